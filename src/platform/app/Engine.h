@@ -1,0 +1,168 @@
+#pragma once
+// The engine: owns the scenes, the routines and the services the game's components use, and
+// runs the frame.
+//
+// One frame, in order:
+//   1. input (set by the front end before RunFrame), systems' input hooks (pointer routing);
+//   2. physics steps while the accumulated time allows: first-frame hooks, every enabled
+//      component's OnPhysicsStep, the systems' simulation (contacts and their hooks), then the
+//      routines waiting for the physics step;
+//   3. first-frame hooks of components enabled since, then every enabled component's OnFrame;
+//   4. routines waiting one frame or a number of seconds that has now passed;
+//   5. systems' late hooks (animation, particles, interface layout);
+//   6. systems' render hooks;
+//   7. deferred destruction, then a requested scene load.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/io/SceneLoader.h"
+#include "platform/random/Random.h"
+#include "platform/routine/Scheduler.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/storage/Preferences.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+class Engine;
+
+// A subsystem that plugs into fixed points of the frame (physics, interface, rendering).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnInput(Engine& /*engine*/) {}
+  virtual void OnSimulate(Engine& /*engine*/, float /*step*/) {}
+  virtual void OnLateFrame(Engine& /*engine*/) {}
+  virtual void OnRender(Engine& /*engine*/) {}
+};
+
+struct EngineSettings {
+  std::filesystem::path dataDir = ".";  // holds scenes/ and assets/
+  std::uint32_t seed = 1;
+  float physicsStep = Time::kDefaultPhysicsStep;
+  float maxFrameTime = Time::kDefaultMaxFrameTime;
+};
+
+class Engine {
+ public:
+  // Without a preferences store the engine keeps preferences in memory.
+  explicit Engine(EngineSettings settings = {}, std::unique_ptr<Preferences> preferences = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Runs one frame of the given length in seconds. A negative or non-finite length counts as
+  // 0 and is reported; a long one is clamped to the maximum frame time.
+  void RunFrame(float frameTime);
+
+  Input& GetInput() { return _input; }
+  Time& GetTime() { return _time; }
+  Random& GetRandom() { return _random; }
+  Preferences& GetPreferences() { return *_preferences; }
+  Scheduler& GetScheduler() { return _scheduler; }
+  TemplateLibrary& Templates() { return _templates; }
+  const EngineSettings& Settings() const { return _settings; }
+  void AddSystem(std::unique_ptr<EngineSystem> system);
+
+  // Objects.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Copies a template under the parent (nullptr: at the active scene's root); the copy's
+  // creation and enable hooks run at once. nullptr (with the error logged) for a bad template.
+  SceneObject* Instantiate(const TemplateAsset& asset, SceneObject* parent = nullptr);
+  // Destruction happens at the end of the frame.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Moves a root object (an object is first moved to the root) to the scene that is never
+  // unloaded.
+  void MarkSurvivesLoads(SceneObject& object);
+
+  // The first live component of the type on an active object, in creation order.
+  template <class T>
+  T* FindComponent() const {
+    for (Component* component : _components) {
+      if (component == nullptr || component->_destroyRequested) continue;
+      if (!component->Object().ActiveInHierarchy()) continue;
+      if (auto* match = dynamic_cast<T*>(component)) return match;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void FindComponents(std::vector<T*>& out) const {
+    for (Component* component : _components) {
+      if (component == nullptr || component->_destroyRequested) continue;
+      if (!component->Object().ActiveInHierarchy()) continue;
+      if (auto* match = dynamic_cast<T*>(component)) out.push_back(match);
+    }
+  }
+  std::size_t ComponentCount() const { return _liveComponents; }
+
+  // Scenes. The scene list is scenes/scenes.json in the data folder; index 0 is the boot scene.
+  Scene& ActiveScene() { return *_activeScene; }
+  Scene& PersistentScene() { return *_persistentScene; }
+  bool LoadSceneList();
+  void SetSceneList(std::vector<std::string> files) { _sceneFiles = std::move(files); }
+  int SceneCount() const { return static_cast<int>(_sceneFiles.size()); }
+  int ActiveSceneIndex() const { return _activeScene->BuildIndex(); }
+  // Loads the scene at the end of the frame; the last request of a frame wins.
+  void LoadScene(int index);
+  // Loads at once (front ends, tests). On a bad file the current scene stays and false is
+  // returned; the error is logged.
+  bool LoadSceneNow(int index);
+  bool LoadSceneFromText(const std::string& json, const std::string& name);
+
+  // Lifecycle, for SceneObject and Component.
+  void RefreshActivation(SceneObject& object);
+  // Registers a detached subtree that has just joined a live scene and activates it.
+  void AdoptSubtree(SceneObject& root);
+  void AdoptComponent(Component& component);
+  void ComponentEnabledChanged(Component& component);
+
+ private:
+  void RunFirstFrameHooks();
+  void RunPhysicsStep();
+  void Activate(SceneObject& object);
+  void Deactivate(SceneObject& object);
+  void EnableComponent(Component& component);
+  void DisableComponent(Component& component);
+  void RegisterSubtree(SceneObject& object);
+  void DestroyNow(SceneObject& object);
+  void DestroyComponentNow(Component& component);
+  void RunDestroyHooks(SceneObject& object);
+  void UnregisterComponent(Component& component);
+  void ProcessDestroyQueue();
+  void CompactComponents();
+  bool ReplaceActiveScene(SceneBuild build, const std::string& name, int index);
+  void UnloadScene(Scene& scene);
+
+  EngineSettings _settings;
+  Time _time;
+  Random _random;
+  Input _input;
+  std::unique_ptr<Preferences> _preferences;
+  Scheduler _scheduler;
+  TemplateLibrary _templates;
+  std::vector<std::unique_ptr<EngineSystem>> _systems;
+
+  std::unique_ptr<Scene> _activeScene;
+  std::unique_ptr<Scene> _persistentScene;
+  std::vector<std::string> _sceneFiles;
+  int _requestedScene = -1;
+
+  std::vector<Component*> _components;  // creation order; destroyed ones read nullptr
+  std::size_t _liveComponents = 0;
+  bool _componentsHaveGaps = false;
+  std::vector<Ref<Component>> _firstFramePending;
+  std::vector<Ref<SceneObject>> _destroyObjects;
+  std::vector<Ref<Component>> _destroyComponents;
+  double _physicsAccumulator = 0;
+  bool _reportedBadFrameTime = false;
+};
+
+}  // namespace engine

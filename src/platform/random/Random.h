@@ -1,0 +1,34 @@
+#pragma once
+// The game's one seedable random source. Levels, spawns and pickups are laid out from it, so the
+// same seed must give the same run on every phone: the generator and every conversion to a range
+// are written here rather than taken from the standard library, whose distributions differ
+// between implementations.
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+ public:
+  explicit Random(std::uint32_t seed = 1);
+
+  // Restarts the sequence; the seed's bits select it, so Seed(-1) matches Random(0xFFFFFFFF).
+  void Seed(std::int32_t seed);
+
+  // Uniform in [0, 1], both ends included.
+  float Value();
+  // Uniform in [a, b], both ends included; a > b works too and gives a value between them.
+  float Range(float a, float b);
+  // Uniform integer in [a, b), b excluded; a when b <= a. Pass both bounds as the same type:
+  // mixing an int with a float, or passing doubles, does not pick an overload.
+  std::int32_t Range(std::int32_t a, std::int32_t b);
+
+ private:
+  void Restart(std::uint32_t seed);
+  std::uint32_t Next();
+
+  std::uint64_t _state = 0;
+  std::uint64_t _increment = 0;
+};
+
+}  // namespace engine

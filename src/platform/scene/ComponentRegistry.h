@@ -1,0 +1,51 @@
+#pragma once
+// Component types by the names that scene files use for them.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class ComponentRegistry {
+ public:
+  struct Made {
+    std::unique_ptr<Component> component;
+    bool wantsFrame = true;
+    bool wantsPhysicsStep = true;
+  };
+
+  static ComponentRegistry& Global();
+
+  template <class T>
+  void Register(std::string name) {
+    Entry entry;
+    entry.make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    entry.wantsFrame = kOverridesOnFrame<T>;
+    entry.wantsPhysicsStep = kOverridesOnPhysicsStep<T>;
+    _names[std::type_index(typeid(T))] = name;
+    _entries[std::move(name)] = std::move(entry);
+  }
+
+  bool Has(std::string_view name) const { return _entries.find(name) != _entries.end(); }
+  // An empty result for an unknown name.
+  Made Make(std::string_view name) const;
+  // The registered name of a type, or "?" for one that is not registered.
+  const char* NameOf(const std::type_info& type) const;
+
+ private:
+  struct Entry {
+    std::function<std::unique_ptr<Component>()> make;
+    bool wantsFrame = true;
+    bool wantsPhysicsStep = true;
+  };
+  std::map<std::string, Entry, std::less<>> _entries;
+  std::map<std::type_index, std::string> _names;
+};
+
+}  // namespace engine

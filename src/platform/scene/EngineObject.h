@@ -1,0 +1,67 @@
+#pragma once
+// Weak references for everything the engine owns.
+//
+// Every scene object and component registers itself in one registry of slots. A reference
+// stores the slot index and the slot's generation at the time it was taken; once the target is
+// destroyed the slot's generation moves on, so the reference reads as none from then on and a
+// stale pointer is never followed.
+
+#include <cstdint>
+#include <type_traits>
+
+namespace engine {
+
+struct ObjectId {
+  std::uint32_t index = 0;  // 0 is never a live slot: a default id reads as none
+  std::uint32_t generation = 0;
+
+  friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+class EngineObject {
+ public:
+  EngineObject();
+  virtual ~EngineObject();
+  EngineObject(const EngineObject&) = delete;
+  EngineObject& operator=(const EngineObject&) = delete;
+
+  ObjectId Id() const { return _id; }
+
+  // The live object behind an id, or nullptr once it is destroyed.
+  static EngineObject* Resolve(ObjectId id);
+
+ private:
+  ObjectId _id;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) : _id(target != nullptr ? target->Id() : ObjectId{}) {}
+  Ref(T& target) : _id(target.Id()) {}
+  template <class U>
+    requires std::is_base_of_v<T, U>
+  Ref(const Ref<U>& other) : _id(other.Id()) {}
+
+  T* Get() const {
+    static_assert(std::is_base_of_v<EngineObject, T>, "references point at engine objects");
+    return static_cast<T*>(EngineObject::Resolve(_id));
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool IsNone() const { return Get() == nullptr; }
+
+  ObjectId Id() const { return _id; }
+  void Reset() { _id = {}; }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+ private:
+  ObjectId _id;
+};
+
+}  // namespace engine

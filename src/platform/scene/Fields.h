@@ -1,0 +1,115 @@
+#pragma once
+// How a component describes its tunable fields, once, for everything that needs them: the scene
+// file loader, the copies a pool makes of a template, tests and tools.
+//
+//   void DescribeFields(FieldVisitor& fields) override {
+//     fields.Field("_speed", _speed);
+//     fields.Field("_target", _target);   // a Ref<SceneObject> or Ref<SomeComponent>
+//   }
+
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/EngineObject.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+struct TemplateAsset;
+
+// What a reference field may point at: a scene object, or a component of some type found on
+// the object that the reference names.
+struct RefTarget {
+  const std::type_info* componentType;  // nullptr: the reference names a scene object
+  bool (*matches)(const Component&);
+
+  bool IsObject() const { return componentType == nullptr; }
+
+  template <class T>
+  static RefTarget Of() {
+    if constexpr (std::is_same_v<T, SceneObject>) {
+      return {nullptr, nullptr};
+    } else {
+      return {&typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+    }
+  }
+};
+
+// A list of references of one type, seen without its element type.
+class RefListAccess {
+ public:
+  virtual ~RefListAccess() = default;
+  virtual std::size_t Size() const = 0;
+  virtual void Resize(std::size_t size) = 0;
+  virtual ObjectId& At(std::size_t index) = 0;
+};
+
+// A field that names a template file, of which copies can be made during play.
+template <class T>
+struct TemplateRef {
+  const TemplateAsset* asset = nullptr;
+  explicit operator bool() const { return asset != nullptr; }
+};
+
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+
+  virtual void Field(const char* name, bool& value) = 0;
+  virtual void Field(const char* name, std::int32_t& value) = 0;
+  virtual void Field(const char* name, float& value) = 0;
+  virtual void Field(const char* name, std::string& value) = 0;
+  virtual void Field(const char* name, Vec2& value) = 0;
+  virtual void Field(const char* name, Vec3& value) = 0;
+  virtual void Field(const char* name, Vec4& value) = 0;  // colours: [r, g, b, a] or "#RRGGBB"
+  virtual void Field(const char* name, Quat& value) = 0;  // Euler angles in degrees in files
+  virtual void Field(const char* name, std::vector<float>& value) = 0;
+  virtual void Field(const char* name, std::vector<Vec3>& value) = 0;
+  virtual void Field(const char* name, std::vector<std::string>& value) = 0;
+
+  template <class T>
+  void Field(const char* name, Ref<T>& value) {
+    RefField(name, reinterpret_cast<ObjectId&>(value), RefTarget::Of<T>());
+  }
+
+  template <class T>
+  void Field(const char* name, std::vector<Ref<T>>& value) {
+    static_assert(sizeof(Ref<T>) == sizeof(ObjectId));
+    struct Access final : RefListAccess {
+      explicit Access(std::vector<Ref<T>>& list) : list(list) {}
+      std::size_t Size() const override { return list.size(); }
+      void Resize(std::size_t size) override { list.resize(size); }
+      ObjectId& At(std::size_t index) override {
+        return reinterpret_cast<ObjectId&>(list[index]);
+      }
+      std::vector<Ref<T>>& list;
+    } access(value);
+    RefListField(name, access, RefTarget::Of<T>());
+  }
+
+  template <class T>
+  void Field(const char* name, TemplateRef<T>& value) {
+    TemplateField(name, value.asset, RefTarget::Of<T>());
+  }
+
+  // Enumerations are stored as their integer value.
+  template <class E>
+    requires std::is_enum_v<E>
+  void Field(const char* name, E& value) {
+    auto raw = static_cast<std::int32_t>(value);
+    Field(name, raw);
+    value = static_cast<E>(raw);
+  }
+
+ protected:
+  virtual void RefField(const char* name, ObjectId& value, const RefTarget& target) = 0;
+  virtual void RefListField(const char* name, RefListAccess& list, const RefTarget& target) = 0;
+  virtual void TemplateField(const char* name, const TemplateAsset*& value,
+                             const RefTarget& target) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include <limits>
+
+#include "platform/log/Log.h"
+#include "support/Journal.h"
+
+using namespace engine;
+using test::Journal;
+using test::Recorder;
+
+namespace {
+
+class Lifecycle : public test::EngineTest {};
+
+TEST_F(Lifecycle, CreationAndEnableComeBeforeAnyFirstFrameAndFirstFrameBeforeEveryFrame) {
+  SceneObject& holder = engine.CreateObject("Holder");
+  holder.SetActive(false);
+  AddRecorder(holder, "a");
+  AddRecorder(engine.CreateObject("Child", &holder), "b");
+  EXPECT_TRUE(journal.empty()) << "no hooks run on an inactive object";
+
+  holder.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"a:create", "a:enable", "b:create", "b:enable"}));
+
+  journal.clear();
+  engine.RunFrame(0.02f);  // exactly one physics step
+  EXPECT_EQ(journal, (Journal{"a:first", "b:first", "a:step", "b:step", "a:frame", "b:frame"}));
+}
+
+TEST_F(Lifecycle, FirstFrameWaitsUntilTheComponentIsEnabled) {
+  SceneObject& object = engine.CreateObject("Object");
+  Recorder& recorder = AddRecorder(object, "a");
+  recorder.SetEnabled(false);
+  Frames(3, 0.02f);
+  journal.clear();
+  recorder.SetEnabled(true);
+  engine.RunFrame(0.01f);  // no physics step this frame
+  EXPECT_EQ(journal, (Journal{"a:enable", "a:first", "a:frame"}));
+}
+
+TEST_F(Lifecycle, DeactivationDisablesAndEndsRoutinesButDisablingAComponentDoesNot) {
+  struct Ticker : Recorder {
+    using Recorder::Recorder;
+    int ticks = 0;
+    Routine Tick() {
+      while (true) {
+        co_await WaitFrame{};
+        ++ticks;
+      }
+    }
+  };
+  SceneObject& parent = engine.CreateObject("Parent");
+  SceneObject& child = engine.CreateObject("Child", &parent);
+  auto& ticker = child.AddComponent<Ticker>(&journal, "t");
+  ticker.StartRoutine(ticker.Tick());
+  Frames(2);
+  EXPECT_EQ(ticker.ticks, 2);
+
+  ticker.SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(ticker.ticks, 4) << "a disabled component's routines go on";
+  ticker.SetEnabled(true);
+
+  journal.clear();
+  parent.SetActive(false);
+  EXPECT_EQ(journal, (Journal{"t:disable"}));
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(child.ActiveSelf());
+  Frames(2);
+  EXPECT_EQ(ticker.ticks, 4) << "deactivating an ancestor ends the routines";
+  EXPECT_EQ(engine.GetScheduler().RunningCount(), 0u);
+
+  parent.SetActive(true);
+  EXPECT_EQ(journal, (Journal{"t:disable", "t:enable"})) << "creation runs once only";
+}
+
+TEST_F(Lifecycle, DestructionIsDeferredAndLeavesReferencesReadingNone) {
+  SceneObject& object = engine.CreateObject("Doomed");
+  SceneObject& child = engine.CreateObject("Child", &object);
+  Recorder& recorder = AddRecorder(child, "a");
+  Ref<SceneObject> objectRef(object);
+  Ref<Recorder> recorderRef(recorder);
+  Frames(1, 0.02f);
+  journal.clear();
+
+  engine.Destroy(object);
+  EXPECT_TRUE(objectRef) << "the object lives until the end of the frame";
+  EXPECT_EQ(engine.FindComponent<Recorder>(), &recorder);
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(journal, (Journal{"a:step", "a:frame", "a:disable", "a:destroy"}));
+  EXPECT_FALSE(objectRef);
+  EXPECT_FALSE(recorderRef);
+  EXPECT_EQ(recorderRef.Get(), nullptr);
+  EXPECT_EQ(engine.FindComponent<Recorder>(), nullptr);
+
+  // A new object may take the freed slot; the old reference must not see it.
+  SceneObject& newcomer = engine.CreateObject("Newcomer");
+  EXPECT_FALSE(objectRef);
+  EXPECT_NE(objectRef.Get(), &newcomer);
+}
+
+TEST_F(Lifecycle, DestroyingAComponentRemovesOnlyIt) {
+  SceneObject& object = engine.CreateObject("Object");
+  Recorder& a = AddRecorder(object, "a");
+  AddRecorder(object, "b");
+  Frames(1, 0.01f);
+  journal.clear();
+  engine.Destroy(a);
+  Frames(1, 0.005f);
+  EXPECT_EQ(journal, (Journal{"a:frame", "b:frame", "a:disable", "a:destroy"}));
+  EXPECT_EQ(object.Components().size(), 1u);
+}
+
+TEST_F(Lifecycle, ReparentingKeepsTheWorldPose) {
+  SceneObject& from = engine.CreateObject("From");
+  from.SetLocalPosition({1, 2, 3});
+  from.SetLocalRotation(EulerToQuat({0, 90, 0}));
+  SceneObject& to = engine.CreateObject("To");
+  to.SetLocalPosition({-4, 0, 10});
+  to.SetLocalRotation(EulerToQuat({0, -30, 0}));
+  to.SetLocalScale({2, 2, 2});
+  SceneObject& moved = engine.CreateObject("Moved", &from);
+  moved.SetLocalPosition({0, 0, 5});
+  moved.SetLocalRotation(EulerToQuat({10, 0, 0}));
+
+  const Vec3 position = moved.Position();
+  const Quat rotation = moved.Rotation();
+  EXPECT_NEAR(position.x, 6.0f, 1e-4f);  // five ahead of a parent that faces +x
+
+  moved.SetParent(&to);
+  EXPECT_EQ(moved.Parent(), &to);
+  EXPECT_EQ(to.ChildCount(), 1u);
+  EXPECT_EQ(from.ChildCount(), 0u);
+  EXPECT_LT(glm::length(moved.Position() - position), 1e-4f);
+  EXPECT_LT(Angle(moved.Rotation(), rotation), 0.01f);
+  EXPECT_NEAR(moved.LossyScale().x, 1.0f, 1e-5f);
+
+  moved.SetParent(nullptr);
+  EXPECT_LT(glm::length(moved.LocalPosition() - position), 1e-4f);
+
+  moved.SetParent(&to, false);
+  EXPECT_NE(moved.Position(), position) << "without keeping the pose the local pose stays";
+}
+
+TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
+  SceneObject& shelf = engine.CreateObject("Shelf");
+  shelf.SetActive(false);
+  SceneObject& item = engine.CreateObject("Item");
+  AddRecorder(item, "i");
+  journal.clear();
+  item.SetParent(&shelf);
+  EXPECT_FALSE(item.ActiveInHierarchy());
+  item.SetParent(nullptr);
+  EXPECT_EQ(journal, (Journal{"i:disable", "i:enable"}));
+}
+
+TEST_F(Lifecycle, HooksMayChangeTheHierarchyWhileItIsWalked) {
+  struct Saboteur : Recorder {
+    using Recorder::Recorder;
+    Engine* owner = nullptr;
+    SceneObject* victim = nullptr;
+    void OnDisable() override {
+      Note("disable");
+      if (victim != nullptr) {
+        victim->SetParent(nullptr);  // pulls a sibling out of the walk
+        victim->SetActive(false);
+        victim = nullptr;
+      }
+    }
+  };
+  SceneObject& root = engine.CreateObject("Root");
+  SceneObject& first = engine.CreateObject("First", &root);
+  SceneObject& second = engine.CreateObject("Second", &root);
+  auto& saboteur = first.AddComponent<Saboteur>(&journal, "s");
+  saboteur.victim = &second;
+  AddRecorder(second, "v");
+  journal.clear();
+  root.SetActive(false);
+  EXPECT_EQ(second.Parent(), nullptr);
+  EXPECT_FALSE(second.ActiveSelf());
+  EXPECT_EQ(journal, (Journal{"s:disable", "v:disable"}));
+}
+
+TEST_F(Lifecycle, FindsComponentsOnTheObjectItsAncestorsAndTheScene) {
+  SceneObject& root = engine.CreateObject("Root");
+  SceneObject& leaf = engine.CreateObject("Leaf", &engine.CreateObject("Mid", &root));
+  auto& marker = root.AddComponent<test::Marker>();
+  Recorder& recorder = AddRecorder(leaf, "r");
+  EXPECT_EQ(leaf.GetComponent<test::Marker>(), nullptr);
+  EXPECT_EQ(leaf.GetComponentInParent<test::Marker>(), &marker);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &recorder);
+  EXPECT_EQ(engine.FindComponent<Recorder>(), &recorder);
+  EXPECT_EQ(engine.ActiveScene().Find("Root/Mid/Leaf"), &leaf);
+  EXPECT_EQ(leaf.Path(), "Root/Mid/Leaf");
+  leaf.SetActive(false);
+  EXPECT_EQ(engine.FindComponent<Recorder>(), nullptr) << "the scene search skips inactive objects";
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &recorder);
+}
+
+TEST_F(Lifecycle, AbsurdFrameTimesAreReportedAndClamped) {
+  LogCapture log;
+  engine.RunFrame(-1.0f);
+  engine.RunFrame(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "reported once, not every frame";
+  EXPECT_EQ(engine.GetTime().Now(), 0.0);
+  engine.RunFrame(5.0f);
+  EXPECT_FLOAT_EQ(engine.GetTime().FrameTime(), 0.1f);
+}
+
+TEST_F(Lifecycle, PhysicsStepsFollowTheAccumulatedTimeAndReadTheStepLength) {
+  struct StepCounter : Component {
+    int steps = 0;
+    float seenDelta = 0;
+    void OnPhysicsStep() override {
+      ++steps;
+      seenDelta = GetTime().DeltaTime();
+    }
+  };
+  auto& counter = engine.CreateObject("Counter").AddComponent<StepCounter>();
+  Frames(60);
+  EXPECT_EQ(counter.steps, 50);
+  EXPECT_FLOAT_EQ(counter.seenDelta, 0.02f);
+  EXPECT_FLOAT_EQ(engine.GetTime().DeltaTime(), kFrame);
+  engine.RunFrame(1.0f);  // a stall: clamped to 0.1 s, five steps
+  EXPECT_EQ(counter.steps, 55);
+}
+
+}  // namespace

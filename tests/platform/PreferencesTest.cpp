@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/storage/Preferences.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::set<std::string> FolderEntries(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Each test gets its own empty folder, removed afterwards, and a capture of the log.
+class PreferencesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "rayrunner-preferences-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    _folder = pattern;
+    _file = _folder / "preferences.json";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(_folder, ignored);
+  }
+
+  fs::path _folder;
+  fs::path _file;
+  LogCapture _log;
+};
+
+void ExpectBehavesAsAStore(Preferences& preferences) {
+  EXPECT_FALSE(preferences.HasKey("coins"));
+  EXPECT_EQ(preferences.GetInt("coins"), 0);
+  EXPECT_EQ(preferences.GetInt("coins", -7), -7);
+  preferences.SetInt("coins", 3);
+  preferences.SetInt("coins", 4);
+  EXPECT_TRUE(preferences.HasKey("coins"));
+  EXPECT_EQ(preferences.GetInt("coins", -7), 4);
+  preferences.DeleteKey("coins");
+  preferences.DeleteKey("never set");
+  EXPECT_FALSE(preferences.HasKey("coins"));
+  EXPECT_EQ(preferences.GetInt("coins", -7), -7);
+}
+
+}  // namespace
+
+TEST_F(PreferencesTest, BothStoresSetOverwriteAndDelete) {
+  MemoryPreferences memory;
+  ExpectBehavesAsAStore(memory);
+  FilePreferences file(_file);
+  ExpectBehavesAsAStore(file);
+  EXPECT_TRUE(_log.Entries().empty());
+}
+
+TEST_F(PreferencesTest, ValuesSurviveIntoTheNextRun) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  // Keys are only JSON strings: none of these can reach another file or break the JSON.
+  const std::string oddKeys[] = {"../../escape", "/abs/path", "quote\"back\\slash", "line\nbreak",
+                                 "", "\xc3\xa9t\xc3\xa9"};
+  const fs::path nested = _folder / "not" / "yet" / "there" / "preferences.json";
+  {
+    FilePreferences preferences(nested);
+    preferences.SetInt("best", kMax);
+    preferences.SetInt("worst", kMin);
+    preferences.SetInt("gone", 1);
+    preferences.DeleteKey("gone");
+    for (const std::string& key : oddKeys) preferences.SetInt(key, 42);
+  }
+  FilePreferences reloaded(nested);
+  EXPECT_EQ(reloaded.GetInt("best"), kMax);
+  EXPECT_EQ(reloaded.GetInt("worst"), kMin);
+  EXPECT_FALSE(reloaded.HasKey("gone"));
+  for (const std::string& key : oddKeys) EXPECT_EQ(reloaded.GetInt(key), 42) << key;
+  EXPECT_TRUE(_log.Entries().empty());
+  EXPECT_EQ(FolderEntries(_folder), std::set<std::string>{"not"});
+  EXPECT_EQ(FolderEntries(nested.parent_path()), std::set<std::string>{"preferences.json"});
+}
+
+TEST_F(PreferencesTest, MissingFileIsEmptyAndNotAnError) {
+  FilePreferences preferences(_file);
+  EXPECT_FALSE(preferences.HasKey("coins"));
+  EXPECT_TRUE(_log.Entries().empty());
+  EXPECT_TRUE(FolderEntries(_folder).empty());  // reading alone writes nothing
+}
+
+TEST_F(PreferencesTest, BadFileIsReportedSetAsideAndStartsEmpty) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"malformed", "{\"coins\": 3,", "malformed JSON at byte"},
+      {"array", "[1, 2]", "holds a JSON array, not an object"},
+      {"string value", "{\"coins\": \"ten\"}", "key \"coins\" is \"ten\", not a 32-bit integer"},
+      {"float value", "{\"coins\": 1.5}", "key \"coins\" is 1.5, not a 32-bit integer"},
+      {"too large", "{\"coins\": 2147483648}", "is 2147483648, not a 32-bit integer"},
+      {"too small", "{\"coins\": -2147483649}", "is -2147483649, not a 32-bit integer"},
+      {"bad value after good", "{\"best\": 5, \"music\": true}", "key \"music\" is true"},
+      {"empty", "", "is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    _log.Clear();
+    WriteBytes(_file, c.bytes);
+    FilePreferences preferences(_file);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "preferences file \"" + _file.string() + "\""));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, c.problem));
+    EXPECT_FALSE(preferences.HasKey("coins"));
+    EXPECT_FALSE(preferences.HasKey("best"));
+    fs::path copy = fs::path(_file) += ".corrupt";
+    EXPECT_FALSE(fs::exists(_file));
+    EXPECT_EQ(ReadBytes(copy), c.bytes);
+    // The next save starts a fresh file and leaves the kept copy alone.
+    preferences.SetInt("coins", 9);
+    EXPECT_EQ(FilePreferences(_file).GetInt("coins"), 9);
+    EXPECT_EQ(ReadBytes(copy), c.bytes);
+    fs::remove(copy);
+    fs::remove(_file);
+  }
+}
+
+TEST_F(PreferencesTest, EveryBadFileIsKept) {
+  WriteBytes(_file, "first");
+  FilePreferences first(_file);
+  WriteBytes(_file, "second");
+  FilePreferences second(_file);
+  EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt"), "first");
+  EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt.2"), "second");
+}
+
+TEST_F(PreferencesTest, UnreadableFileIsReportedAndSetAside) {
+  fs::create_directory(_file);  // a folder where the file should be cannot be read as one
+  FilePreferences preferences(_file);
+  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(_log.Contains(LogLevel::Error, _file.string() + "\": cannot be read: "));
+  EXPECT_TRUE(fs::is_directory(fs::path(_file) += ".corrupt"));
+  preferences.SetInt("coins", 2);
+  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(FilePreferences(_file).GetInt("coins"), 2);
+}
+
+TEST_F(PreferencesTest, SavingReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
+  FilePreferences preferences(_file);
+  preferences.SetInt("a", 1);
+  const std::string before = ReadBytes(_file);
+  // A reader that opened the file before a save still sees the complete old file: the save put
+  // a new file in its place instead of rewriting this one.
+  std::ifstream earlyReader(_file, std::ios::binary);
+  for (int i = 0; i < 20; ++i) preferences.SetInt("key" + std::to_string(i), i);
+  std::string seenByEarlyReader{std::istreambuf_iterator<char>(earlyReader),
+                                std::istreambuf_iterator<char>()};
+  EXPECT_EQ(seenByEarlyReader, before);
+  EXPECT_EQ(nlohmann::json::parse(before), nlohmann::json({{"a", 1}}));
+
+  nlohmann::json saved = nlohmann::json::parse(ReadBytes(_file));
+  EXPECT_EQ(saved.size(), 21u);
+  EXPECT_EQ(saved["key19"], 19);
+  EXPECT_EQ(FolderEntries(_folder), std::set<std::string>{"preferences.json"});
+}
+
+TEST_F(PreferencesTest, FailedSaveIsReportedAndKeepsTheValue) {
+  // The file's folder would have to be inside a regular file.
+  WriteBytes(_folder / "blocker", "x");
+  const fs::path file = _folder / "blocker" / "preferences.json";
+  FilePreferences preferences(file);
+  EXPECT_TRUE(_log.Entries().empty());
+  preferences.SetInt("coins", 5);
+  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(_log.Contains(LogLevel::Error, "preferences file \"" + file.string() + "\""));
+  EXPECT_TRUE(_log.Contains(LogLevel::Error, "cannot create folder"));
+  EXPECT_EQ(preferences.GetInt("coins"), 5);
+  EXPECT_EQ(ReadBytes(_folder / "blocker"), "x");
+}
+
+TEST_F(PreferencesTest, FailedReplaceRemovesItsTemporaryFile) {
+  FilePreferences preferences(_file);
+  // Something else took the file's place after it was loaded; the save cannot rename onto it.
+  fs::create_directories(_file / "inside");
+  preferences.SetInt("coins", 5);
+  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(_log.Contains(LogLevel::Error, "cannot move"));
+  EXPECT_EQ(preferences.GetInt("coins"), 5);
+  EXPECT_EQ(FolderEntries(_folder), std::set<std::string>{"preferences.json"});
+}
+
+TEST_F(PreferencesTest, KeyThatIsNotUtf8IsReportedAndIgnored) {
+  FilePreferences preferences(_file);
+  preferences.SetInt("good", 1);
+  preferences.SetInt("bad\xff", 2);
+  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(_log.Contains(LogLevel::Error, "is not valid UTF-8"));
+  EXPECT_FALSE(preferences.HasKey("bad\xff"));
+  FilePreferences reloaded(_file);
+  EXPECT_EQ(reloaded.GetInt("good"), 1);
+  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+}
+
+namespace {
+
+// Sets or clears an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : _name(name) {
+    if (const char* old = std::getenv(name)) _old = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(_old ? _old->c_str() : nullptr); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  void Set(const char* value) {
+    if (value != nullptr) {
+      ::setenv(_name, value, 1);
+    } else {
+      ::unsetenv(_name);
+    }
+  }
+
+  const char* _name;
+  std::optional<std::string> _old;
+};
+
+}  // namespace
+
+TEST(Preferences, DefaultFileFollowsTheDataHome) {
+  struct Case {
+    const char* dataHome;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data", "/home/ann", "/data/rayrunner/preferences.json"},
+      {"relative/data", "/home/ann", "/home/ann/.local/share/rayrunner/preferences.json"},
+      {"", "/home/ann", "/home/ann/.local/share/rayrunner/preferences.json"},
+      {nullptr, "/home/ann", "/home/ann/.local/share/rayrunner/preferences.json"},
+      {nullptr, "", "./rayrunner-preferences.json"},
+      {nullptr, nullptr, "./rayrunner-preferences.json"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(DefaultPreferencesFile(), fs::path(c.expected))
+        << (c.dataHome ? c.dataHome : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+  }
+}
