@@ -34,8 +34,8 @@ class AnalyticsFileTest : public testing::Test {
  protected:
   void TearDown() override { fs::remove(_file); }
 
-  fs::path _file = fs::temp_directory_path() /
-                   ("rayrunner-analytics-" + std::to_string(::getpid()) + ".jsonl");
+  fs::path _file =
+      fs::temp_directory_path() / ("rayrunner-analytics-" + std::to_string(::getpid()) + ".jsonl");
   LogCapture _log;
 };
 
@@ -83,12 +83,10 @@ TEST_F(AnalyticsFileTest, ReportsAreAppendedAsJsonLines) {
   }
   const std::vector<std::string> lines = Lines(_file);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1],
-            R"({"event":"level_start","level":"level_3","measure_fps":true,"skin":"",)"
-            R"("game_type":""})");
-  EXPECT_EQ(lines[2],
-            R"({"event":"level_end","level":"level_3","result":0,"time":59,)"
-            R"("reason":"hit \"wall\"\n","enemy":"","game_type":""})");
+  EXPECT_EQ(lines[1], R"({"event":"level_start","level":"level_3","measure_fps":true,"skin":"",)"
+                      R"("game_type":""})");
+  EXPECT_EQ(lines[2], R"({"event":"level_end","level":"level_3","result":0,"time":59,)"
+                      R"("reason":"hit \"wall\"\n","enemy":"","game_type":""})");
   EXPECT_EQ(nlohmann::json::parse(lines[2])["reason"], "hit \"wall\"\n");
   EXPECT_EQ(nlohmann::json::parse(lines[3])["result"], 2);
   EXPECT_EQ(_log.Count(LogLevel::Info), 3);

@@ -17,12 +17,13 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = kTolerance) {
 }
 
 void ExpectUnitAndFinite(Quat q) {
-  ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
-              std::isfinite(q.w));
+  ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
   EXPECT_NEAR(glm::length(q), 1.0f, kTolerance);
 }
 
-Quat Yaw(float degrees) { return EulerToQuat({0.0f, degrees, 0.0f}); }
+Quat Yaw(float degrees) {
+  return EulerToQuat({0.0f, degrees, 0.0f});
+}
 
 }  // namespace
 
@@ -43,8 +44,8 @@ TEST(Math, EulerAnglesTurnAxesTheGameWay) {
       {{0, 0, 0}, Vec3(1, 2, 3), Vec3(1, 2, 3)},  // no angles, no turn
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << ","
-                                    << c.euler.z);
+    SCOPED_TRACE(testing::Message()
+                 << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
     ExpectNear(EulerToQuat(c.euler) * c.input, c.expected);
   }
 }
@@ -67,8 +68,8 @@ TEST(Math, EulerAnglesReadBackInRangeAndAsTheSameRotation) {
       {{90, 0, 0}, {90, 0, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << "," << c.euler.y << ","
-                                    << c.euler.z);
+    SCOPED_TRACE(testing::Message()
+                 << "euler " << c.euler.x << "," << c.euler.y << "," << c.euler.z);
     Quat q = EulerToQuat(c.euler);
     Vec3 readBack = QuatToEuler(q);
     for (int axis = 0; axis < 3; ++axis) {
@@ -117,9 +118,9 @@ TEST(Math, LookRotationPointsForwardWithUpAsCloseAsPossible) {
       {kForward, Vec3(0), kWorldUp},  // no up at all
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "forward " << c.forward.x << "," << c.forward.y << ","
-                                    << c.forward.z << " up " << c.up.x << "," << c.up.y << ","
-                                    << c.up.z);
+    SCOPED_TRACE(testing::Message()
+                 << "forward " << c.forward.x << "," << c.forward.y << "," << c.forward.z << " up "
+                 << c.up.x << "," << c.up.y << "," << c.up.z);
     Quat q = LookRotation(c.forward, c.up);
     ExpectUnitAndFinite(q);
     ExpectNear(q * kForward, glm::normalize(c.forward));
@@ -243,11 +244,10 @@ TEST(Math, RepeatAndDeltaAngleWrap) {
     float expected;
   };
   const Case cases[] = {
-      {10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {180, 0, 180}, {0, -180, 180}, {0, 540, 180},
-      {0, 181, -179}, {-720, 30, 30},
+      {10, 350, -20}, {350, 10, 20}, {0, 180, 180},  {180, 0, 180},
+      {0, -180, 180}, {0, 540, 180}, {0, 181, -179}, {-720, 30, 30},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(DeltaAngle(c.current, c.target), c.expected)
-        << c.current << " -> " << c.target;
+    EXPECT_FLOAT_EQ(DeltaAngle(c.current, c.target), c.expected) << c.current << " -> " << c.target;
   }
 }

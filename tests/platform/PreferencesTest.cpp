@@ -84,8 +84,8 @@ TEST_F(PreferencesTest, ValuesSurviveIntoTheNextRun) {
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   // Keys are only JSON strings: none of these can reach another file or break the JSON.
-  const std::string oddKeys[] = {"../../escape", "/abs/path", "quote\"back\\slash", "line\nbreak",
-                                 "", "\xc3\xa9t\xc3\xa9"};
+  const std::string oddKeys[] = {"../../escape", "/abs/path", "quote\"back\\slash",
+                                 "line\nbreak",  "",          "\xc3\xa9t\xc3\xa9"};
   const fs::path nested = _folder / "not" / "yet" / "there" / "preferences.json";
   {
     FilePreferences preferences(nested);

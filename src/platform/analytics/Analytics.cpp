@@ -59,7 +59,9 @@ std::string ToJsonLine(const Json& report) {
   return report.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const std::filesystem::path& path) {
+  return "\"" + path.string() + "\"";
+}
 
 }  // namespace
 
@@ -68,9 +70,8 @@ LogAnalytics::LogAnalytics() = default;
 LogAnalytics::LogAnalytics(const std::filesystem::path& jsonLinesFile)
     : _filePath(jsonLinesFile), _file(std::fopen(jsonLinesFile.c_str(), "a")) {
   if (!_file) {
-    Log::Error("analytics file " + Quoted(_filePath) +
-               ": cannot be opened for appending: " + std::generic_category().message(errno) +
-               "; reports go to the log only");
+    Log::Error("analytics file " + Quoted(_filePath) + ": cannot be opened for appending: " +
+               std::generic_category().message(errno) + "; reports go to the log only");
   }
 }
 
@@ -91,7 +92,8 @@ void LogAnalytics::ReportLevelEnd(std::string_view levelId, std::int32_t result,
                                   std::string_view enemy, std::string_view gameType) {
   Log::Info("analytics level_end level=" + LevelField(levelId) +
             " result=" + std::to_string(result) + " time=" + std::to_string(playTimeSeconds) +
-            " reason=" + Quote(reason) + " enemy=" + Quote(enemy) + " game_type=" + Quote(gameType));
+            " reason=" + Quote(reason) + " enemy=" + Quote(enemy) +
+            " game_type=" + Quote(gameType));
   AppendLine(ToJsonLine({{"event", "level_end"},
                          {"level", levelId},
                          {"result", result},
@@ -105,9 +107,8 @@ void LogAnalytics::AppendLine(const std::string& jsonLine) {
   if (!_file) return;
   // Flushed at once, so the reports before a crash are not lost with it.
   if (std::fprintf(_file.get(), "%s\n", jsonLine.c_str()) < 0 || std::fflush(_file.get()) != 0) {
-    Log::Error("analytics file " + Quoted(_filePath) +
-               ": cannot write: " + std::generic_category().message(errno) +
-               "; later reports go to the log only");
+    Log::Error("analytics file " + Quoted(_filePath) + ": cannot write: " +
+               std::generic_category().message(errno) + "; later reports go to the log only");
     _file.reset();
   }
 }
@@ -130,6 +131,8 @@ AnalyticsSink& Analytics::Sink() {
   return gSink != nullptr ? *gSink : defaultSink;
 }
 
-void Analytics::SetSink(AnalyticsSink* sink) { gSink = sink; }
+void Analytics::SetSink(AnalyticsSink* sink) {
+  gSink = sink;
+}
 
 }  // namespace engine

@@ -12,7 +12,9 @@ constexpr float kGimbalLockCos = 1e-4f;
 // Below this length two unit vectors are treated as parallel.
 constexpr float kParallelEpsilon = 1e-6f;
 
-float ReadBackDegrees(float radians) { return Repeat(glm::degrees(radians), 360.0f); }
+float ReadBackDegrees(float radians) {
+  return Repeat(glm::degrees(radians), 360.0f);
+}
 
 // The shortest turn that takes +z onto the unit vector `to`. Straight back is ambiguous, so it
 // turns about the world up, as a plain 180° yaw would.
@@ -70,7 +72,9 @@ Quat Nlerp(Quat a, Quat b, float t) {
   return glm::normalize(a * (1.0f - t) + b * t);
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return glm::slerp(a, b, Clamp01(t)); }
+Quat Slerp(Quat a, Quat b, float t) {
+  return glm::slerp(a, b, Clamp01(t));
+}
 
 // Both angles use atan2 of sine and cosine rather than acos of the cosine: it is the same angle,
 // never NaN, and stays accurate for nearly equal and nearly opposite directions.
@@ -85,13 +89,21 @@ float Angle(Vec3 a, Vec3 b) {
   return glm::degrees(std::atan2(glm::length(glm::cross(a, b)), glm::dot(a, b)));
 }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+  return std::clamp(value, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
+float Lerp(float a, float b, float t) {
+  return LerpUnclamped(a, b, Clamp01(t));
+}
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return glm::mix(a, b, Clamp01(t)); }
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return glm::mix(a, b, Clamp01(t));
+}
 
-float LerpUnclamped(float a, float b, float t) { return std::lerp(a, b, t); }
+float LerpUnclamped(float a, float b, float t) {
+  return std::lerp(a, b, t);
+}
 
 float InverseLerp(float a, float b, float v) {
   if (a == b) return 0.0f;

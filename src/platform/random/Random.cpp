@@ -20,9 +20,13 @@ constexpr float kMaxValue24 = 16777215.0f;  // 2^24 - 1: every 24-bit draw is ex
 
 }  // namespace
 
-Random::Random(std::uint32_t seed) { Restart(seed); }
+Random::Random(std::uint32_t seed) {
+  Restart(seed);
+}
 
-void Random::Seed(std::int32_t seed) { Restart(static_cast<std::uint32_t>(seed)); }
+void Random::Seed(std::int32_t seed) {
+  Restart(static_cast<std::uint32_t>(seed));
+}
 
 void Random::Restart(std::uint32_t seed) {
   std::uint64_t mix = seed;
@@ -43,7 +47,9 @@ std::uint32_t Random::Next() {
   return (xorShifted >> rotation) | (xorShifted << ((32u - rotation) & 31u));
 }
 
-float Random::Value() { return static_cast<float>(Next() >> 8) / kMaxValue24; }
+float Random::Value() {
+  return static_cast<float>(Next() >> 8) / kMaxValue24;
+}
 
 float Random::Range(float a, float b) {
   // One fused multiply-add rounds once on every platform; a separate multiply and add could be

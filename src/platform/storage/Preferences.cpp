@@ -23,9 +23,13 @@ using Json = nlohmann::json;
 constexpr int kMaxCorruptCopies = 100;
 constexpr std::size_t kMaxQuotedValue = 40;
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) {
+  return "\"" + path.string() + "\"";
+}
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+std::string ErrnoText(int error) {
+  return std::generic_category().message(error);
+}
 
 // A key as it appears in the file, quoted and escaped; bytes that are not UTF-8 show as U+FFFD.
 std::string QuotedKey(std::string_view key) {
@@ -146,7 +150,8 @@ std::string ReplaceFile(const fs::path& file, std::string_view text) {
   if (error) return "cannot create folder " + Quoted(folder) + ": " + error.message();
   std::string temporary = (folder / file.filename()).string() + ".tmp-XXXXXX";
   int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return "cannot create a temporary file in " + Quoted(folder) + ": " + ErrnoText(errno);
+  if (fd < 0)
+    return "cannot create a temporary file in " + Quoted(folder) + ": " + ErrnoText(errno);
   std::string failure = WriteAndSync(fd, text);
   if (failure.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
     failure = "cannot move " + Quoted(temporary) + " into place: " + ErrnoText(errno);
@@ -185,9 +190,13 @@ void MemoryPreferences::DeleteKey(std::string_view key) {
   if (found != _values.end()) _values.erase(found);
 }
 
-FilePreferences::FilePreferences(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+FilePreferences::FilePreferences(std::filesystem::path file) : _file(std::move(file)) {
+  Load();
+}
 
-bool FilePreferences::HasKey(std::string_view key) const { return _values.HasKey(key); }
+bool FilePreferences::HasKey(std::string_view key) const {
+  return _values.HasKey(key);
+}
 
 std::int32_t FilePreferences::GetInt(std::string_view key, std::int32_t fallback) const {
   return _values.GetInt(key, fallback);
@@ -219,7 +228,8 @@ void FilePreferences::SetAside(std::string_view problem) {
   fs::path copy = CorruptCopyName(_file);
   std::error_code error;
   fs::rename(_file, copy, error);
-  std::string message = Describe() + ": " + std::string(problem) + "; starting with empty preferences";
+  std::string message =
+      Describe() + ": " + std::string(problem) + "; starting with empty preferences";
   if (error) {
     _canSave = false;
     Log::Error(message + " and saving nothing, since the file cannot be moved to " + Quoted(copy) +
@@ -240,7 +250,9 @@ void FilePreferences::Save(std::string_view change) {
   }
 }
 
-std::string FilePreferences::Describe() const { return "preferences file " + Quoted(_file); }
+std::string FilePreferences::Describe() const {
+  return "preferences file " + Quoted(_file);
+}
 
 std::filesystem::path DefaultPreferencesFile() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
