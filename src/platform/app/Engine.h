@@ -70,6 +70,13 @@ class Engine {
   TemplateLibrary& Templates() { return _templates; }
   const EngineSettings& Settings() const { return _settings; }
   void AddSystem(std::unique_ptr<EngineSystem> system);
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& system : _systems) {
+      if (auto* match = dynamic_cast<T*>(system.get())) return match;
+    }
+    return nullptr;
+  }
 
   // Objects.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
