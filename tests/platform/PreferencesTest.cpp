@@ -159,6 +159,22 @@ TEST_F(PreferencesTest, EveryBadFileIsKept) {
   EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt.2"), "second");
 }
 
+TEST_F(PreferencesTest, BadFileThatCannotBeMovedAsideIsNeverOverwritten) {
+  // Every name for a kept copy is taken, the last by a folder that the file cannot replace.
+  WriteBytes(fs::path(_file) += ".corrupt", "");
+  for (int copy = 2; copy < 100; ++copy) {
+    WriteBytes(fs::path(_file) += ".corrupt." + std::to_string(copy), "");
+  }
+  fs::create_directories(fs::path(_file) += ".corrupt.100/inside");
+  WriteBytes(_file, "[]");
+  FilePreferences preferences(_file);
+  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(_log.Contains(LogLevel::Error, "saving nothing"));
+  preferences.SetInt("coins", 5);
+  EXPECT_EQ(preferences.GetInt("coins"), 5);
+  EXPECT_EQ(ReadBytes(_file), "[]");
+}
+
 TEST_F(PreferencesTest, UnreadableFileIsReportedAndSetAside) {
   fs::create_directory(_file);  // a folder where the file should be cannot be read as one
   FilePreferences preferences(_file);

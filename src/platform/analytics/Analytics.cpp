@@ -59,19 +59,14 @@ std::string ToJsonLine(const Json& report) {
   return report.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string Quoted(const std::filesystem::path& path) {
-  return "\"" + path.string() + "\"";
-}
-
 }  // namespace
-
-LogAnalytics::LogAnalytics() = default;
 
 LogAnalytics::LogAnalytics(const std::filesystem::path& jsonLinesFile)
     : _filePath(jsonLinesFile), _file(std::fopen(jsonLinesFile.c_str(), "a")) {
   if (!_file) {
-    Log::Error("analytics file " + Quoted(_filePath) + ": cannot be opened for appending: " +
-               std::generic_category().message(errno) + "; reports go to the log only");
+    Log::Error("analytics file " + Quote(_filePath.string()) +
+               ": cannot be opened for appending: " + std::generic_category().message(errno) +
+               "; reports go to the log only");
   }
 }
 
@@ -107,7 +102,7 @@ void LogAnalytics::AppendLine(const std::string& jsonLine) {
   if (!_file) return;
   // Flushed at once, so the reports before a crash are not lost with it.
   if (std::fprintf(_file.get(), "%s\n", jsonLine.c_str()) < 0 || std::fflush(_file.get()) != 0) {
-    Log::Error("analytics file " + Quoted(_filePath) + ": cannot write: " +
+    Log::Error("analytics file " + Quote(_filePath.string()) + ": cannot write: " +
                std::generic_category().message(errno) + "; later reports go to the log only");
     _file.reset();
   }

@@ -31,7 +31,7 @@ class AnalyticsSink {
 // report to it as one JSON object per line.
 class LogAnalytics final : public AnalyticsSink {
  public:
-  LogAnalytics();
+  LogAnalytics() = default;
   explicit LogAnalytics(const std::filesystem::path& jsonLinesFile);
 
   void ReportLevelStart(std::string_view levelId, bool measureFrameRate, std::string_view skin,

@@ -55,7 +55,7 @@ FileContents ReadWholeFile(const fs::path& file) {
   FileContents contents;
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    // No file yet is the first run, not an error.
+    // No file yet, or not even its folder, is the first run and not an error.
     contents.missing = errno == ENOENT || errno == ENOTDIR;
     if (!contents.missing) contents.problem = "cannot be read: " + ErrnoText(errno);
     return contents;
@@ -150,8 +150,9 @@ std::string ReplaceFile(const fs::path& file, std::string_view text) {
   if (error) return "cannot create folder " + Quoted(folder) + ": " + error.message();
   std::string temporary = (folder / file.filename()).string() + ".tmp-XXXXXX";
   int fd = ::mkstemp(temporary.data());
-  if (fd < 0)
+  if (fd < 0) {
     return "cannot create a temporary file in " + Quoted(folder) + ": " + ErrnoText(errno);
+  }
   std::string failure = WriteAndSync(fd, text);
   if (failure.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
     failure = "cannot move " + Quoted(temporary) + " into place: " + ErrnoText(errno);
