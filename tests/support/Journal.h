@@ -9,6 +9,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "core/GameComponents.h"
 #include "platform/scene/Fields.h"
 
 namespace test {
@@ -64,6 +65,7 @@ class Marker : public engine::Component {
 };
 
 inline void RegisterTestComponents() {
+  RegisterGameComponents();
   engine::ComponentRegistry::Global().Register<Recorder>("Recorder");
   engine::ComponentRegistry::Global().Register<Marker>("Marker");
 }

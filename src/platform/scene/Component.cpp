@@ -19,14 +19,25 @@ void Component::SetEnabled(bool enabled) {
 
 const char* Component::TypeName() const { return ComponentRegistry::Global().NameOf(typeid(*this)); }
 
-RoutineHandle Component::StartRoutine(Routine routine) {
+RoutineHandle Component::PrepareRoutine(Routine routine) {
   if (_object == nullptr || !_object->IsLive() || !_object->ActiveInHierarchy()) {
     Log::Error(std::string("a routine of ") + TypeName() + " on \"" +
                (_object != nullptr ? _object->Path() : std::string("?")) +
                "\" cannot start: the object is inactive");
     return {};
   }
-  return GetEngine().GetScheduler().Start(Id(), std::move(routine));
+  return GetEngine().GetScheduler().Prepare(Id(), std::move(routine));
+}
+
+void Component::RunPreparedRoutine(RoutineHandle handle) {
+  if (handle) GetEngine().GetScheduler().Run(handle);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  const RoutineHandle handle = PrepareRoutine(std::move(routine));
+  if (!handle) return {};
+  RunPreparedRoutine(handle);
+  return GetEngine().GetScheduler().IsRunning(handle) ? handle : RoutineHandle{};
 }
 
 void Component::StopRoutine(RoutineHandle handle) {

@@ -45,6 +45,10 @@ class Component : public EngineObject {
   // Starts a routine on behalf of this component and runs its first step at once. A routine
   // cannot start on an inactive object: that is logged and nothing runs.
   RoutineHandle StartRoutine(Routine routine);
+  // The first half of StartRoutine: takes the routine in without running it, so that the caller
+  // can store the handle before the first step runs (RunPreparedRoutine runs it).
+  RoutineHandle PrepareRoutine(Routine routine);
+  void RunPreparedRoutine(RoutineHandle handle);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 

@@ -1,0 +1,35 @@
+#pragma once
+// Which level the player is on: kept in the preferences across launches, and turned into a
+// scene of the scene list, which it loads. Lives in the boot scene and survives every load.
+//
+// Launch modes, by _level: greater than 0 tests that level (nothing is stored); 0 is a normal
+// launch; below 0 is a normal launch that writes level 1 back at every load.
+
+#include <cstdint>
+
+#include "platform/scene/Component.h"
+
+class LevelManager final : public engine::Component {
+ public:
+  inline static engine::Ref<LevelManager> Instance;
+  static constexpr const char* LevelKey = "CurrentLevel";
+
+  bool IsTestLaunch() const { return _level > 0; }
+  std::int32_t CurrentLevel() const { return IsTestLaunch() ? _currentTestLevel : _currentLevel; }
+
+  // Advances the level number by one (after a won duel).
+  void SaveProgress();
+  // Loads the scene of CurrentLevel at the end of the frame.
+  void LoadLevel();
+
+  void DescribeFields(engine::FieldVisitor& fields) override;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+
+ private:
+  int SelectLevel(std::int32_t number);
+
+  std::int32_t _level = 0;
+  std::int32_t _currentLevel = 1;
+  std::int32_t _currentTestLevel = 0;
+};
