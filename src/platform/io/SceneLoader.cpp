@@ -39,6 +39,10 @@ struct Place {
   }
 };
 
+std::string ChildPath(const std::string& parentPath, const std::string& name) {
+  return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
 bool IsSafeDataPath(const std::string& file) {
   const std::filesystem::path path(file);
   if (file.empty() || path.is_absolute()) return false;
@@ -251,6 +255,9 @@ class Builder {
                                            const std::string& parentPath, SceneObject* refBase) {
     Place place{file, parentPath, "", ""};
     if (!description.is_object()) place.Fail("expected an object description");
+    if (auto name = description.find("name"); name != description.end() && name->is_string()) {
+      place.objectPath = ChildPath(parentPath, name->get<std::string>());
+    }
     static const std::set<std::string> kKeys = {"name",       "tag",      "active",     "position",
                                                 "rotation",   "scale",    "components", "children",
                                                 "template",   "overrides"};
@@ -266,8 +273,7 @@ class Builder {
     }
     BuildContent(*object, description, file, parentPath, refBase);
     if (auto overrides = description.find("overrides"); overrides != description.end()) {
-      place.objectPath = object->Name();
-      if (!parentPath.empty()) place.objectPath = parentPath + "/" + place.objectPath;
+      place.objectPath = ChildPath(parentPath, object->Name());
       ApplyOverrides(*object, *overrides, place, refBase);
     }
     return object;
@@ -298,7 +304,7 @@ class Builder {
                     const std::string& parentPath, SceneObject* refBase) {
     Place place{file, parentPath, "", ""};
     ApplyObjectKeys(object, description, place);
-    place.objectPath = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
+    place.objectPath = ChildPath(parentPath, object.Name());
     if (auto components = description.find("components"); components != description.end()) {
       if (!components->is_array()) place.Fail("\"components\" must be an array");
       for (const json& component : *components) AddComponent(object, component, place, refBase);
