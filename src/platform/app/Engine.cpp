@@ -413,11 +413,11 @@ bool Engine::ReplaceActiveScene(SceneBuild build, const std::string& name, int i
     RegisterSubtree(object);
     if (active) roots.push_back(&object);
   }
+  Log::Info("scene loaded: " + name + (index >= 0 ? " (index " + std::to_string(index) + ")" : ""));
   for (SceneObject* root : roots) {
     root->_activeSelf = true;
     RefreshActivation(*root);
   }
-  Log::Info("scene loaded: " + name + (index >= 0 ? " (index " + std::to_string(index) + ")" : ""));
   return true;
 }
 

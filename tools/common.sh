@@ -1,0 +1,45 @@
+# Shared by ./play and ./test: installs the Debian packages the build needs, once.
+# Sourced, not run.
+
+# Packages the native build and its tests need.
+NATIVE_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libglm-dev nlohmann-json3-dev libbullet-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "error: installing packages needs root; run as root or install sudo" >&2
+    return 1
+  fi
+}
+
+# Installs whichever of the given Debian packages are missing.
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+# Configures (once) and builds a CMake preset.
+build_preset() {
+  local preset=$1
+  if [ ! -f "build/$preset/build.ninja" ]; then
+    cmake --preset "$preset" >/dev/null
+  fi
+  cmake --build --preset "$preset" -- -k 0
+}
