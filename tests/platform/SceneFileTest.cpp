@@ -19,6 +19,7 @@ class SceneFiles : public ::testing::Test {
   }
 
   test::DataFolder data;
+  test::Journal journal;  // outlives the engine, whose teardown still calls hooks
   Engine engine{EngineSettings{data.Root(), 1}};
 };
 
@@ -59,7 +60,6 @@ TEST_F(SceneFiles, BuildsObjectsFieldsReferencesAndTemplateInstances) {
 }
 
 TEST_F(SceneFiles, LoadingReplacesTheSceneAndKeepsObjectsThatSurviveLoads) {
-  test::Journal journal;
   SceneObject& keeper = engine.CreateObject("Keeper");
   keeper.AddComponent<Recorder>(&journal, "keeper");
   engine.MarkSurvivesLoads(keeper);
