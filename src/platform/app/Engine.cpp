@@ -29,6 +29,8 @@ Engine::~Engine() {
   _scheduler.StopAll();
 }
 
+// Systems may be added while others run (a collider's first enable adds the physics world), so
+// the frame walks them by index.
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_back(std::move(system)); }
 
 // ---------------------------------------------------------------------------------------------
@@ -46,7 +48,7 @@ void Engine::RunFrame(float frameTime) {
   frameTime = std::min(frameTime, _time.MaxFrameTime());
   _time.BeginFrame(frameTime);
 
-  for (auto& system : _systems) system->OnInput(*this);
+  for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput(*this);
 
   // A step is taken when the time owed reaches a step, give or take rounding: sixty frames of
   // 1/60 s must give fifty steps of 0.02 s.
@@ -68,8 +70,8 @@ void Engine::RunFrame(float frameTime) {
   }
 
   _scheduler.ResumeFrameAndTimeWaits();
-  for (auto& system : _systems) system->OnLateFrame(*this);
-  for (auto& system : _systems) system->OnRender(*this);
+  for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnLateFrame(*this);
+  for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender(*this);
 
   ProcessDestroyQueue();
   if (_requestedScene >= 0) {
@@ -90,7 +92,9 @@ void Engine::RunPhysicsStep() {
       component->OnPhysicsStep();
     }
   }
-  for (auto& system : _systems) system->OnSimulate(*this, _time.PhysicsStep());
+  for (std::size_t i = 0; i < _systems.size(); ++i) {
+    _systems[i]->OnSimulate(*this, _time.PhysicsStep());
+  }
   _scheduler.ResumeAfterPhysicsStep();
   _time.SetInPhysicsStep(false);
 }
