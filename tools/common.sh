@@ -6,6 +6,7 @@ NATIVE_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libglm-dev nlohmann-json3-dev libbullet-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
 )
 
 as_root() {
