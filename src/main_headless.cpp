@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   engine::HeadlessOptions options;
   options.dataDir = GAME_DATA_DIR;
   std::string error;
-  if (!engine::ParseHeadlessOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+  if (!engine::ParseHeadlessOptions(std::vector<std::string>(argv + 1, argv + argc), options,
+                                    error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     std::fprintf(stderr,
                  "usage: %s [--data DIR] [--seed N] [--frame-time S] [--frames N] [--script FILE]\n"

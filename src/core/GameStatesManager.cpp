@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string LevelId() { return "level_" + std::to_string(LevelManager::Instance->CurrentLevel()); }
+std::string LevelId() {
+  return "level_" + std::to_string(LevelManager::Instance->CurrentLevel());
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ void GameStatesManager::CallLevelStart() {
   SendBeginLevelData();
 }
 
-void GameStatesManager::CallFinalSegment() { OnEnableFinalSegment.Raise(); }
+void GameStatesManager::CallFinalSegment() {
+  OnEnableFinalSegment.Raise();
+}
 
 void GameStatesManager::CallPrepareBossFight() {
   OnPrepareBossFight.Raise();
@@ -45,14 +49,18 @@ void GameStatesManager::CallBossFight() {
   SetState(GameState::BossFight);
 }
 
-void GameStatesManager::CallFightTap() { OnFightTap.Raise(); }
+void GameStatesManager::CallFightTap() {
+  OnFightTap.Raise();
+}
 
 void GameStatesManager::CallPostBossFight(float delay) {
   OnPostBossFight.Raise(delay);
   SetState(GameState::Finish);
 }
 
-void GameStatesManager::CallBossAbsorb() { OnAbsorbBoss.Raise(); }
+void GameStatesManager::CallBossAbsorb() {
+  OnAbsorbBoss.Raise();
+}
 
 void GameStatesManager::CallVictory(float delay) {
   OnVictory.Raise(delay);
@@ -66,7 +74,9 @@ void GameStatesManager::CallDefeat(float delay) {
   SendFinishLevelData(Lose);
 }
 
-void GameStatesManager::SendRestartLevelData() { SendFinishLevelData(ManualRestart); }
+void GameStatesManager::SendRestartLevelData() {
+  SendFinishLevelData(ManualRestart);
+}
 
 // Counts from the frame after the level start; never reset, since every level loads a fresh
 // manager.

@@ -5,7 +5,9 @@
 #include "core/LevelManager.h"
 #include "platform/scene/Fields.h"
 
-void LevelNumber::DescribeFields(engine::FieldVisitor& fields) { fields.Field("_text", _text); }
+void LevelNumber::DescribeFields(engine::FieldVisitor& fields) {
+  fields.Field("_text", _text);
+}
 
 // Without a level manager (a level scene started by itself) the text keeps what it had.
 void LevelNumber::OnFirstFrame() {

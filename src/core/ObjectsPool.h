@@ -17,7 +17,8 @@ class ObjectsPool : public engine::Component {
   // A free object, or a new copy. It is not activated, moved or reset: the caller does that.
   T* GetObject() {
     for (const engine::Ref<T>& object : _objects) {
-      if (T* candidate = object.Get(); candidate != nullptr && Condition(*candidate)) return candidate;
+      if (T* candidate = object.Get(); candidate != nullptr && Condition(*candidate))
+        return candidate;
     }
     if (!_template) {
       engine::Log::Error("pool \"" + Object().Path() + "\" has no template to copy");
@@ -32,7 +33,9 @@ class ObjectsPool : public engine::Component {
 
   const std::vector<engine::Ref<T>>& Objects() const { return _objects; }
 
-  void DescribeFields(engine::FieldVisitor& fields) override { fields.Field("_template", _template); }
+  void DescribeFields(engine::FieldVisitor& fields) override {
+    fields.Field("_template", _template);
+  }
   void OnCreate() override { Init(); }
 
  protected:

@@ -29,7 +29,8 @@ struct Owner : Component {
     journal.push_back("carried " + std::to_string(static_cast<int>(point.x)));
   }
   Routine FourArgs(int a, float b, bool c, Vec3 d) {
-    journal.push_back(std::to_string(a + static_cast<int>(b) + (c ? 1 : 0) + static_cast<int>(d.z)));
+    journal.push_back(
+        std::to_string(a + static_cast<int>(b) + (c ? 1 : 0) + static_cast<int>(d.z)));
     co_return;
   }
   void Finished() {

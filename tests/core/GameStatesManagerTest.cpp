@@ -31,7 +31,8 @@ class GameStates : public test::EngineTest {
     const std::string level = std::to_string(testLevel);
     ASSERT_TRUE(engine.LoadSceneFromText(
         R"({"objects": [{"name": "Levels", "components": [{"type": "LevelManager",
-            "enabled": false, "_level": )" + level + R"(, "_currentTestLevel": )" + level + "}]}]}",
+            "enabled": false, "_level": )" +
+            level + R"(, "_currentTestLevel": )" + level + "}]}]}",
         "levels"));
   }
 

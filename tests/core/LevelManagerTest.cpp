@@ -19,13 +19,17 @@ class LevelProgression : public ::testing::Test {
     std::string list = R"({"scenes": ["boot.json")";
     for (int i = 1; i <= levelScenes; ++i) {
       list += ", \"level" + std::to_string(i) + ".json\"";
-      data.Write("scenes/level" + std::to_string(i) + ".json", R"({"objects": [
-        {"name": "Level )" + std::to_string(i) + R"(", "components": [{"type": "Text", "_text": "LEVEL ?"},
-         {"type": "LevelNumber", "_text": "Level )" + std::to_string(i) + R"("}]}]})");
+      data.Write("scenes/level" + std::to_string(i) + ".json",
+                 R"({"objects": [
+        {"name": "Level )" +
+                     std::to_string(i) + R"(", "components": [{"type": "Text", "_text": "LEVEL ?"},
+         {"type": "LevelNumber", "_text": "Level )" +
+                     std::to_string(i) + R"("}]}]})");
     }
     data.Write("scenes/scenes.json", list + "]}");
     data.Write("scenes/boot.json", R"({"objects": [{"name": "Levels", "components": [
-      {"type": "LevelManager", "_level": )" + std::to_string(launchMode) + "}]}]}");
+      {"type": "LevelManager", "_level": )" +
+                                       std::to_string(launchMode) + "}]}]}");
     engine = std::make_unique<Engine>(EngineSettings{data.Root(), 99}, std::move(preferences));
     ASSERT_TRUE(engine->LoadSceneList());
     ASSERT_TRUE(engine->LoadSceneNow(0));
@@ -37,9 +41,7 @@ class LevelProgression : public ::testing::Test {
     engine->RunFrame(1.0f / 60.0f);  // the level scene's first frame
   }
 
-  std::string LevelText() {
-    return engine->FindComponent<Text>()->GetText();
-  }
+  std::string LevelText() { return engine->FindComponent<Text>()->GetText(); }
 
   void Store(int level) {
     auto store = std::make_unique<MemoryPreferences>();

@@ -15,7 +15,9 @@ using Calls = std::vector<std::string>;
 struct Listener : EngineObject {
   Listener(Calls& calls, std::string name) : calls(calls), name(std::move(name)) {}
   void Hear(float delay) { calls.push_back(name + ":" + std::to_string(static_cast<int>(delay))); }
-  void HearTwice(float delay) { calls.push_back(name + ":twice" + std::to_string(static_cast<int>(delay))); }
+  void HearTwice(float delay) {
+    calls.push_back(name + ":twice" + std::to_string(static_cast<int>(delay)));
+  }
 
   Calls& calls;
   std::string name;
@@ -42,7 +44,7 @@ TEST(Event, CallsHandlersInSubscriptionOrderAndRemovesByIdentity) {
   EXPECT_EQ(calls, (Calls{"b:1", "a:1", "a:twice1"}));
 
   calls.clear();
-  event.Unsubscribe(&a, &Listener::Hear);  // the same object's other handler stays
+  event.Unsubscribe(&a, &Listener::Hear);       // the same object's other handler stays
   event.Unsubscribe(&b, &Listener::HearTwice);  // never subscribed: nothing happens
   event.Raise(2);
   EXPECT_EQ(calls, (Calls{"b:2", "a:twice2"}));

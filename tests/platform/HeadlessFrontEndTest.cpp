@@ -22,9 +22,13 @@ TEST(HeadlessFrontEnd, ParsesOptionsAndRejectsBadOnes) {
   EXPECT_TRUE(options.memoryPreferences);
   EXPECT_EQ(options.screenHeight, 2400);
 
-  const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "-3"}, {"--frame-time", "0"}, {"--frame-time", "nan"},
-      {"--seed", "x"}, {"--screen", "1080"}, {"--fly"}};
+  const std::vector<std::vector<std::string>> bad = {{"--frames"},
+                                                     {"--frames", "-3"},
+                                                     {"--frame-time", "0"},
+                                                     {"--frame-time", "nan"},
+                                                     {"--seed", "x"},
+                                                     {"--screen", "1080"},
+                                                     {"--fly"}};
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseHeadlessOptions(args, options, error)) << args[0];
     EXPECT_FALSE(error.empty());
@@ -34,8 +38,9 @@ TEST(HeadlessFrontEnd, ParsesOptionsAndRejectsBadOnes) {
 TEST(HeadlessFrontEnd, PointerScriptsExpandTapsAndNameTheBadLine) {
   std::vector<PointerCommand> commands;
   std::string error;
-  ASSERT_TRUE(ParsePointerScript("# start\n10 tap 540 300\n\n20 down 1 2 # drag\n25 move 5 2\n30 up 5 2\n",
-                                 "drag.txt", commands, error));
+  ASSERT_TRUE(
+      ParsePointerScript("# start\n10 tap 540 300\n\n20 down 1 2 # drag\n25 move 5 2\n30 up 5 2\n",
+                         "drag.txt", commands, error));
   ASSERT_EQ(commands.size(), 5u);
   EXPECT_EQ(commands[1].frame, 11);
   EXPECT_EQ(commands[1].kind, PointerCommand::Kind::Up);

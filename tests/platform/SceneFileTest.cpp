@@ -46,7 +46,8 @@ TEST_F(SceneFiles, BuildsObjectsFieldsReferencesAndTemplateInstances) {
   auto& carRecorder = *car.GetComponent<Recorder>();
   EXPECT_EQ(car.Tag(), "Vehicle");
   EXPECT_EQ(carRecorder._speed, 9.0f) << "the override wins over the template";
-  EXPECT_EQ(carRecorder._target.Get(), car.Find("Body/Wheel")) << "template paths start at its root";
+  EXPECT_EQ(carRecorder._target.Get(), car.Find("Body/Wheel"))
+      << "template paths start at its root";
   EXPECT_EQ(recorder._target.Get(), car.Find("Body"));
   EXPECT_EQ(recorder._partner.Get(), &carRecorder);
   ASSERT_EQ(recorder._list.size(), 3u);
@@ -69,7 +70,9 @@ TEST_F(SceneFiles, LoadingReplacesTheSceneAndKeepsObjectsThatSurviveLoads) {
   journal.clear();
 
   data.Write("scenes/scenes.json", R"({"scenes": ["next.json"]})");
-  data.Write("scenes/next.json", R"({"objects": [{"name": "New", "components": [{"type": "Recorder", "_label": "new"}]}]})");
+  data.Write(
+      "scenes/next.json",
+      R"({"objects": [{"name": "New", "components": [{"type": "Recorder", "_label": "new"}]}]})");
   ASSERT_TRUE(engine.LoadSceneList());
   engine.LoadScene(0);
   engine.RunFrame(0.01f);
@@ -77,8 +80,8 @@ TEST_F(SceneFiles, LoadingReplacesTheSceneAndKeepsObjectsThatSurviveLoads) {
   EXPECT_TRUE(engine.PersistentScene().Find("Keeper"));
   EXPECT_EQ(engine.ActiveSceneIndex(), 0);
   ASSERT_NE(engine.ActiveScene().Find("New"), nullptr);
-  EXPECT_EQ(journal, (test::Journal{"keeper:first", "old:first", "keeper:frame", "old:frame", "old:disable",
-                                   "old:destroy"}));
+  EXPECT_EQ(journal, (test::Journal{"keeper:first", "old:first", "keeper:frame", "old:frame",
+                                    "old:disable", "old:destroy"}));
 }
 
 struct BadFile {
@@ -104,51 +107,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"Malformed", R"({"objects": [)", "scenes/bad.json: malformed JSON"},
         BadFile{"NotAScene", R"([1, 2])", "scenes/bad.json: expected {\"objects\": [...]}"},
-        BadFile{"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Warp"}]}]})",
+        BadFile{"UnknownComponent",
+                R"({"objects": [{"name": "A", "components": [{"type": "Warp"}]}]})",
                 "scenes/bad.json: object \"A\": component \"Warp\": unknown component type"},
-        BadFile{"UnknownField",
-                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "_sped": 1}]}]}]})",
-                "object \"A/B\": component \"Recorder\": field \"_sped\": the component has no such field"},
-        BadFile{"WrongType",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_count": "three"}]}]})",
-                "field \"_count\": expected a whole number"},
-        BadFile{"FloatForInteger",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_count": 1.5}]}]})",
-                "field \"_count\": expected a whole number"},
-        BadFile{"ShortVector",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_offset": [1, 2]}]}]})",
-                "field \"_offset\": expected an array of 3 numbers"},
-        BadFile{"BadColour",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_colour": "#12"}]}]})",
-                "field \"_colour\": expected a colour"},
-        BadFile{"UnresolvedReference",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_target": "Nowhere/B"}]}]})",
-                "field \"_target\": no object at \"Nowhere/B\""},
-        BadFile{"ReferenceOfTheWrongType",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_partner": "B"}]}, {"name": "B"}]})",
-                "field \"_partner\": the object at \"B\" has no Recorder"},
-        BadFile{"BadListItem",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_list": ["A", "C"]}]}]})",
-                "field \"_list[1]\": no object at \"C\""},
+        BadFile{
+            "UnknownField",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "_sped": 1}]}]}]})",
+            "object \"A/B\": component \"Recorder\": field \"_sped\": the component has no such "
+            "field"},
+        BadFile{
+            "WrongType",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_count": "three"}]}]})",
+            "field \"_count\": expected a whole number"},
+        BadFile{
+            "FloatForInteger",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_count": 1.5}]}]})",
+            "field \"_count\": expected a whole number"},
+        BadFile{
+            "ShortVector",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_offset": [1, 2]}]}]})",
+            "field \"_offset\": expected an array of 3 numbers"},
+        BadFile{
+            "BadColour",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_colour": "#12"}]}]})",
+            "field \"_colour\": expected a colour"},
+        BadFile{
+            "UnresolvedReference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_target": "Nowhere/B"}]}]})",
+            "field \"_target\": no object at \"Nowhere/B\""},
+        BadFile{
+            "ReferenceOfTheWrongType",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_partner": "B"}]}, {"name": "B"}]})",
+            "field \"_partner\": the object at \"B\" has no Recorder"},
+        BadFile{
+            "BadListItem",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_list": ["A", "C"]}]}]})",
+            "field \"_list[1]\": no object at \"C\""},
         BadFile{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})",
                 "object \"A\": unknown key \"colour\""},
         BadFile{"MissingTemplate", R"({"objects": [{"template": "scenes/templates/none.json"}]})",
                 "scenes/templates/none.json: cannot be read"},
         BadFile{"TemplateOutsideTheDataFolder", R"({"objects": [{"template": "../secrets.json"}]})",
                 "a data file is named by a relative path inside the data folder"},
-        BadFile{"OverrideOfAMissingObject",
-                R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": "Roof", "component": "Marker", "fields": {}}]}]})",
-                "object \"Car/Roof\": the template has no such object"},
-        BadFile{"OverrideWithABadField",
-                R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": "Body/Wheel", "component": "Marker", "fields": {"_value": true}}]}]})",
-                "object \"Car/Body/Wheel\": component \"Marker\": field \"_value\": expected a number"}),
+        BadFile{
+            "OverrideOfAMissingObject",
+            R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": "Roof", "component": "Marker", "fields": {}}]}]})",
+            "object \"Car/Roof\": the template has no such object"},
+        BadFile{
+            "OverrideWithABadField",
+            R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": "Body/Wheel", "component": "Marker", "fields": {"_value": true}}]}]})",
+            "object \"Car/Body/Wheel\": component \"Marker\": field \"_value\": expected a "
+            "number"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFiles, ATemplateThatContainsItselfIsRejected) {
-  data.Write("scenes/templates/loop.json", R"({"name": "Loop", "children": [{"template": "scenes/templates/loop.json"}]})");
+  data.Write("scenes/templates/loop.json",
+             R"({"name": "Loop", "children": [{"template": "scenes/templates/loop.json"}]})");
   LogCapture log;
-  EXPECT_FALSE(engine.LoadSceneFromText(R"({"objects": [{"template": "scenes/templates/loop.json"}]})", "x"));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/templates/loop.json: the template contains itself"));
+  EXPECT_FALSE(engine.LoadSceneFromText(
+      R"({"objects": [{"template": "scenes/templates/loop.json"}]})", "x"));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "scenes/templates/loop.json: the template contains itself"));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameComponents.h"
 #include "platform/app/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "core/GameComponents.h"
 #include "platform/scene/Fields.h"
 
 namespace test {

@@ -31,7 +31,9 @@ Engine::~Engine() {
 
 // Systems may be added while others run (a collider's first enable adds the physics world), so
 // the frame walks them by index.
-void Engine::AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_back(std::move(system)); }
+void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+  _systems.push_back(std::move(system));
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame

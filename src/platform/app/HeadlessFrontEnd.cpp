@@ -51,10 +51,12 @@ bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions&
       options.dataDir = text;
     } else if (arg == "--seed") {
       if (!value(text)) return false;
-      if (!ParseNumber(text, options.seed)) return (error = "--seed: not a whole number: " + text, false);
+      if (!ParseNumber(text, options.seed))
+        return (error = "--seed: not a whole number: " + text, false);
     } else if (arg == "--frame-time") {
       if (!value(text)) return false;
-      if (!ParseNumber(text, options.frameTime) || options.frameTime <= 0.0f || options.frameTime > 1.0f)
+      if (!ParseNumber(text, options.frameTime) || options.frameTime <= 0.0f ||
+          options.frameTime > 1.0f)
         return (error = "--frame-time: expected seconds in (0, 1]: " + text, false);
     } else if (arg == "--frames") {
       if (!value(text)) return false;
@@ -97,7 +99,8 @@ bool ParsePointerScript(const std::string& text, const std::string& name,
     const bool shaped = words >> kind >> x >> y && !(words >> extra);
     if (!shaped || !ParseNumber(frame, command.frame) || command.frame < 0 ||
         !ParseNumber(x, command.position.x) || !ParseNumber(y, command.position.y)) {
-      error = name + ":" + std::to_string(number) + ": expected \"<frame> down|up|move|tap <x> <y>\"";
+      error =
+          name + ":" + std::to_string(number) + ": expected \"<frame> down|up|move|tap <x> <y>\"";
       return false;
     }
     if (kind == "down") {
@@ -128,7 +131,8 @@ int RunHeadless(const HeadlessOptions& options) {
     text << file.rdbuf();
     std::string error;
     if (!file || !ParsePointerScript(text.str(), options.script->string(), script, error)) {
-      Log::Error(error.empty() ? "cannot read the pointer script " + options.script->string() : error);
+      Log::Error(error.empty() ? "cannot read the pointer script " + options.script->string()
+                               : error);
       return 2;
     }
   }

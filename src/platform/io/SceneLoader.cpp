@@ -20,7 +20,9 @@ struct LoadError {
   std::string message;
 };
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quote(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 // Where in a file a fault lies: "scenes/level1.json: object "Road/Segment 1": component
 // "RoadSegment": field "_length"".
@@ -211,7 +213,8 @@ class JsonFieldReader final : public FieldVisitor {
 // Builds detached objects from descriptions and collects the references to resolve at the end.
 class Builder {
  public:
-  Builder(TemplateLibrary& templates, std::string file) : _templates(templates), _file(std::move(file)) {}
+  Builder(TemplateLibrary& templates, std::string file)
+      : _templates(templates), _file(std::move(file)) {}
 
   std::vector<std::unique_ptr<SceneObject>> BuildSceneRoots(const json& document) {
     Place place{_file, "", "", ""};
@@ -258,9 +261,9 @@ class Builder {
     if (auto name = description.find("name"); name != description.end() && name->is_string()) {
       place.objectPath = ChildPath(parentPath, name->get<std::string>());
     }
-    static const std::set<std::string> kKeys = {"name",       "tag",      "active",     "position",
-                                                "rotation",   "scale",    "components", "children",
-                                                "template",   "overrides"};
+    static const std::set<std::string> kKeys = {"name",     "tag",      "active",     "position",
+                                                "rotation", "scale",    "components", "children",
+                                                "template", "overrides"};
     CheckKeys(description, kKeys, place);
 
     std::unique_ptr<SceneObject> object;
@@ -289,8 +292,8 @@ class Builder {
     }
     const json& description = asset.description;
     if (!description.is_object()) place.Fail("expected an object description");
-    static const std::set<std::string> kKeys = {"name",  "tag",        "active",  "position",
-                                                "rotation", "scale",   "components", "children"};
+    static const std::set<std::string> kKeys = {"name",     "tag",   "active",     "position",
+                                                "rotation", "scale", "components", "children"};
     CheckKeys(description, kKeys, place);
     _templateStack.push_back(asset.file);
     auto root = std::make_unique<SceneObject>();
@@ -364,8 +367,8 @@ class Builder {
     place.component = type->get<std::string>();
     ComponentRegistry::Made made = ComponentRegistry::Global().Make(place.component);
     if (!made.component) place.Fail("unknown component type");
-    Component& component = object.AttachComponent(std::move(made.component), made.wantsFrame,
-                                                  made.wantsPhysicsStep);
+    Component& component =
+        object.AttachComponent(std::move(made.component), made.wantsFrame, made.wantsPhysicsStep);
     ReadFields(component, description, place, refBase);
   }
 
@@ -549,7 +552,8 @@ const TemplateAsset* TemplateLibrary::Get(const std::string& file, std::string& 
   return stored;
 }
 
-SceneBuild BuildScene(const std::string& text, const std::string& file, TemplateLibrary& templates) {
+SceneBuild BuildScene(const std::string& text, const std::string& file,
+                      TemplateLibrary& templates) {
   SceneBuild build;
   try {
     const json document = json::parse(text);

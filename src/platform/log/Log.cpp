@@ -23,14 +23,19 @@ LogSink* gSink = &gConsoleSink;
 
 const char* ToString(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
 
-void Log::Write(LogLevel level, std::string_view message) { gSink->Write(level, message); }
+void Log::Write(LogLevel level, std::string_view message) {
+  gSink->Write(level, message);
+}
 
 LogSink* Log::SetSink(LogSink* sink) {
   LogSink* previous = gSink;
@@ -40,7 +45,9 @@ LogSink* Log::SetSink(LogSink* sink) {
 
 LogCapture::LogCapture() : _previous(Log::SetSink(this)) {}
 
-LogCapture::~LogCapture() { Log::SetSink(_previous); }
+LogCapture::~LogCapture() {
+  Log::SetSink(_previous);
+}
 
 void LogCapture::Write(LogLevel level, std::string_view message) {
   _entries.push_back({level, std::string(message)});

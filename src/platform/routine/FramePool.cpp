@@ -49,6 +49,8 @@ void FramePool::Release(void* frame, std::size_t size) {
   gFreeLists[sizeClass] = free;
 }
 
-std::size_t FramePool::HeapAllocations() { return gHeapAllocations; }
+std::size_t FramePool::HeapAllocations() {
+  return gHeapAllocations;
+}
 
 }  // namespace engine

@@ -50,7 +50,9 @@ Scheduler::Scheduler(const Time& time) : _time(time) {
   _active.reserve(256);
 }
 
-Scheduler::~Scheduler() { StopAll(); }
+Scheduler::~Scheduler() {
+  StopAll();
+}
 
 RoutineHandle Scheduler::Prepare(ObjectId owner, Routine routine) {
   Routine::Handle root = routine.Release();
@@ -92,7 +94,9 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
          !slot.stopRequested;
 }
 
-std::size_t Scheduler::RunningCount() const { return _running; }
+std::size_t Scheduler::RunningCount() const {
+  return _running;
+}
 
 void Scheduler::Stop(RoutineHandle handle) {
   if (!IsRunning(handle)) return;
@@ -127,8 +131,7 @@ void Scheduler::WaitForFrame(std::uint32_t slot, std::coroutine_handle<> waiting
   s.waitFrame = _time.FrameCount();
 }
 
-void Scheduler::WaitForSeconds(std::uint32_t slot, std::coroutine_handle<> waiting,
-                               float seconds) {
+void Scheduler::WaitForSeconds(std::uint32_t slot, std::coroutine_handle<> waiting, float seconds) {
   Slot& s = _slots[slot];
   s.waiting = waiting;
   s.wait = Wait::Seconds;
@@ -143,12 +146,15 @@ void Scheduler::WaitForPhysicsStep(std::uint32_t slot, std::coroutine_handle<> w
   s.waitFrame = _physicsPasses;
 }
 
-void Scheduler::Finish(std::uint32_t slot) { _slots[slot].finished = true; }
+void Scheduler::Finish(std::uint32_t slot) {
+  _slots[slot].finished = true;
+}
 
 void Scheduler::ResumeAfterPhysicsStep() {
   // Waits that begin during this pass belong to the next step.
   const std::uint64_t pass = ++_physicsPasses;
-  ResumeWhere([&](const Slot& slot) { return slot.wait == Wait::PhysicsStep && slot.waitFrame < pass; });
+  ResumeWhere(
+      [&](const Slot& slot) { return slot.wait == Wait::PhysicsStep && slot.waitFrame < pass; });
 }
 
 void Scheduler::ResumeFrameAndTimeWaits() {

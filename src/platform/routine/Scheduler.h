@@ -77,7 +77,7 @@ class Scheduler {
   void CompactActive();
 
   const Time& _time;
-  std::vector<Slot> _slots;  // slot 0 is never used
+  std::vector<Slot> _slots;          // slot 0 is never used
   std::vector<ActiveEntry> _active;  // slots in use, in the order they were started
   std::uint32_t _firstFree = 0;
   std::uint64_t _physicsPasses = 0;

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Engine& Component::GetEngine() const { return _object->GetScene()->GetEngine(); }
+Engine& Component::GetEngine() const {
+  return _object->GetScene()->GetEngine();
+}
 
-const Time& Component::GetTime() const { return GetEngine().GetTime(); }
+const Time& Component::GetTime() const {
+  return GetEngine().GetTime();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
@@ -17,7 +21,9 @@ void Component::SetEnabled(bool enabled) {
   if (_object != nullptr && _object->IsLive()) GetEngine().ComponentEnabledChanged(*this);
 }
 
-const char* Component::TypeName() const { return ComponentRegistry::Global().NameOf(typeid(*this)); }
+const char* Component::TypeName() const {
+  return ComponentRegistry::Global().NameOf(typeid(*this));
+}
 
 RoutineHandle Component::PrepareRoutine(Routine routine) {
   if (_object == nullptr || !_object->IsLive() || !_object->ActiveInHierarchy()) {

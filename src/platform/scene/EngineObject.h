@@ -42,8 +42,7 @@ class Ref {
   Ref(T* target) : _id(target != nullptr ? target->Id() : ObjectId{}) {}
   Ref(T& target) : _id(target.Id()) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : _id(other.Id()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : _id(other.Id()) {}
 
   T* Get() const {
     static_assert(std::is_base_of_v<EngineObject, T>, "references point at engine objects");

@@ -83,9 +83,7 @@ class FieldVisitor {
       explicit Access(std::vector<Ref<T>>& list) : list(list) {}
       std::size_t Size() const override { return list.size(); }
       void Resize(std::size_t size) override { list.resize(size); }
-      ObjectId& At(std::size_t index) override {
-        return reinterpret_cast<ObjectId&>(list[index]);
-      }
+      ObjectId& At(std::size_t index) override { return reinterpret_cast<ObjectId&>(list[index]); }
       std::vector<Ref<T>>& list;
     } access(value);
     RefListField(name, access, RefTarget::Of<T>());
@@ -98,7 +96,7 @@ class FieldVisitor {
 
   // Enumerations are stored as their integer value.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(const char* name, E& value) {
     auto raw = static_cast<std::int32_t>(value);
     Field(name, raw);

@@ -43,7 +43,8 @@ bool SceneObject::IsDescendantOf(const SceneObject& ancestor) const {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
   auto& owner = _parent != nullptr ? _parent->_children : _scene->_roots;
-  auto it = std::find_if(owner.begin(), owner.end(), [&](const auto& p) { return p.get() == this; });
+  auto it =
+      std::find_if(owner.begin(), owner.end(), [&](const auto& p) { return p.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   owner.erase(it);
   _parent = nullptr;
