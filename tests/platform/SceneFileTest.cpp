@@ -90,6 +90,8 @@ struct BadFile {
   const char* message;
 };
 
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+
 class BadSceneFiles : public SceneFiles, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadSceneFiles, AreRejectedWholeWithTheFileObjectAndField) {

@@ -413,35 +413,43 @@ class Builder {
     }
   }
 
+  // A reference is "path" or, to pick one of several components, "path:ComponentType".
   void ResolveReferences() {
     for (const PendingRef& pending : _pending) {
+      const std::size_t colon = pending.path.find(':');
+      const std::string path = pending.path.substr(0, colon);
+      const std::string typeName =
+          colon == std::string::npos ? std::string() : pending.path.substr(colon + 1);
       SceneObject* object = nullptr;
       if (pending.base != nullptr) {
-        object = pending.base->Find(pending.path);
+        object = pending.base->Find(path);
       } else {
-        const std::size_t slash = pending.path.find('/');
-        const std::string rootName = pending.path.substr(0, slash);
-        const std::string rest =
-            slash == std::string::npos ? std::string() : pending.path.substr(slash + 1);
+        const std::size_t slash = path.find('/');
+        const std::string rootName = path.substr(0, slash);
+        const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
         for (SceneObject* root : _roots) {
           if (root->Name() == rootName && (object = root->Find(rest)) != nullptr) break;
         }
       }
-      if (object == nullptr) pending.place.Fail("no object at " + Quote(pending.path));
+      if (object == nullptr) pending.place.Fail("no object at " + Quote(path));
       if (pending.target.IsObject()) {
+        if (!typeName.empty()) pending.place.Fail("a reference to an object names no component");
         *pending.slot = object->Id();
         continue;
       }
       Component* match = nullptr;
       for (const auto& component : object->Components()) {
-        if (pending.target.matches(*component)) {
+        if (pending.target.matches(*component) &&
+            (typeName.empty() || typeName == component->TypeName())) {
           match = component.get();
           break;
         }
       }
       if (match == nullptr) {
-        pending.place.Fail("the object at " + Quote(pending.path) + " has no " +
-                           ComponentRegistry::Global().NameOf(*pending.target.componentType));
+        const std::string wanted =
+            typeName.empty() ? ComponentRegistry::Global().NameOf(*pending.target.componentType)
+                             : typeName;
+        pending.place.Fail("the object at " + Quote(path) + " has no " + wanted);
       }
       *pending.slot = match->Id();
     }

@@ -11,7 +11,8 @@
 //    "overrides": [{"object": "Body", "component": "Vehicle", "fields": {"_speed": 4}}]}
 // A reference field holds a path of object names: from the scene root in a scene file
 // ("Road/Segment 1"), from the template's root in a template file ("Body/Wheel", "" for the
-// root itself), or null. A template field holds the template file's path in the data folder.
+// root itself), or null; "path:Type" picks the component of that type where the field accepts
+// several kinds. A template field holds the template file's path in the data folder.
 //
 // Building is all or nothing: the objects are made detached, every field is checked and every
 // reference resolved, and only a complete build is handed to the engine. The first fault found
