@@ -1,11 +1,23 @@
 #include "core/GameComponents.h"
 
+#include "boss/BossFightSegment.h"
 #include "core/EffectsPool.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "core/LevelNumber.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "road/DamagingItem.h"
+#include "road/ItemSpawner.h"
+#include "road/Occludee.h"
+#include "road/OccludeeManager.h"
+#include "road/RoadGenerator.h"
+#include "road/RoadMovement.h"
+#include "road/RoadSegment.h"
+#include "road/SpawnersManager.h"
+#include "road/Target.h"
+#include "road/Vehicle.h"
+#include "road/VehicleSpawner.h"
 
 void RegisterGameComponents() {
   engine::RegisterEngineComponents();
@@ -14,4 +26,19 @@ void RegisterGameComponents() {
   registry.Register<GameStatesManager>("GameStatesManager");
   registry.Register<LevelManager>("LevelManager");
   registry.Register<LevelNumber>("LevelNumber");
+
+  registry.Register<DamagingItem>("DamagingItem");
+  registry.Register<Item>("Item");
+  registry.Register<ItemSpawner>("ItemSpawner");
+  registry.Register<Occludee>("Occludee");
+  registry.Register<OccludeeManager>("OccludeeManager");
+  registry.Register<RoadGenerator>("RoadGenerator");
+  registry.Register<RoadMovement>("RoadMovement");
+  registry.Register<RoadSegment>("RoadSegment");
+  registry.Register<SpawnersManager>("SpawnersManager");
+  registry.Register<Target>("Target");
+  registry.Register<Vehicle>("Vehicle");
+  registry.Register<VehicleSpawner>("VehicleSpawner");
+
+  registry.Register<BossFightSegment>("BossFightSegment");
 }

@@ -5,6 +5,7 @@
 #include "core/LevelManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -14,6 +15,13 @@ std::string LevelId() {
 }
 
 }  // namespace
+
+GameStatesManager* GameStatesManager::Require(const engine::Component& user) {
+  if (GameStatesManager* manager = Instance.Get()) return manager;
+  engine::Log::Error(std::string(user.TypeName()) + " on \"" + user.Object().Path() +
+                     "\": the scene has no GameStatesManager");
+  return nullptr;
+}
 
 void GameStatesManager::OnCreate() {
   Instance = this;

@@ -17,6 +17,10 @@ class GameStatesManager final : public engine::Component {
   // The manager of the loaded level scene; reads as none once that scene is gone.
   inline static engine::Ref<GameStatesManager> Instance;
 
+  // The scene's manager for a component that subscribes to it; a scene without one is
+  // reported, naming the component, and nullptr is returned.
+  static GameStatesManager* Require(const engine::Component& user);
+
   engine::Event<> OnStartLevel;
   engine::Event<> OnEnableFinalSegment;
   engine::Event<> OnPrepareBossFight;

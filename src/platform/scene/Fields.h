@@ -33,6 +33,8 @@ struct RefTarget {
   static RefTarget Of() {
     if constexpr (std::is_same_v<T, SceneObject>) {
       return {nullptr, nullptr};
+    } else if constexpr (std::is_same_v<T, Component>) {
+      return {&typeid(T), [](const Component&) { return true; }};
     } else {
       return {&typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
     }

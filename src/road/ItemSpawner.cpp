@@ -1,0 +1,102 @@
+#include "road/ItemSpawner.h"
+
+#include "core/GameStatesManager.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/Fields.h"
+#include "road/Item.h"
+#include "road/SpawnersManager.h"
+
+void ItemSpawner::DescribeFields(engine::FieldVisitor& fields) {
+  fields.Field("_spawnersManager", _spawnersManager);
+  fields.Field("_spawnParent", _spawnParent);
+  fields.Field("_minSerieLength", _minSerieLength);
+  fields.Field("_maxSerieLength", _maxSerieLength);
+  fields.Field("_randomnessOption", _randomnessOption);
+  fields.Field("_minSeriesDelay", _minSeriesDelay);
+  fields.Field("_maxSeriesDelay", _maxSeriesDelay);
+  fields.Field("_minSpawnDelay", _minSpawnDelay);
+  fields.Field("_maxSpawnDelay", _maxSpawnDelay);
+  fields.Field("_maxLeftOffset", _maxLeftOffset);
+  fields.Field("_maxRightOffset", _maxRightOffset);
+  fields.Field("_minRotation", _minRotation);
+  fields.Field("_maxRotation", _maxRotation);
+}
+
+void ItemSpawner::OnFirstFrame() {
+  _spawning.emplace(this, &ItemSpawner::SpawningItem);
+  _statesManager = GameStatesManager::Require(*this);
+  if (_statesManager) {
+    _statesManager->OnStartLevel.Subscribe(this, &ItemSpawner::StartSpawning);
+    _statesManager->OnEnableFinalSegment.Subscribe(this, &ItemSpawner::StopSpawning);
+  }
+  for (std::size_t i = 0; i < Object().ChildCount(); ++i) {
+    _items.emplace_back(Object().Child(i).GetComponent<Item>());
+  }
+  _freeItems.reserve(_items.size());
+}
+
+void ItemSpawner::OnDestroy() {
+  if (!_statesManager) return;
+  _statesManager->OnStartLevel.Unsubscribe(this, &ItemSpawner::StartSpawning);
+  _statesManager->OnEnableFinalSegment.Unsubscribe(this, &ItemSpawner::StopSpawning);
+}
+
+float ItemSpawner::GetDelayBetweenSeries() {
+  return GetEngine().GetRandom().Range(_minSeriesDelay, _maxSeriesDelay);
+}
+
+float ItemSpawner::GetDelayBetweenSpawns() {
+  return GetEngine().GetRandom().Range(_minSpawnDelay, _maxSpawnDelay);
+}
+
+float ItemSpawner::GetFirstSpawnDelay() {
+  return GetEngine().GetRandom().Range(0.0f, _maxSeriesDelay * 0.5f);
+}
+
+float ItemSpawner::GetSerieLength() {
+  return static_cast<float>(GetEngine().GetRandom().Range(_minSerieLength, _maxSerieLength));
+}
+
+float ItemSpawner::SidewaysPosition() {
+  return Object().Position().x + GetEngine().GetRandom().Range(_maxLeftOffset, _maxRightOffset);
+}
+
+// The series length is drawn anew at every test, so a series goes on after item i only if a
+// fresh draw exceeds i. Within a placement the draws are: the pick, the sideways offset (in
+// EachSpawn), the rotation.
+engine::Routine ItemSpawner::SpawningItem() {
+  engine::Random& random = GetEngine().GetRandom();
+  while (true) {
+    if (_firstSpawn) {
+      _firstSpawn = false;
+      co_await engine::WaitSeconds{GetFirstSpawnDelay()};
+    } else {
+      co_await engine::WaitSeconds{GetDelayBetweenSeries()};
+    }
+    engine::Vec3 position(0.0f);
+    if (_randomnessOption == RandomnessOption::EachSerie) {
+      position = Object().Position();
+      position.x = SidewaysPosition();
+    }
+    for (int i = 0; static_cast<float>(i) < GetSerieLength(); ++i) {
+      co_await engine::WaitSeconds{GetDelayBetweenSpawns()};
+      _freeItems.clear();
+      for (const engine::Ref<Item>& item : _items) {
+        if (item && !item->Enabled() && !item->InSpawnQueue()) _freeItems.push_back(item.Get());
+      }
+      if (_freeItems.empty()) continue;
+
+      const auto count = static_cast<std::int32_t>(_freeItems.size());
+      Item& item = *_freeItems[static_cast<std::size_t>(random.Range(0, count))];
+      if (_randomnessOption == RandomnessOption::EachSpawn) {
+        position = Object().Position();
+        position.x = SidewaysPosition();
+      }
+      position.y = item.Object().Position().y;
+      const engine::Quat rotation =
+          engine::EulerToQuat({0.0f, random.Range(_minRotation, _maxRotation), 0.0f});
+      item.SetSpawnInfo(position, rotation, _spawnParent.Get());
+      if (_spawnersManager) _spawnersManager->AddItemToQueue(item);
+    }
+  }
+}

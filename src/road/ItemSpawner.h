@@ -1,0 +1,61 @@
+#pragma once
+// Places the items under it in series: a random pause, then a random number of items one after
+// another, handed to the spawners manager, which puts each on the road once its place is clear.
+// EachSerie gives a whole series one sideways position; EachSpawn gives each item its own.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/CustomCoroutine.h"
+#include "platform/scene/Component.h"
+
+class GameStatesManager;
+class Item;
+class SpawnersManager;
+
+enum class RandomnessOption : std::int32_t { EachSpawn = 0, EachSerie = 1 };
+
+class ItemSpawner final : public engine::Component {
+ public:
+  void StartSpawning() { _spawning->Start(); }
+  void StopSpawning() { _spawning->Stop(); }
+
+  float GetDelayBetweenSeries();
+  float GetDelayBetweenSpawns();
+  float GetFirstSpawnDelay();
+  float GetSerieLength();
+
+  void DescribeFields(engine::FieldVisitor& fields) override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine SpawningItem();
+  float SidewaysPosition();
+
+  engine::Ref<SpawnersManager> _spawnersManager;
+  engine::Ref<engine::SceneObject> _spawnParent;
+  // Spawn series.
+  std::int32_t _minSerieLength = 1;
+  std::int32_t _maxSerieLength = 3;
+  RandomnessOption _randomnessOption = RandomnessOption::EachSpawn;
+  // Delay between series.
+  float _minSeriesDelay = 1;
+  float _maxSeriesDelay = 5;
+  // Delay between spawns in a series.
+  float _minSpawnDelay = 0.15f;
+  float _maxSpawnDelay = 0.15f;
+  // Sideways (x axis) range.
+  float _maxLeftOffset = -1;
+  float _maxRightOffset = 1;
+  // Rotation range, degrees about the vertical.
+  float _minRotation = 0;
+  float _maxRotation = 360;
+
+  std::vector<engine::Ref<Item>> _items;
+  std::vector<Item*> _freeItems;  // reused by every placement
+  std::optional<CustomCoroutine<>> _spawning;
+  engine::Ref<GameStatesManager> _statesManager;
+  bool _firstSpawn = true;
+};

@@ -1,0 +1,73 @@
+#include "road/RoadGenerator.h"
+
+#include <cmath>
+
+#include "boss/BossFightSegment.h"
+#include "core/GameStatesManager.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/SceneObject.h"
+
+void RoadGenerator::DescribeFields(engine::FieldVisitor& fields) {
+  fields.Field("_levelDuration", _levelDuration);
+  fields.Field("_bossFightSegment", _bossFightSegment);
+}
+
+void RoadGenerator::OnFirstFrame() {
+  _generating.emplace(this, &RoadGenerator::RoadGenerating);
+  _statesManager = GameStatesManager::Require(*this);
+  if (_statesManager) {
+    _statesManager->OnStartLevel.Subscribe(this, &RoadGenerator::StartGenerating);
+    _statesManager->OnEnableFinalSegment.Subscribe(this, &RoadGenerator::EnableFinalSegment);
+  }
+
+  const engine::SceneObject& root = Object();
+  if (root.ChildCount() >= 2) {
+    _offset = std::abs(root.Child(0).Position().z - root.Child(1).Position().z);
+  } else {
+    engine::Log::Error("Нужно хотя бы 2 сегмента для корректной работы генератора.");
+  }
+}
+
+void RoadGenerator::OnDestroy() {
+  if (!_statesManager) return;
+  _statesManager->OnStartLevel.Unsubscribe(this, &RoadGenerator::StartGenerating);
+  _statesManager->OnEnableFinalSegment.Unsubscribe(this, &RoadGenerator::EnableFinalSegment);
+}
+
+// The farthest child along z gives x and y; a later child at the same z does not replace an
+// earlier one, and children at z <= 0 never beat the starting point.
+engine::Vec3 RoadGenerator::GetNextSegmentPosition() {
+  engine::Vec3 best(0.0f);
+  const engine::SceneObject& root = Object();
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+    const engine::Vec3 position = root.Child(i).Position();
+    if (position.z > best.z) best = position;
+  }
+  if (_finalGenerations && best.z > _lastAllowedPosition.z) _stopGeneration = true;
+  return {best.x, best.y, best.z + _offset};
+}
+
+void RoadGenerator::StartGenerating() {
+  _generating->Start(_levelDuration);
+}
+
+void RoadGenerator::EnableFinalSegment() {
+  const engine::Vec3 position = GetNextSegmentPosition();
+  if (!_bossFightSegment) {
+    engine::Log::Error("RoadGenerator on \"" + Object().Path() + "\": no final segment to place");
+    return;
+  }
+  engine::SceneObject& segment = _bossFightSegment->Object();
+  segment.SetPosition(position);
+  segment.SetParent(&Object());
+  segment.SetActive(true);
+  _lastAllowedPosition = segment.Position();
+}
+
+// _finalGenerations is set first, so the final segment is placed with the stop test armed.
+engine::Routine RoadGenerator::RoadGenerating(float duration) {
+  co_await engine::WaitSeconds{duration};
+  _finalGenerations = true;
+  _statesManager->CallFinalSegment();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Places the vehicles under it on the road at random intervals: a free one, at the spawner's
+// place with a random sideways offset and speed, facing the spawner's direction.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/CustomCoroutine.h"
+#include "platform/scene/Component.h"
+
+class GameStatesManager;
+class Vehicle;
+
+enum class SpawnDirection : std::int32_t { forward = 0, backward = 1 };
+
+class VehicleSpawner final : public engine::Component {
+ public:
+  void StartSpawning() { _spawning->Start(); }
+  void StopSpawning() { _spawning->Stop(); }
+  float GetDelay();
+
+  void DescribeFields(engine::FieldVisitor& fields) override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine SpawningVehicle();
+
+  SpawnDirection _spawnDirection = SpawnDirection::forward;
+  engine::Ref<engine::SceneObject> _spawnParent;
+  float _minDelay = 1;
+  float _maxDelay = 5;
+  float _minSpeedMult = 0.6f;
+  float _maxSpeedMult = 2;
+  float _maxLeftOffset = -0.3f;
+  float _maxRightOffset = 0.3f;
+
+  std::vector<engine::Ref<Vehicle>> _vehicles;
+  std::vector<Vehicle*> _freeVehicles;  // reused by every placement
+  std::optional<CustomCoroutine<>> _spawning;
+  engine::Ref<GameStatesManager> _statesManager;
+};
