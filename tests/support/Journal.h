@@ -9,6 +9,7 @@
 
 #include "core/GameComponents.h"
 #include "platform/app/Engine.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 
@@ -64,10 +65,14 @@ class Marker : public engine::Component {
   float _value = 0;
 };
 
+// Something drawn, for the parts of the game that switch models off.
+class Model : public engine::Drawable {};
+
 inline void RegisterTestComponents() {
   RegisterGameComponents();
   engine::ComponentRegistry::Global().Register<Recorder>("Recorder");
   engine::ComponentRegistry::Global().Register<Marker>("Marker");
+  engine::ComponentRegistry::Global().Register<Model>("Model");
 }
 
 class EngineTest : public ::testing::Test {
