@@ -19,7 +19,8 @@ class Culling : public test::EngineTest {
       {"name": "Machine"},
       {"name": "Thing", "position": )" + at + R"(, "components": [
         {"type": "Recorder", "_label": "thing"},
-        {"type": "Occludee", "_behaviours": ["Thing:Recorder"])" + extraLists + "}]}]}",
+        {"type": "Occludee", "_behaviours": ["Thing:Recorder"])" +
+                                             extraLists + "}]}]}",
                                          "culling"));
     auto& recorder = *engine.ActiveScene().Find("Thing")->GetComponent<Recorder>();
     recorder._journal = &journal;
@@ -33,9 +34,9 @@ TEST_F(Culling, RangeBoundsAheadAndBehind) {
     bool inRange;
   };
   const Case cases[] = {
-      {{0, 0, 20}, true},        {{0, 0, -20}, false},     {{0, 0, 34.99f}, true},
-      {{0, 0, 35}, false},       {{0, 0, -9.99f}, true},   {{0, 0, -10}, false},
-      {{5, 0, 0}, false},        {{34.9f, 0, 0.01f}, true}, {{30, 20, 1}, false},
+      {{0, 0, 20}, true},  {{0, 0, -20}, false},      {{0, 0, 34.99f}, true},
+      {{0, 0, 35}, false}, {{0, 0, -9.99f}, true},    {{0, 0, -10}, false},
+      {{5, 0, 0}, false},  {{34.9f, 0, 0.01f}, true}, {{30, 20, 1}, false},
   };
   for (const Case& c : cases) {
     Occludee& occludee = Load(c.position);

@@ -111,8 +111,8 @@ TEST_F(RoadGeneratorTest, ChildrenAtOrBehindZeroGiveTheOffsetAlone) {
 TEST_F(RoadGeneratorTest, FewerThanTwoSegmentsAreReported) {
   LogCapture log;
   Load(Segment("A", 0, 0));
-  EXPECT_TRUE(log.Contains(LogLevel::Error,
-                           "Нужно хотя бы 2 сегмента для корректной работы генератора."));
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Error, "Нужно хотя бы 2 сегмента для корректной работы генератора."));
   EXPECT_EQ(Generator().Offset(), 0.0f);
 }
 

@@ -54,7 +54,8 @@ std::string Vehicles(int count) {
 
 TEST_F(Traffic, VehiclesArePlacedWithTheirDrawsInOrderAndFaceTheirWay) {
   Load(R"({"name": "Spawner", "position": [1, 0, 40], "components": [{"type": "VehicleSpawner",
-      "_spawnDirection": 1, "_spawnParent": "Road"}], "children": [)" + Vehicles(3) + "]}");
+      "_spawnDirection": 1, "_spawnParent": "Road"}], "children": [)" +
+       Vehicles(3) + "]}");
   // Replay the spawner's draws on a copy of the random source.
   Random expected = engine.GetRandom();
   Manager().CallLevelStart();
