@@ -1,0 +1,306 @@
+// Counts heap allocations in steady play: builds a level-sized scene that keeps routines,
+// events and pooled objects busy, lets it warm up, then counts every operator new over a run of
+// frames. The engine promises none; --require-zero turns a count above 0 into a failure.
+//
+// To see who allocates: gdb -ex 'break AllocatedInSteadyFrame' -ex run --args alloc_probe
+
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "BenchComponents.h"
+#include "platform/event/Event.h"
+#include "platform/routine/FramePool.h"
+
+namespace {
+
+std::atomic<std::size_t> gAllocations{0};
+std::atomic<std::size_t> gBytes{0};
+std::atomic<bool> gInSteadyFrames{false};
+volatile std::size_t gLastSteadySize = 0;
+
+}  // namespace
+
+// A place for a breakpoint: called on every allocation made during the counted frames.
+[[gnu::noinline]] void AllocatedInSteadyFrame(std::size_t size) {
+  gLastSteadySize = size;
+}
+
+namespace {
+
+void* TryAllocate(std::size_t size, std::size_t alignment) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  gBytes.fetch_add(size, std::memory_order_relaxed);
+  if (gInSteadyFrames.load(std::memory_order_relaxed)) AllocatedInSteadyFrame(size);
+  if (size == 0) size = 1;
+  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+  // aligned_alloc wants a size that is a multiple of the alignment.
+  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* Allocate(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
+  void* memory = TryAllocate(size, alignment);
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
+
+void Release(void* memory) noexcept {
+  std::free(memory);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return Allocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return TryAllocate(size, alignof(std::max_align_t));
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return TryAllocate(size, alignof(std::max_align_t));
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return TryAllocate(size, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+  return TryAllocate(size, static_cast<std::size_t>(alignment));
+}
+
+void operator delete(void* memory) noexcept {
+  Release(memory);
+}
+void operator delete[](void* memory) noexcept {
+  Release(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  Release(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  Release(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept {
+  Release(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept {
+  Release(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+  Release(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
+  Release(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  Release(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  Release(memory);
+}
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
+  Release(memory);
+}
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
+  Release(memory);
+}
+
+namespace {
+
+using bench::kFrame;
+using engine::Engine;
+using engine::Routine;
+using engine::SceneObject;
+using engine::Vec3;
+
+constexpr int kObjects = 1000;
+constexpr int kComponentsEach = 10;
+constexpr int kListeners = 20;
+constexpr int kPatrolObjects = 100;  // two patrols each: 200 routines
+constexpr int kPooled = 32;
+constexpr int kWarmUpFrames = 120;
+constexpr int kCountedFrames = 600;
+
+// What the scene did, so that a count of 0 cannot come from a scene that stood still.
+struct Activity {
+  std::size_t handedOut = 0;
+  std::size_t returned = 0;
+  std::size_t rounds = 0;
+  std::size_t raises = 0;
+};
+Activity gActivity;
+
+// Walks in legs, each a frame wait, a nested turn on the physics step and a pause, then starts
+// its next round before this one ends, as a looping behaviour does.
+class Patrol : public engine::Component {
+ public:
+  void Configure(int legs, float pause) {
+    _legs = legs;
+    _pause = pause;
+  }
+  void OnEnable() override { StartRound(); }
+
+ private:
+  void StartRound() { StartRoutine(Patrolling()); }
+  Routine Turning() {
+    co_await engine::WaitPhysicsStep{};
+    Object().SetLocalRotation(Object().LocalRotation() * kTurn);
+  }
+  Routine Patrolling() {
+    for (int leg = 0; leg < _legs; ++leg) {
+      co_await engine::WaitFrame{};
+      co_await Turning();
+      co_await engine::WaitSeconds{_pause};
+      Object().SetLocalPosition(Object().LocalPosition() + Vec3{0.1f, 0.0f, 0.0f});
+    }
+    ++gActivity.rounds;
+    StartRound();
+  }
+
+  static inline const engine::Quat kTurn = engine::EulerToQuat({0.0f, 5.0f, 0.0f});
+  int _legs = 1;
+  float _pause = 0.1f;
+};
+
+// A pooled object's life: out for a while, then back to the pool by deactivating itself from
+// its own routine.
+class Lifetime : public engine::Component {
+ public:
+  void OnEnable() override { StartRoutine(Living()); }
+
+ private:
+  Routine Living() {
+    co_await engine::WaitSeconds{0.25f};
+    co_await engine::WaitFrame{};
+    ++gActivity.returned;
+    Object().SetActive(false);
+  }
+};
+
+// Hands out one free pooled object a frame.
+class Spawner : public engine::Component {
+ public:
+  void SetPool(std::vector<SceneObject*> pool) { _pool = std::move(pool); }
+  void OnFrame() override {
+    for (std::size_t tried = 0; tried < _pool.size(); ++tried) {
+      SceneObject& candidate = *_pool[_next];
+      _next = (_next + 1) % _pool.size();
+      if (!candidate.ActiveSelf()) {
+        ++gActivity.handedOut;
+        candidate.SetActive(true);
+        return;
+      }
+    }
+  }
+
+ private:
+  std::vector<SceneObject*> _pool;
+  std::size_t _next = 0;
+};
+
+class Broadcaster : public engine::Component {
+ public:
+  engine::Event<float> OnBeat;
+  void OnFrame() override {
+    ++gActivity.raises;
+    OnBeat.Raise(GetTime().DeltaTime());
+  }
+};
+
+// 1,000 objects with 10 components each; what is not a special role is filler, half of it
+// moving every frame.
+void BuildLevel(Engine& engine) {
+  SceneObject& director = engine.CreateObject("Director");
+  auto& broadcaster = director.AddComponent<Broadcaster>();
+  auto& spawner = director.AddComponent<Spawner>();
+  bench::AddFiller(director, kComponentsEach - 2);
+  int made = 1;
+
+  for (int i = 0; i < kListeners; ++i, ++made) {
+    SceneObject& object = engine.CreateObject("Listener");
+    broadcaster.OnBeat.Subscribe(&object.AddComponent<bench::Listener>(), &bench::Listener::OnBeat);
+    bench::AddFiller(object, kComponentsEach - 1);
+  }
+
+  for (int i = 0; i < kPatrolObjects; ++i, ++made) {
+    SceneObject& object = engine.CreateObject("Patrol");
+    object.AddComponent<Patrol>().Configure(1 + i % 4, 0.05f + 0.01f * static_cast<float>(i % 7));
+    object.AddComponent<Patrol>().Configure(1 + i % 3, 0.08f + 0.02f * static_cast<float>(i % 5));
+    bench::AddFiller(object, kComponentsEach - 2);
+  }
+
+  std::vector<SceneObject*> pool;
+  for (int i = 0; i < kPooled; ++i, ++made) {
+    SceneObject& object = engine.CreateObject("Pooled");
+    object.SetActive(false);  // in the pool until the spawner hands it out
+    object.AddComponent<Lifetime>();
+    bench::AddFiller(object, kComponentsEach - 1);
+    pool.push_back(&object);
+  }
+  spawner.SetPool(std::move(pool));
+
+  for (; made < kObjects; ++made) bench::AddFiller(engine.CreateObject("Prop"), kComponentsEach);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool requireZero = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--require-zero") == 0) {
+      requireZero = true;
+    } else {
+      std::fprintf(stderr, "usage: %s [--require-zero]\n", argv[0]);
+      return 2;
+    }
+  }
+
+  std::size_t allocations = 0;
+  std::size_t bytes = 0;
+  std::size_t heapFrames = 0;
+  {
+    Engine engine;
+    BuildLevel(engine);
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) engine.RunFrame(kFrame);
+
+    const std::size_t allocationsBefore = gAllocations.load();
+    const std::size_t bytesBefore = gBytes.load();
+    const std::size_t heapFramesBefore = engine::FramePool::HeapAllocations();
+    gActivity = {};
+    gInSteadyFrames = true;
+    for (int frame = 0; frame < kCountedFrames; ++frame) engine.RunFrame(kFrame);
+    gInSteadyFrames = false;
+    allocations = gAllocations.load() - allocationsBefore;
+    bytes = gBytes.load() - bytesBefore;
+    heapFrames = engine::FramePool::HeapAllocations() - heapFramesBefore;
+    std::printf("scene: %zu components, %zu routines running\n", engine.ComponentCount(),
+                engine.GetScheduler().RunningCount());
+  }
+
+  std::printf("in %d frames: %zu objects handed out, %zu returned, %zu patrol rounds, %zu raises\n",
+              kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
+              gActivity.raises);
+  std::printf("heap allocations per steady frame: %g\n",
+              static_cast<double>(allocations) / kCountedFrames);
+  std::printf("heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
+              kCountedFrames, allocations, bytes, heapFrames);
+
+  if (gActivity.handedOut == 0 || gActivity.returned == 0 || gActivity.rounds == 0 ||
+      gActivity.raises == 0) {
+    std::fprintf(stderr, "the scene stood still, so the count says nothing\n");
+    return 1;
+  }
+  return requireZero && allocations > 0 ? 1 : 0;
+}
