@@ -1,0 +1,207 @@
+#include "platform/render/OffscreenContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/render/Gl.h"
+
+#ifndef EGL_PLATFORM_SURFACELESS_MESA
+#define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_KEEP_EGL_DISPLAY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_KEEP_EGL_DISPLAY 1
+#endif
+#endif
+
+namespace engine {
+
+namespace {
+
+// The display is shared by every offscreen context of the process.
+EGLDisplay gDisplay = EGL_NO_DISPLAY;
+int gContexts = 0;
+
+std::string EglError(const char* what) {
+  char code[16];
+  std::snprintf(code, sizeof(code), "0x%04X", static_cast<unsigned>(eglGetError()));
+  return std::string("offscreen GL: ") + what + " failed (EGL error " + code + ")";
+}
+
+bool OpenDisplay(std::string& error) {
+  if (gDisplay != EGL_NO_DISPLAY) return true;
+  const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (extensions == nullptr ||
+      std::strstr(extensions, "EGL_MESA_platform_surfaceless") == nullptr) {
+    error = "offscreen GL: EGL has no surfaceless platform (Mesa's libegl-mesa0 is needed)";
+    return false;
+  }
+  EGLDisplay display =
+      eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  if (display == EGL_NO_DISPLAY) {
+    error = EglError("eglGetPlatformDisplay(surfaceless)");
+    return false;
+  }
+  EGLint major = 0, minor = 0;
+  if (eglInitialize(display, &major, &minor) != EGL_TRUE) {
+    error = EglError("eglInitialize");
+    return false;
+  }
+  gDisplay = display;
+  return true;
+}
+
+void CloseDisplayIfUnused() {
+#ifndef ENGINE_KEEP_EGL_DISPLAY
+  if (gContexts == 0 && gDisplay != EGL_NO_DISPLAY) {
+    eglTerminate(gDisplay);
+    gDisplay = EGL_NO_DISPLAY;
+  }
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height,
+                                                           std::string& error, int samples) {
+  if (width <= 0 || height <= 0) {
+    error = "offscreen GL: the size " + std::to_string(width) + "x" + std::to_string(height) +
+            " is not a picture";
+    return nullptr;
+  }
+  if (!OpenDisplay(error)) return nullptr;
+  std::unique_ptr<OffscreenContext> context(new OffscreenContext());
+  ++gContexts;  // from here the destructor balances it
+  context->_width = width;
+  context->_height = height;
+
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
+                                     EGL_NONE};
+  EGLConfig config = nullptr;
+  EGLint configs = 0;
+  if (eglChooseConfig(gDisplay, configAttributes, &config, 1, &configs) != EGL_TRUE ||
+      configs < 1) {
+    error = "offscreen GL: no EGL configuration renders GL ES 3 without a surface";
+    return nullptr;
+  }
+  if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE) {
+    error = EglError("eglBindAPI(GL ES)");
+    return nullptr;
+  }
+  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                      EGL_NONE};
+  EGLContext egl = eglCreateContext(gDisplay, config, EGL_NO_CONTEXT, contextAttributes);
+  if (egl == EGL_NO_CONTEXT) {
+    error = EglError("eglCreateContext(GL ES 3.0)");
+    return nullptr;
+  }
+  context->_context = egl;
+  if (eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, egl) != EGL_TRUE) {
+    error = EglError("eglMakeCurrent");
+    return nullptr;
+  }
+  if (!context->MakeTargets(samples, error)) return nullptr;
+  return context;
+}
+
+OffscreenContext::~OffscreenContext() {
+  if (_context != nullptr) {
+    glDeleteFramebuffers(1, &_drawFramebuffer);
+    if (_resolveFramebuffer != _drawFramebuffer) glDeleteFramebuffers(1, &_resolveFramebuffer);
+    glDeleteRenderbuffers(3, _renderbuffers);
+    eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(gDisplay, static_cast<EGLContext>(_context));
+  }
+  --gContexts;
+  CloseDisplayIfUnused();
+}
+
+bool OffscreenContext::MakeTargets(int samples, std::string& error) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::min(std::max(samples, 0), static_cast<int>(maxSamples));
+
+  glGenRenderbuffers(3, _renderbuffers);
+  glGenFramebuffers(1, &_drawFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, _renderbuffers[0]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, _width, _height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            _renderbuffers[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, _renderbuffers[1]);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, _width, _height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            _renderbuffers[1]);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+  _resolveFramebuffer = _drawFramebuffer;
+  if (complete && samples > 0) {
+    glGenFramebuffers(1, &_resolveFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _renderbuffers[2]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              _renderbuffers[2]);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  if (!complete || glGetError() != GL_NO_ERROR) {
+    error = "offscreen GL: cannot make a " + std::to_string(_width) + "x" +
+            std::to_string(_height) + " framebuffer with " + std::to_string(samples) + " samples";
+    return false;
+  }
+  BeginFrame();
+  return true;
+}
+
+void OffscreenContext::BeginFrame() {
+  glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
+  glViewport(0, 0, _width, _height);
+}
+
+void OffscreenContext::EndFrame() {
+  if (_resolveFramebuffer != _drawFramebuffer) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  glFinish();
+}
+
+Picture OffscreenContext::ReadPixels() const {
+  Picture picture;
+  picture.width = _width;
+  picture.height = _height;
+  const std::size_t row = static_cast<std::size_t>(_width) * 4;
+  std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(_height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  // GL reads rows from the bottom up.
+  picture.rgba.resize(bottomUp.size());
+  for (int y = 0; y < _height; ++y) {
+    std::memcpy(picture.rgba.data() + static_cast<std::size_t>(y) * row,
+                bottomUp.data() + static_cast<std::size_t>(_height - 1 - y) * row, row);
+  }
+  return picture;
+}
+
+bool OffscreenContext::WritePng(const std::filesystem::path& file, std::string& error) const {
+  const Picture picture = ReadPixels();
+  if (stbi_write_png(file.string().c_str(), picture.width, picture.height, 4, picture.rgba.data(),
+                     picture.width * 4) == 0) {
+    error = "cannot write the screenshot " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

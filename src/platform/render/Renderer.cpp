@@ -1,0 +1,454 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/log/Log.h"
+#include "platform/particles/ParticleEffect.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/Shaders.h"
+#include "platform/scene/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kShapePicture = 0;
+constexpr float kShapeLine = 1;
+constexpr float kShapeParticle = 2;
+// Screen quads are never fogged: the fog starts beyond anything on the screen.
+constexpr Vec2 kNoFog{1e9f, 2e9f};
+
+// Sines of the lowest and highest angles above the horizon at which the sky is fully blue.
+constexpr float kMinSkyHeight = 0.05f;
+constexpr float kMaxSkyHeight = 0.57f;
+
+constexpr GLuint kInstanceModel = 2;  // four columns, 2 to 5
+constexpr GLuint kInstanceColour = 6;
+
+const void* ByteOffset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
+
+template <class T>
+void SetVertexAttribute(GLuint index, int components, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(T), ByteOffset(offset));
+}
+
+// Orphans the buffer's old store before filling it, so the GPU never waits on last frame's data.
+template <class T>
+void Upload(GLuint buffer, const std::vector<T>& data) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(T));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+}
+
+void SetColour(GLint location, const Vec4& colour) {
+  glUniform3f(location, colour.x, colour.y, colour.z);
+}
+
+bool IsDrawn(const Component& component) {
+  return component.IsActiveAndEnabled();
+}
+
+template <class T>
+T* FirstEnabled(Engine& engine, std::vector<T*>& found) {
+  found.clear();
+  engine.FindComponents(found);
+  for (T* component : found) {
+    if (IsDrawn(*component)) return component;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+  if (!_initialised) return;
+  glDeleteProgram(_meshProgram);
+  glDeleteProgram(_skyProgram);
+  glDeleteProgram(_spriteProgram);
+  glDeleteVertexArrays(kPrimitiveCount, _meshVertexArrays);
+  glDeleteBuffers(kPrimitiveCount, _meshBuffers);
+  glDeleteBuffers(1, &_instanceBuffer);
+  glDeleteVertexArrays(1, &_skyVertexArray);
+  glDeleteVertexArrays(1, &_spriteVertexArray);
+  glDeleteBuffers(1, &_spriteBuffer);
+  glDeleteTextures(1, &_whiteTexture);
+  for (const PictureTexture& picture : _pictures) glDeleteTextures(1, &picture.texture);
+}
+
+// GL objects are made on the first frame, when the front end's context is surely current.
+bool Renderer::Initialise() {
+  _initialised = true;
+  _meshProgram = BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+  _skyProgram = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  _spriteProgram = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+  if (_meshProgram == 0 || _skyProgram == 0 || _spriteProgram == 0) {
+    Log::Error("renderer: a shader program could not be built; nothing will be drawn");
+    _failed = true;
+    return false;
+  }
+  auto uniform = [](GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+  };
+  _meshUniforms = {
+      uniform(_meshProgram, "u_viewProjection"), uniform(_meshProgram, "u_cameraPosition"),
+      uniform(_meshProgram, "u_material"),       uniform(_meshProgram, "u_toLight"),
+      uniform(_meshProgram, "u_lightColour"),    uniform(_meshProgram, "u_ambientColour"),
+      uniform(_meshProgram, "u_fogColour"),      uniform(_meshProgram, "u_fogRange")};
+  _skyUniforms = {uniform(_skyProgram, "u_inverseViewProjection"),
+                  uniform(_skyProgram, "u_hasCamera"), uniform(_skyProgram, "u_fullHeight"),
+                  uniform(_skyProgram, "u_topColour"), uniform(_skyProgram, "u_horizonColour")};
+  _spriteUniforms = {uniform(_spriteProgram, "u_viewProjection"),
+                     uniform(_spriteProgram, "u_cameraPosition"),
+                     uniform(_spriteProgram, "u_picture"), uniform(_spriteProgram, "u_fogColour"),
+                     uniform(_spriteProgram, "u_fogRange")};
+
+  glGenBuffers(1, &_instanceBuffer);
+  glGenVertexArrays(kPrimitiveCount, _meshVertexArrays);
+  glGenBuffers(kPrimitiveCount, _meshBuffers);
+  for (int i = 0; i < kPrimitiveCount; ++i) {
+    const std::vector<MeshVertex> vertices = BuildPrimitive(static_cast<Primitive>(i));
+    _meshVertexCounts[i] = static_cast<GLsizei>(vertices.size());
+    glBindVertexArray(_meshVertexArrays[i]);
+    glBindBuffer(GL_ARRAY_BUFFER, _meshBuffers[i]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    SetVertexAttribute<MeshVertex>(0, 3, offsetof(MeshVertex, position));
+    SetVertexAttribute<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
+    // The instance attributes point into the instance buffer batch by batch.
+    for (GLuint column = 0; column < 5; ++column) {
+      glEnableVertexAttribArray(kInstanceModel + column);
+      glVertexAttribDivisor(kInstanceModel + column, 1);
+    }
+  }
+
+  glGenVertexArrays(1, &_skyVertexArray);
+
+  glGenVertexArrays(1, &_spriteVertexArray);
+  glGenBuffers(1, &_spriteBuffer);
+  glBindVertexArray(_spriteVertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, _spriteBuffer);
+  SetVertexAttribute<SpriteVertex>(0, 3, offsetof(SpriteVertex, position));
+  SetVertexAttribute<SpriteVertex>(1, 2, offsetof(SpriteVertex, uv));
+  SetVertexAttribute<SpriteVertex>(2, 4, offsetof(SpriteVertex, colour));
+  SetVertexAttribute<SpriteVertex>(3, 1, offsetof(SpriteVertex, shape));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &_whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  _meshRenderers.reserve(1024);
+  _items.reserve(1024);
+  _instances.reserve(1024);
+  _sprites.reserve(6 * 512);
+  _runs.reserve(64);
+  if (glGetError() != GL_NO_ERROR) {
+    Log::Error("renderer: GL reported an error while making its buffers; nothing will be drawn");
+    _failed = true;
+  }
+  return !_failed;
+}
+
+void Renderer::OnRender(Engine& engine) {
+  _stats = {};
+  if (_failed || (!_initialised && !Initialise())) return;
+  const int width = engine.GetInput().ScreenWidth();
+  const int height = engine.GetInput().ScreenHeight();
+  if (width <= 0 || height <= 0) return;
+
+  const RenderSettings* settings = FirstEnabled(engine, _settings);
+  const SceneLighting lighting = settings != nullptr ? settings->Values() : SceneLighting{};
+  const Camera* camera = FirstEnabled(engine, _cameras);
+
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(lighting.skyHorizonColour.x, lighting.skyHorizonColour.y,
+               lighting.skyHorizonColour.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (camera == nullptr) {
+    DrawSky(nullptr, lighting);
+  } else {
+    const SceneObject& eye = camera->Object();
+    View view;
+    view.viewProjection =
+        camera->ProjectionMatrix(static_cast<float>(width) / height) * camera->ViewMatrix();
+    view.position = eye.Position();
+    view.forward = eye.Forward();
+    view.right = eye.Right();
+    view.up = eye.Up();
+    DrawSky(&view, lighting);
+    DrawMeshes(engine, view, lighting);
+    DrawWorldSprites(engine, view, lighting);
+  }
+  DrawScreenQuads(engine, width, height);
+  glBindVertexArray(0);
+}
+
+void Renderer::DrawSky(const View* view, const SceneLighting& lighting) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(_skyProgram);
+  const Mat4 inverse = view != nullptr ? glm::inverse(view->viewProjection) : Mat4(1.0f);
+  glUniformMatrix4fv(_skyUniforms.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform1i(_skyUniforms.hasCamera, view != nullptr ? 1 : 0);
+  // The height of the ray through the top middle of the screen.
+  const Vec4 topNear = inverse * Vec4(0, 1, -1, 1), topFar = inverse * Vec4(0, 1, 1, 1);
+  const Vec3 topRay = Vec3(topFar) / topFar.w - Vec3(topNear) / topNear.w;
+  const float topHeight = glm::length(topRay) > 0 ? glm::normalize(topRay).y : 1.0f;
+  glUniform1f(_skyUniforms.fullHeight, std::clamp(topHeight, kMinSkyHeight, kMaxSkyHeight));
+  SetColour(_skyUniforms.topColour, lighting.skyTopColour);
+  SetColour(_skyUniforms.horizonColour, lighting.skyHorizonColour);
+  glBindVertexArray(_skyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  CountDraw();
+}
+
+void Renderer::DrawMeshes(Engine& engine, const View& view, const SceneLighting& lighting) {
+  _meshRenderers.clear();
+  engine.FindComponents(_meshRenderers);
+  _items.clear();
+  for (const MeshRenderer* renderer : _meshRenderers) {
+    if (!IsDrawn(*renderer) || !renderer->Drawable()) continue;
+    const std::uint32_t key =
+        static_cast<std::uint32_t>(renderer->GetMaterial()) * kPrimitiveCount +
+        static_cast<std::uint32_t>(renderer->GetPrimitive());
+    const float depth = glm::dot(renderer->Object().Position() - view.position, view.forward);
+    _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), renderer});
+  }
+  // Opaque batches first, by material and mesh; transparent ones last, from far to near so
+  // that each blends over what lies behind it. Runs of one mesh still share a draw.
+  const auto transparent = std::partition(_items.begin(), _items.end(), [](const MeshItem& item) {
+    return item.renderer->GetMaterial() != Material::Transparent;
+  });
+  std::sort(_items.begin(), transparent, [](const MeshItem& a, const MeshItem& b) {
+    return a.key != b.key ? a.key < b.key : a.order < b.order;
+  });
+  std::sort(transparent, _items.end(), [](const MeshItem& a, const MeshItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
+  if (_items.empty()) return;
+
+  _instances.clear();
+  for (const MeshItem& item : _items) {
+    _instances.push_back({item.renderer->Object().LocalToWorld(), item.renderer->Colour()});
+  }
+  Upload(_instanceBuffer, _instances);
+  _stats.meshInstances = static_cast<int>(_instances.size());
+
+  glUseProgram(_meshProgram);
+  glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE,
+                     glm::value_ptr(view.viewProjection));
+  glUniform3fv(_meshUniforms.cameraPosition, 1, glm::value_ptr(view.position));
+  const Vec3 toLight = glm::length(lighting.lightDirection) > 0
+                           ? -glm::normalize(lighting.lightDirection)
+                           : Vec3(0.0f);
+  glUniform3fv(_meshUniforms.toLight, 1, glm::value_ptr(toLight));
+  SetColour(_meshUniforms.lightColour, lighting.lightColour * lighting.lightIntensity);
+  SetColour(_meshUniforms.ambientColour, lighting.ambientColour * lighting.ambientIntensity);
+  SetColour(_meshUniforms.fogColour, lighting.fogColour);
+  glUniform2f(_meshUniforms.fogRange, lighting.fogStart, lighting.fogEnd);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // outward triangles turn clockwise on screen in a left-handed view
+  const auto opaqueCount = static_cast<std::size_t>(transparent - _items.begin());
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  DrawMeshRange(0, opaqueCount, 0);
+
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  DrawMeshRange(opaqueCount, _items.size(), opaqueCount);
+  glDepthMask(GL_TRUE);
+}
+
+// Draws the items in [begin, end), whose instances start at firstInstance, one draw per run of
+// the same key.
+void Renderer::DrawMeshRange(std::size_t begin, std::size_t end, std::size_t firstInstance) {
+  GLint material = -1;
+  for (std::size_t run = begin; run < end;) {
+    std::size_t runEnd = run + 1;
+    while (runEnd < end && _items[runEnd].key == _items[run].key) ++runEnd;
+    const MeshRenderer& first = *_items[run].renderer;
+    if (const auto kind = static_cast<GLint>(first.GetMaterial()); kind != material) {
+      material = kind;
+      glUniform1i(_meshUniforms.material, material);
+    }
+    const auto mesh = static_cast<std::size_t>(first.GetPrimitive());
+    glBindVertexArray(_meshVertexArrays[mesh]);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const std::size_t base = (firstInstance + run - begin) * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttribPointer(kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            ByteOffset(base + column * sizeof(Vec4)));
+    }
+    glVertexAttribPointer(kInstanceColour, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          ByteOffset(base + offsetof(Instance, colour)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, _meshVertexCounts[mesh],
+                          static_cast<GLsizei>(runEnd - run));
+    CountDraw();
+    run = runEnd;
+  }
+}
+
+void Renderer::AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Vec4& colour,
+                       float shape, GLuint texture) {
+  // Corners go around the quad from the one at uvMin (top left) through the one at
+  // (uvMax.x, uvMin.y).
+  const Vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  if (_runs.empty() || _runs.back().texture != texture) {
+    _runs.push_back({texture, static_cast<GLint>(_sprites.size()), 0});
+  }
+  for (int corner : order) _sprites.push_back({corners[corner], uvs[corner], colour, shape});
+  _runs.back().count += 6;
+  ++_stats.quads;
+}
+
+void Renderer::DrawWorldSprites(Engine& engine, const View& view, const SceneLighting& lighting) {
+  _sprites.clear();
+  _runs.clear();
+  if (Overlay* overlay = engine.GetSystem<Overlay>()) {
+    for (const WorldQuad& quad : overlay->WorldQuads()) {
+      const Mat4& m = quad.transform;
+      const Vec3 corners[4] = {Vec3(m * Vec4(-0.5f, 0.5f, 0, 1)), Vec3(m * Vec4(0.5f, 0.5f, 0, 1)),
+                               Vec3(m * Vec4(0.5f, -0.5f, 0, 1)),
+                               Vec3(m * Vec4(-0.5f, -0.5f, 0, 1))};
+      AddQuad(corners, quad.uvMin, quad.uvMax, quad.colour, kShapePicture,
+              Texture(overlay->Pictures(), quad.picture));
+    }
+  }
+
+  // A line is a strip across its length, turned about the line to face the camera.
+  _lines.clear();
+  engine.FindComponents(_lines);
+  for (const LineRenderer* line : _lines) {
+    if (!IsDrawn(*line) || !line->Visible()) continue;
+    const Vec3 along = line->End() - line->Start();
+    const Vec3 across = glm::cross(along, view.position - (line->Start() + line->End()) * 0.5f);
+    const float length = glm::length(across);
+    if (!(length > 1e-6f)) continue;  // no length, or seen end on
+    const Vec3 side = across * (0.5f * line->Width() / length);
+    const Vec3 corners[4] = {line->Start() - side, line->End() - side, line->End() + side,
+                             line->Start() + side};
+    AddQuad(corners, Vec2(0.0f), Vec2(1.0f), line->Colour(), kShapeLine, _whiteTexture);
+  }
+
+  _effects.clear();
+  engine.FindComponents(_effects);
+  for (const ParticleEffect* effect : _effects) {
+    if (!IsDrawn(*effect)) continue;
+    for (const Particle& particle : effect->Particles()) {
+      const float half = 0.5f * effect->SizeAt(particle.age);
+      const Vec3 right = view.right * half, up = view.up * half;
+      const Vec3 corners[4] = {particle.position - right + up, particle.position + right + up,
+                               particle.position + right - up, particle.position - right - up};
+      AddQuad(corners, Vec2(0.0f), Vec2(1.0f), effect->ColourAt(particle.age), kShapeParticle,
+              _whiteTexture);
+    }
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  DrawSprites(view.viewProjection, view.position, Vec2(lighting.fogStart, lighting.fogEnd),
+              Vec3(lighting.fogColour));
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawScreenQuads(Engine& engine, int width, int height) {
+  Overlay* overlay = engine.GetSystem<Overlay>();
+  if (overlay == nullptr) return;
+  _sprites.clear();
+  _runs.clear();
+  for (const ScreenQuad& quad : overlay->ScreenQuads()) {
+    const Vec3 corners[4] = {{quad.min.x, quad.max.y, 0},
+                             {quad.max.x, quad.max.y, 0},
+                             {quad.max.x, quad.min.y, 0},
+                             {quad.min.x, quad.min.y, 0}};
+    AddQuad(corners, quad.uvMin, quad.uvMax, quad.colour, kShapePicture,
+            Texture(overlay->Pictures(), quad.picture));
+  }
+  glDisable(GL_DEPTH_TEST);
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+  DrawSprites(pixels, Vec3(0.0f), kNoFog, Vec3(0.0f));
+}
+
+void Renderer::DrawSprites(const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
+                           const Vec3& fogColour) {
+  if (_sprites.empty()) return;
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(_spriteProgram);
+  glUniformMatrix4fv(_spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(_spriteUniforms.cameraPosition, 1, glm::value_ptr(cameraPosition));
+  glUniform1i(_spriteUniforms.picture, 0);
+  glUniform3fv(_spriteUniforms.fogColour, 1, glm::value_ptr(fogColour));
+  glUniform2f(_spriteUniforms.fogRange, fogRange.x, fogRange.y);
+  glBindVertexArray(_spriteVertexArray);
+  Upload(_spriteBuffer, _sprites);
+  glActiveTexture(GL_TEXTURE0);
+  for (const SpriteRun& run : _runs) {
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    CountDraw();
+  }
+}
+
+// A picture's texture, uploaded when first met and again whenever its revision changes.
+GLuint Renderer::Texture(const PictureStore& pictures, std::uint32_t id) {
+  if (id == 0) return _whiteTexture;
+  const Picture* picture = pictures.Get(id);
+  const bool sound = picture != nullptr && picture->width > 0 && picture->height > 0 &&
+                     picture->rgba.size() == static_cast<std::size_t>(picture->width) *
+                                                 static_cast<std::size_t>(picture->height) * 4;
+  if (!sound) {
+    if (std::find(_missingPictures.begin(), _missingPictures.end(), id) == _missingPictures.end()) {
+      _missingPictures.push_back(id);
+      Log::Error("renderer: picture " + std::to_string(id) +
+                 (picture == nullptr ? " is not in the overlay's picture store"
+                                     : " has a size that does not match its pixels") +
+                 "; its quads are drawn plain");
+    }
+    return _whiteTexture;
+  }
+  if (_pictures.size() <= id) _pictures.resize(id + 1);
+  PictureTexture& entry = _pictures[id];
+  const std::uint32_t revision = pictures.Revision(id);
+  if (entry.texture != 0 && entry.revision == revision) return entry.texture;
+  if (entry.texture == 0) glGenTextures(1, &entry.texture);
+  entry.revision = revision;
+  glBindTexture(GL_TEXTURE_2D, entry.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows go up from the top, so uv (0, 0) lands on the picture's top left as the overlay says.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, picture->rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return entry.texture;
+}
+
+}  // namespace engine

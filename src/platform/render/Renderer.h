@@ -1,0 +1,139 @@
+#pragma once
+// The forward renderer: draws the active scene into the current GL context's bound framebuffer
+// in the render phase of the frame. The front end makes the context current and binds its
+// target before the frame, and presents it afterwards.
+//
+// A frame, in order: the sky gradient; opaque meshes, one instanced draw for every mesh and
+// material in use; then, blended over them, transparent meshes from far to near, the
+// interface's world quads, lines and particles; last, the interface's screen quads in list
+// order over everything. The viewport is the screen size the front end reported to Input.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+
+namespace engine {
+
+class Camera;
+class LineRenderer;
+class MeshRenderer;
+class ParticleEffect;
+class PictureStore;
+struct ScreenQuad;
+
+// What the last frame cost; read it after RunFrame.
+struct RenderStats {
+  int drawCalls = 0;
+  int meshInstances = 0;  // mesh renderers drawn
+  int quads = 0;          // lines, particles and interface quads
+};
+
+class Renderer final : public EngineSystem {
+ public:
+  Renderer() = default;
+  // Needs the context it drew with to be current still.
+  ~Renderer() override;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void OnRender(Engine& engine) override;
+  const RenderStats& Stats() const { return _stats; }
+  // False once the GL resources could not be made; the reason was logged and nothing is drawn.
+  bool Usable() const { return !_failed; }
+
+ private:
+  struct View {
+    Mat4 viewProjection{1.0f};
+    Vec3 position{0.0f};
+    Vec3 forward{0.0f};
+    Vec3 right{0.0f};
+    Vec3 up{0.0f};
+  };
+  struct MeshItem {
+    std::uint32_t key;  // material and mesh, which make a batch
+    float depth;
+    std::uint32_t order;  // creation order, which keeps the order within a batch steady
+    const MeshRenderer* renderer;
+  };
+  struct Instance {
+    Mat4 model;
+    Vec4 colour;
+  };
+  struct SpriteVertex {
+    Vec3 position;
+    Vec2 uv;
+    Vec4 colour;
+    float shape;
+  };
+  // Consecutive quads with one picture, drawn together.
+  struct SpriteRun {
+    GLuint texture;
+    GLint first;
+    GLsizei count;
+  };
+  struct PictureTexture {
+    GLuint texture = 0;
+    std::uint32_t revision = 0;
+  };
+  struct MeshUniforms {
+    GLint viewProjection, cameraPosition, material, toLight, lightColour, ambientColour, fogColour,
+        fogRange;
+  };
+  struct SkyUniforms {
+    GLint inverseViewProjection, hasCamera, fullHeight, topColour, horizonColour;
+  };
+  struct SpriteUniforms {
+    GLint viewProjection, cameraPosition, picture, fogColour, fogRange;
+  };
+
+  bool Initialise();
+  void DrawSky(const View* view, const SceneLighting& lighting);
+  void DrawMeshes(Engine& engine, const View& view, const SceneLighting& lighting);
+  void DrawMeshRange(std::size_t begin, std::size_t end, std::size_t firstInstance);
+  void DrawWorldSprites(Engine& engine, const View& view, const SceneLighting& lighting);
+  void DrawScreenQuads(Engine& engine, int width, int height);
+  void AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Vec4& colour, float shape,
+               GLuint texture);
+  void DrawSprites(const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
+                   const Vec3& fogColour);
+  GLuint Texture(const PictureStore& pictures, std::uint32_t id);
+  void CountDraw() { ++_stats.drawCalls; }
+
+  bool _initialised = false;
+  bool _failed = false;
+  RenderStats _stats;
+
+  GLuint _meshProgram = 0;
+  GLuint _skyProgram = 0;
+  GLuint _spriteProgram = 0;
+  MeshUniforms _meshUniforms{};
+  SkyUniforms _skyUniforms{};
+  SpriteUniforms _spriteUniforms{};
+  GLuint _meshVertexArrays[kPrimitiveCount] = {};
+  GLuint _meshBuffers[kPrimitiveCount] = {};
+  GLsizei _meshVertexCounts[kPrimitiveCount] = {};
+  GLuint _instanceBuffer = 0;
+  GLuint _skyVertexArray = 0;
+  GLuint _spriteVertexArray = 0;
+  GLuint _spriteBuffer = 0;
+  GLuint _whiteTexture = 0;
+  std::vector<PictureTexture> _pictures;        // by picture id
+  std::vector<std::uint32_t> _missingPictures;  // reported once each
+
+  // Reused every frame, so a steady frame does not allocate.
+  std::vector<Camera*> _cameras;
+  std::vector<RenderSettings*> _settings;
+  std::vector<MeshRenderer*> _meshRenderers;
+  std::vector<LineRenderer*> _lines;
+  std::vector<ParticleEffect*> _effects;
+  std::vector<MeshItem> _items;
+  std::vector<Instance> _instances;
+  std::vector<SpriteVertex> _sprites;
+  std::vector<SpriteRun> _runs;
+};
+
+}  // namespace engine
