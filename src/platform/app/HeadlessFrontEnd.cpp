@@ -123,19 +123,44 @@ bool ParsePointerScript(const std::string& text, const std::string& name,
   return true;
 }
 
-int RunHeadless(const HeadlessOptions& options) {
-  std::vector<PointerCommand> script;
-  if (options.script) {
-    std::ifstream file(*options.script);
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string error;
-    if (!file || !ParsePointerScript(text.str(), options.script->string(), script, error)) {
-      Log::Error(error.empty() ? "cannot read the pointer script " + options.script->string()
-                               : error);
-      return 2;
+bool LoadPointerScript(const std::filesystem::path& file, std::vector<PointerCommand>& commands) {
+  std::ifstream stream(file);
+  std::ostringstream text;
+  text << stream.rdbuf();
+  std::string error;
+  if (!stream || !ParsePointerScript(text.str(), file.string(), commands, error)) {
+    Log::Error(error.empty() ? "cannot read the pointer script " + file.string() : error);
+    return false;
+  }
+  return true;
+}
+
+void ApplyPointerCommands(const std::vector<PointerCommand>& commands, int frame,
+                          std::size_t& next, PointerState& pointer) {
+  pointer.down = false;
+  pointer.released = false;
+  for (; next < commands.size() && commands[next].frame <= frame; ++next) {
+    const PointerCommand& command = commands[next];
+    pointer.position = command.position;
+    if (command.kind == PointerCommand::Kind::Down) {
+      pointer.down = !pointer.held;
+      pointer.held = true;
+    } else if (command.kind == PointerCommand::Kind::Up) {
+      pointer.released = pointer.held;
+      pointer.held = false;
     }
   }
+}
+
+std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
+                                             const std::optional<std::filesystem::path>& file) {
+  if (inMemory) return std::make_unique<MemoryPreferences>();
+  return std::make_unique<FilePreferences>(file.value_or(DefaultPreferencesFile()));
+}
+
+int RunHeadless(const HeadlessOptions& options) {
+  std::vector<PointerCommand> script;
+  if (options.script && !LoadPointerScript(*options.script, script)) return 2;
 
   std::unique_ptr<LogAnalytics> analytics;
   if (options.analyticsFile) {
@@ -143,13 +168,8 @@ int RunHeadless(const HeadlessOptions& options) {
     Analytics::SetSink(analytics.get());
   }
 
-  std::unique_ptr<Preferences> preferences;
-  if (options.memoryPreferences) {
-    preferences = std::make_unique<MemoryPreferences>();
-  } else {
-    preferences = std::make_unique<FilePreferences>(
-        options.preferencesFile.value_or(DefaultPreferencesFile()));
-  }
+  std::unique_ptr<Preferences> preferences =
+      OpenPreferences(options.memoryPreferences, options.preferencesFile);
 
   int exitCode = 0;
   {
@@ -163,19 +183,7 @@ int RunHeadless(const HeadlessOptions& options) {
       std::size_t next = 0;
       PointerState pointer;
       for (int frame = 0; frame < options.frames; ++frame) {
-        pointer.down = false;
-        pointer.released = false;
-        for (; next < script.size() && script[next].frame <= frame; ++next) {
-          const PointerCommand& command = script[next];
-          pointer.position = command.position;
-          if (command.kind == PointerCommand::Kind::Down) {
-            pointer.down = !pointer.held;
-            pointer.held = true;
-          } else if (command.kind == PointerCommand::Kind::Up) {
-            pointer.released = pointer.held;
-            pointer.held = false;
-          }
-        }
+        ApplyPointerCommands(script, frame, next, pointer);
         engine.GetInput().SetPointer(pointer);
         engine.RunFrame(options.frameTime);
       }

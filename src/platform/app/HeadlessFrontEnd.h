@@ -3,6 +3,7 @@
 // game's log on standard output. Tests, bots and CI run the game this way.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/input/Input.h"
 
 namespace engine {
+
+class Preferences;
 
 struct HeadlessOptions {
   std::filesystem::path dataDir;
@@ -37,6 +40,17 @@ bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions&
 // Parses a pointer script; false with `error` naming the file and line.
 bool ParsePointerScript(const std::string& text, const std::string& name,
                         std::vector<PointerCommand>& commands, std::string& error);
+
+// Reads and parses a pointer script file; false with the fault logged.
+bool LoadPointerScript(const std::filesystem::path& file, std::vector<PointerCommand>& commands);
+// Applies the commands of the given frame, from `next` on, to the pointer, and moves `next`
+// past them. Call once a frame, in frame order.
+void ApplyPointerCommands(const std::vector<PointerCommand>& commands, int frame,
+                          std::size_t& next, PointerState& pointer);
+
+// In memory when asked, else in the given file, else in the user's data folder.
+std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
+                                             const std::optional<std::filesystem::path>& file);
 
 // Runs the game from scene 0 of the scene list; returns the process exit code.
 int RunHeadless(const HeadlessOptions& options);

@@ -1,0 +1,281 @@
+#include "platform/app/DesktopFrontEnd.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "platform/app/Engine.h"
+#include "platform/app/HeadlessFrontEnd.h"
+#include "platform/log/Log.h"
+#include "platform/render/Gl.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/Preferences.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
+constexpr int kMaxSize = 8192;
+
+template <class Integer>
+bool ParseInteger(const std::string& text, Integer& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// The engine with its renderer, the screen set, and the boot scene loaded; nullptr when the
+// scene list or the boot scene cannot be loaded (the loader logged why).
+std::unique_ptr<Engine> StartGame(const DesktopOptions& options, int width, int height) {
+  auto engine =
+      std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed},
+                               OpenPreferences(options.memoryPreferences, options.preferencesFile));
+  engine->AddSystem(std::make_unique<Renderer>());
+  engine->GetInput().SetScreen(width, height,
+                               {0, 0, static_cast<float>(width), static_cast<float>(height)});
+  if (!engine->LoadSceneList() || !engine->LoadSceneNow(0)) return nullptr;
+  return engine;
+}
+
+int RunScreenshot(const DesktopOptions& options) {
+  std::vector<PointerCommand> script;
+  if (options.script && !LoadPointerScript(*options.script, script)) return 2;
+  std::string error;
+  const auto context = OffscreenContext::Create(options.width, options.height, error);
+  if (!context) {
+    Log::Error(error + "; no screenshot taken");
+    return 1;
+  }
+  // The engine, and the renderer's GL objects with it, goes before the context.
+  std::unique_ptr<Engine> engine = StartGame(options, options.width, options.height);
+  if (!engine) return 1;
+  std::size_t next = 0;
+  PointerState pointer;
+  for (int frame = 0; frame < options.frames; ++frame) {
+    ApplyPointerCommands(script, frame, next, pointer);
+    engine->GetInput().SetPointer(pointer);
+    context->BeginFrame();
+    engine->RunFrame(kScreenshotFrameTime);
+    context->EndFrame();
+  }
+  engine.reset();
+  if (!context->WritePng(*options.screenshot, error)) {
+    Log::Error(error);
+    return 1;
+  }
+  Log::Info("screenshot of frame " + std::to_string(options.frames) + " written to " +
+            options.screenshot->string());
+  return 0;
+}
+
+// GLFW reports faults through a callback; the last one explains a failed call.
+std::string gGlfwError;
+
+void RememberGlfwError(int /*code*/, const char* description) {
+  gGlfwError = description;
+}
+
+class WindowContext final : public GraphicsContext {
+ public:
+  ~WindowContext() override {
+    if (_window != nullptr) glfwDestroyWindow(_window);
+  }
+
+  // A window of about the given size in screen units, smaller if the screen is; false with the
+  // fault logged.
+  bool Open(int width, int height) {
+    FitToMonitor(width, height);
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    // EGL where the system has it, as on the phone; the native API otherwise.
+    for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API}) {
+      glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
+      _window = glfwCreateWindow(width, height, "RayRunner", nullptr, nullptr);
+      if (_window != nullptr) break;
+    }
+    if (_window == nullptr) {
+      Log::Error("cannot open a window with OpenGL ES 3.0: " + gGlfwError);
+      return false;
+    }
+    glfwMakeContextCurrent(_window);
+    glfwSwapInterval(1);
+    glfwSetWindowUserPointer(_window, &_mouse);
+    glfwSetMouseButtonCallback(_window, [](GLFWwindow* window, int button, int action, int) {
+      auto* mouse = static_cast<MousePointer*>(glfwGetWindowUserPointer(window));
+      if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+      if (action == GLFW_PRESS) mouse->Press();
+      if (action == GLFW_RELEASE) mouse->Release();
+    });
+    glfwSetKeyCallback(_window, [](GLFWwindow* window, int key, int, int action, int) {
+      if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, 1);
+    });
+    Log::Info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+              " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+  }
+
+  bool ShouldClose() const { return glfwWindowShouldClose(_window) != 0; }
+
+  void ReadFramebufferSize() { glfwGetFramebufferSize(_window, &_width, &_height); }
+
+  // Polls events; the screen is the framebuffer in pixels, all of it safe on a desktop.
+  void ReadInput(Input& input) {
+    glfwPollEvents();
+    ReadFramebufferSize();
+    int windowWidth = 0, windowHeight = 0;
+    glfwGetWindowSize(_window, &windowWidth, &windowHeight);
+    double x = 0, y = 0;
+    glfwGetCursorPos(_window, &x, &y);
+    input.SetScreen(_width, _height,
+                    {0, 0, static_cast<float>(_width), static_cast<float>(_height)});
+    input.SetPointer(
+        _mouse.NextFrame(Vec2(x, y), Vec2(windowWidth, windowHeight), Vec2(_width, _height)));
+  }
+
+  int Width() const override { return _width; }
+  int Height() const override { return _height; }
+  void BeginFrame() override { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+  void EndFrame() override { glfwSwapBuffers(_window); }
+
+ private:
+  // Keeps the portrait window within the monitor's work area, scaled the way GLFW will scale it.
+  static void FitToMonitor(int& width, int& height) {
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    if (monitor == nullptr) return;
+    int areaX = 0, areaY = 0, areaWidth = 0, areaHeight = 0;
+    glfwGetMonitorWorkarea(monitor, &areaX, &areaY, &areaWidth, &areaHeight);
+    float scaleX = 1, scaleY = 1;
+    glfwGetMonitorContentScale(monitor, &scaleX, &scaleY);
+    const float room = 0.9f * static_cast<float>(areaHeight) / std::max(scaleY, 0.1f);
+    if (areaHeight > 0 && static_cast<float>(height) > room) {
+      width = std::max(1, static_cast<int>(static_cast<float>(width) * room / height));
+      height = std::max(1, static_cast<int>(room));
+    }
+  }
+
+  GLFWwindow* _window = nullptr;
+  MousePointer _mouse;
+  int _width = 0;
+  int _height = 0;
+};
+
+int RunWindow(const DesktopOptions& options) {
+  glfwSetErrorCallback(RememberGlfwError);
+  if (glfwInit() != GLFW_TRUE) {
+    Log::Error("no display for the game window (" + gGlfwError +
+               "); --screenshot FILE draws frames without one");
+    return 1;
+  }
+  int exitCode = 0;
+  {
+    WindowContext window;
+    std::unique_ptr<Engine> engine;
+    if (!window.Open(options.width, options.height)) {
+      exitCode = 1;
+    } else {
+      window.ReadFramebufferSize();
+      engine = StartGame(options, window.Width(), window.Height());
+      if (!engine) exitCode = 1;
+    }
+    double last = glfwGetTime();
+    while (engine && !window.ShouldClose()) {
+      window.ReadInput(engine->GetInput());
+      const double now = glfwGetTime();
+      window.BeginFrame();
+      engine->RunFrame(static_cast<float>(now - last));
+      window.EndFrame();
+      last = now;
+    }
+  }
+  glfwTerminate();
+  return exitCode;
+}
+
+}  // namespace
+
+bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
+                         std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    std::string text;
+    auto value = [&] {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      text = args[++i];
+      return true;
+    };
+    if (arg == "--memory-preferences") {
+      options.memoryPreferences = true;
+    } else if (arg == "--data" || arg == "--preferences" || arg == "--screenshot" ||
+               arg == "--script") {
+      if (!value()) return false;
+      if (arg == "--data") options.dataDir = text;
+      if (arg == "--preferences") options.preferencesFile = text;
+      if (arg == "--screenshot") options.screenshot = text;
+      if (arg == "--script") options.script = text;
+    } else if (arg == "--seed") {
+      if (!value()) return false;
+      if (!ParseInteger(text, options.seed)) {
+        error = "--seed: not a whole number: " + text;
+        return false;
+      }
+    } else if (arg == "--frames") {
+      if (!value()) return false;
+      if (!ParseInteger(text, options.frames) || options.frames < 1) {
+        error = "--frames: expected a count of at least 1: " + text;
+        return false;
+      }
+    } else if (arg == "--size") {
+      if (!value()) return false;
+      const std::size_t x = text.find('x');
+      if (x == std::string::npos || !ParseInteger(text.substr(0, x), options.width) ||
+          !ParseInteger(text.substr(x + 1), options.height) || options.width < 1 ||
+          options.height < 1 || options.width > kMaxSize || options.height > kMaxSize) {
+        error =
+            "--size: expected WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSize) + ": " + text;
+        return false;
+      }
+    } else {
+      error = "unknown argument: " + arg;
+      return false;
+    }
+  }
+  if (options.script && !options.screenshot) {
+    error = "--script drives the pointer of a --screenshot run only";
+    return false;
+  }
+  return true;
+}
+
+int RunDesktop(const DesktopOptions& options) {
+  return options.screenshot ? RunScreenshot(options) : RunWindow(options);
+}
+
+PointerState MousePointer::NextFrame(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize) {
+  PointerState pointer;
+  if (!_changes.empty()) {
+    const bool press = _changes.front();
+    _changes.erase(_changes.begin());
+    pointer.down = press && !_held;
+    pointer.released = !press && _held;
+    _held = press;
+  }
+  pointer.held = _held;
+  const Vec2 scale = framebufferSize / glm::max(windowSize, Vec2(1.0f));
+  pointer.position = Vec2(cursor.x, windowSize.y - cursor.y) * scale;
+  return pointer;
+}
+
+}  // namespace engine
