@@ -14,7 +14,7 @@
 namespace engine {
 
 // lit: the sun and the ambient light; unlit: the colour as it is (glowing eyes); transparent:
-// lit, see-through by the colour's alpha, with a brighter rim (the absorb ray).
+// unlit and see-through by the colour's alpha, with a brighter rim (the absorb ray).
 enum class Material : std::uint8_t { Lit, Unlit, Transparent };
 inline constexpr int kMaterialCount = 3;
 

@@ -42,16 +42,16 @@ void main() {
   vec3 colour = v_colour.rgb;
   float alpha = v_colour.a;
   float distance = length(v_toCamera);
-  if (u_material != 1) {
-    vec3 normal = normalize(v_normal);
+  vec3 normal = normalize(v_normal);
+  if (u_material == 0) {
     colour *= u_ambientColour + u_lightColour * max(dot(normal, u_toLight), 0.0);
-    if (u_material == 2) {
-      // Glancing faces of a see-through shape glow, so its outline reads against the road.
-      float rim = 1.0 - abs(dot(normal, v_toCamera / max(distance, 1e-4)));
-      rim *= rim;
-      colour += rim * 0.5;
-      alpha = min(1.0, alpha + rim * 0.5);
-    }
+  } else if (u_material == 2) {
+    // A see-through shape is light itself; its glancing faces glow brighter, so that its
+    // outline reads against the road.
+    float rim = 1.0 - abs(dot(normal, v_toCamera / max(distance, 1e-4)));
+    rim *= rim;
+    colour += rim * 0.5;
+    alpha = min(1.0, alpha + rim * 0.5);
   }
   float fog = clamp((distance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
   o_colour = vec4(mix(colour, u_fogColour, fog), alpha);

@@ -150,6 +150,31 @@ TEST_F(Renderer3D, ScreenQuadsLieOverTheSceneInPixelsFromTheBottomLeftInListOrde
   EXPECT_LT(Difference(Pixel(21, 6), Hex(0xFFFFFF)), kTolerance);
 }
 
+TEST_F(Renderer3D, WorldQuadsStandInTheSceneFacingAlongTheirMinusZ) {
+  Load(Box("Behind", {0, 0, 8}, "#4D96FF", "unlit", 4.0f));
+  Overlay& overlay = Overlay::Of(*game);
+  const std::uint32_t id =
+      overlay.Pictures().Add("halves", {2, 1, {0xE6, 0x39, 0x46, 0xFF, 0x6B, 0xCB, 0x77, 0x80}});
+  struct Fill final : EngineSystem {
+    explicit Fill(std::uint32_t picture) : picture(picture) {}
+    void OnLateFrame(Engine& engine) override {
+      const Mat4 transform = glm::scale(glm::translate(Mat4(1.0f), Vec3(0, 0, 5)), Vec3(2.0f));
+      Overlay::Of(engine).WorldQuads().push_back({transform, {0, 0}, {1, 1}, Vec4(1), picture});
+    }
+    std::uint32_t picture;
+  };
+  game->AddSystem(std::make_unique<Fill>(id));
+  Render();
+  // Near the sides, where the two-pixel picture is not blended between its halves.
+  const int quarter = static_cast<int>(0.7f * kPixelsPerUnitAt5);
+  EXPECT_LT(Difference(Pixel(kWidth / 2 - quarter, kHeight / 2), Hex(0xE63946)), kTolerance)
+      << "the picture's left on the left";
+  EXPECT_LT(Difference(Pixel(kWidth / 2 + quarter, kHeight / 2),
+                       glm::mix(Hex(0x4D96FF), Hex(0x6BCB77), 0x80 / 255.0f)),
+            kTolerance)
+      << "blended over the box behind it";
+}
+
 TEST_F(Renderer3D, ALineIsDrawnThickWithAWhiteCoreUntilHidden) {
   Load(R"({"name": "Laser", "components": [{"type": "LineRenderer", "_width": 0.5,
       "_colour": "#FF2E63"}]})");
