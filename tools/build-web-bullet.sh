@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Bullet's LinearMath, BulletCollision and BulletDynamics to WebAssembly from Debian's
+# source package, into DEST/bullet-web (include/ and lib/). Skips the work when it is done.
+#   tools/build-web-bullet.sh DEST
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+dest=$(mkdir -p "$1" && cd "$1" && pwd)
+install="$dest/bullet-web"
+[ -f "$install/lib/libBulletDynamics.a" ] && exit 0
+
+"$here/fetch-bullet-source.sh" "$dest/source"
+source_dir=$(compgen -G "$dest/source/bullet-*" | head -n 1)
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+emcmake cmake -S "$source_dir" -B "$dest/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$install" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
+  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+  -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON \
+  -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF >/dev/null
+cmake --build "$dest/bullet-build" --target LinearMath BulletCollision BulletDynamics
+mkdir -p "$install/lib" "$install/include"
+for lib in LinearMath BulletCollision BulletDynamics; do
+  cp "$(find "$dest/bullet-build" -name "lib$lib.a" | head -n 1)" "$install/lib/"
+done
+# The headers, laid out as Debian lays them out natively (include/bullet/...).
+(cd "$source_dir/src" && find . -name '*.h' -exec install -D -m 644 {} "$install/include/bullet/{}" \;)
