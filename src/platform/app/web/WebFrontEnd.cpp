@@ -1,0 +1,246 @@
+#include "platform/app/web/WebFrontEnd.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/app/web/WebPreferences.h"
+#include "platform/log/Log.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// clang-format off
+// The safe area's insets in CSS pixels: top, right, bottom, left.
+EM_JS(void, ReadSafeAreaInsets, (double* insets), {
+  const box = document.getElementById('safe-area');
+  const page = document.documentElement.getBoundingClientRect();
+  const rect = box ? box.getBoundingClientRect() : page;
+  HEAPF64[(insets >> 3) + 0] = Math.max(0, rect.top - page.top);
+  HEAPF64[(insets >> 3) + 1] = Math.max(0, page.right - rect.right);
+  HEAPF64[(insets >> 3) + 2] = Math.max(0, page.bottom - rect.bottom);
+  HEAPF64[(insets >> 3) + 3] = Math.max(0, rect.left - page.left);
+});
+
+EM_JS(void, InstallTestHook, (), {
+  window.rayrunner = Object.freeze({
+    state: () => JSON.parse(UTF8ToString(Module._rayrunner_state_json())),
+  });
+});
+// clang-format on
+
+class WebGlContext final : public GraphicsContext {
+ public:
+  bool Create() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.antialias = true;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    _context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (_context <= 0) return false;
+    emscripten_webgl_make_context_current(_context);
+    return true;
+  }
+  int Width() const override { return _width; }
+  int Height() const override { return _height; }
+  void BeginFrame() override {}
+  void EndFrame() override {}  // the browser shows the frame when the callback returns
+  void SetSize(int width, int height) {
+    _width = width;
+    _height = height;
+  }
+
+ private:
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
+  int _width = 1;
+  int _height = 1;
+};
+
+// The first finger down is the pointer until it lifts; the mouse stands in without touch.
+// Changes are queued as they come and handed out one a frame, so a tap shorter than a frame
+// still gives the game a frame down and a frame up.
+class WebPointer {
+ public:
+  void Down(Vec2 at) {
+    _position = at;
+    _changes.push_back(true);
+  }
+  void Move(Vec2 at) { _position = at; }
+  void Up(Vec2 at) {
+    _position = at;
+    _changes.push_back(false);
+  }
+  PointerState NextFrame() {
+    PointerState state;
+    state.position = _position;
+    if (!_changes.empty()) {
+      const bool press = _changes.front();
+      _changes.erase(_changes.begin());
+      state.down = press && !_held;
+      state.released = !press && _held;
+      _held = press;
+    }
+    state.held = _held;
+    return state;
+  }
+
+  long touch = -1;  // identifier of the tracked finger, -1 for none
+
+ private:
+  std::vector<bool> _changes;
+  bool _held = false;
+  Vec2 _position{0.0f};
+};
+
+struct WebGame {
+  WebOptions options;
+  std::unique_ptr<Engine> engine;
+  WebGlContext context;
+  WebPointer pointer;
+  double pixelRatio = 1;
+  int width = 1;
+  int height = 1;
+  double lastFrame = 0;
+};
+
+WebGame* gGame = nullptr;
+
+// CSS pixels from the canvas's top left to game pixels from the bottom left.
+Vec2 ToPixels(const WebGame& game, double x, double y) {
+  return {static_cast<float>(x * game.pixelRatio),
+          static_cast<float>(game.height - y * game.pixelRatio)};
+}
+
+void FitCanvas(WebGame& game) {
+  double cssWidth = 0;
+  double cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  game.pixelRatio =
+      std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(game.options.maxPixelRatio));
+  game.width = std::max(1, static_cast<int>(cssWidth * game.pixelRatio));
+  game.height = std::max(1, static_cast<int>(cssHeight * game.pixelRatio));
+  emscripten_set_canvas_element_size(kCanvas, game.width, game.height);
+  game.context.SetSize(game.width, game.height);
+
+  double insets[4] = {0, 0, 0, 0};  // top, right, bottom, left
+  ReadSafeAreaInsets(insets);
+  const auto r = static_cast<float>(game.pixelRatio);
+  const PixelRect safe{static_cast<float>(insets[3]) * r, static_cast<float>(insets[2]) * r,
+                       game.width - static_cast<float>(insets[1] + insets[3]) * r,
+                       game.height - static_cast<float>(insets[0] + insets[2]) * r};
+  game.engine->GetInput().SetScreen(game.width, game.height, safe);
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
+  FitCanvas(*static_cast<WebGame*>(data));
+  return EM_FALSE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  for (int i = 0; i < event->numTouches; ++i) {
+    const EmscriptenTouchPoint& touch = event->touches[i];
+    if (!touch.isChanged) continue;
+    const Vec2 at = ToPixels(game, touch.targetX, touch.targetY);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && game.pointer.touch < 0) {
+      game.pointer.touch = touch.identifier;
+      game.pointer.Down(at);
+    } else if (touch.identifier == game.pointer.touch) {
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        game.pointer.Move(at);
+      } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        game.pointer.Up(at);
+        game.pointer.touch = -1;
+      }
+    }
+  }
+  return EM_TRUE;  // no scrolling, zooming, or mouse events made up from the touch
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  if (game.pointer.touch >= 0 || event->button != 0) return EM_FALSE;
+  const Vec2 at = ToPixels(game, event->targetX, event->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) game.pointer.Down(at);
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) game.pointer.Move(at);
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) game.pointer.Up(at);
+  return EM_TRUE;
+}
+
+// A hidden page pauses; on its return the clock restarts, so the game does not catch up.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  if (event->hidden) {
+    emscripten_pause_main_loop();
+  } else {
+    game.lastFrame = emscripten_get_now();
+    emscripten_resume_main_loop();
+  }
+  return EM_FALSE;
+}
+
+void Frame(void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  const double now = emscripten_get_now();
+  const auto frameTime = static_cast<float>((now - game.lastFrame) / 1000.0);
+  game.lastFrame = now;
+  game.engine->GetInput().SetPointer(game.pointer.NextFrame());
+  game.context.BeginFrame();
+  game.engine->RunFrame(frameTime);
+  game.context.EndFrame();
+}
+
+}  // namespace
+
+bool StartWeb(WebOptions options) {
+  auto game = std::make_unique<WebGame>();
+  game->options = std::move(options);
+  if (!game->context.Create()) {
+    Log::Error("WebGL 2 is not available in this browser");
+    return false;
+  }
+  game->engine = std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
+                                          std::make_unique<WebPreferences>());
+  game->engine->AddSystem(std::make_unique<Renderer>());
+  FitCanvas(*game);
+  if (!game->engine->LoadSceneList() || !game->engine->LoadSceneNow(0)) return false;
+
+  WebGame* raw = game.release();  // lives as long as the page
+  gGame = raw;
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnResize);
+  emscripten_set_touchstart_callback(kCanvas, raw, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, raw, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, raw, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, raw, EM_FALSE, OnTouch);
+  emscripten_set_mousedown_callback(kCanvas, raw, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(kCanvas, raw, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnMouse);
+  emscripten_set_visibilitychange_callback(raw, EM_FALSE, OnVisibility);
+  InstallTestHook();
+  raw->lastFrame = emscripten_get_now();
+  emscripten_set_main_loop_arg(Frame, raw, 0, EM_FALSE);
+  return true;
+}
+
+}  // namespace engine
+
+// The test hook's reading of the game's state.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
+  static std::string text;
+  text = engine::gGame != nullptr && engine::gGame->options.describeState
+             ? engine::gGame->options.describeState()
+             : std::string("{}");
+  return text.c_str();
+}

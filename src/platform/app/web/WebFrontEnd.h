@@ -1,0 +1,26 @@
+#pragma once
+// The front end in a phone's browser: a full-page WebGL 2 canvas, the first finger (or the
+// mouse) as the pointer, the safe area from the page, preferences in localStorage. The frame
+// runs on the browser's animation frames; a hidden page pauses the game, and on its return the
+// game resumes without catching up.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct WebOptions {
+  std::string dataDir = "/data";
+  std::uint32_t seed = 1;
+  float maxPixelRatio = 2;  // keeps the fill rate affordable on dense screens
+  // A short description of the game's state for the page's test hook
+  // (window.rayrunner.state()), as JSON.
+  std::function<std::string()> describeState;
+};
+
+// Starts the game; returns at once and keeps running on the browser's main loop. Returns false
+// (with the reason logged) when WebGL 2 or the data cannot be had.
+bool StartWeb(WebOptions options);
+
+}  // namespace engine
