@@ -74,6 +74,8 @@ RoutineHandle Scheduler::Prepare(ObjectId owner, Routine routine) {
   root.promise().slot = index;
   _active.push_back({index, slot.generation});
   ++_running;
+  if (owner.index >= _perOwner.size()) _perOwner.resize(owner.index + 1, 0);
+  ++_perOwner[owner.index];
   return {index, slot.generation};
 }
 
@@ -110,6 +112,8 @@ void Scheduler::Stop(RoutineHandle handle) {
 }
 
 void Scheduler::StopAllOf(ObjectId owner) {
+  // Most components run no routine; they need no walk of the list.
+  if (owner.index >= _perOwner.size() || _perOwner[owner.index] == 0) return;
   for (std::size_t i = 0; i < _active.size(); ++i) {
     const ActiveEntry entry = _active[i];
     const Slot& slot = _slots[entry.slot];
@@ -197,6 +201,7 @@ void Scheduler::Release(std::uint32_t index) {
   {
     Slot& slot = _slots[index];
     root = slot.root;
+    --_perOwner[slot.owner.index];
     const std::uint32_t nextGeneration = slot.generation + 1;
     slot = Slot{};
     slot.generation = nextGeneration;
