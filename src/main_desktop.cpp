@@ -6,7 +6,6 @@
 
 #include "core/GameComponents.h"
 #include "platform/app/DesktopFrontEnd.h"
-#include "platform/render/RenderComponents.h"
 
 int main(int argc, char** argv) {
   engine::DesktopOptions options;
@@ -22,6 +21,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterGameComponents();
-  engine::RegisterRenderComponents();
   return engine::RunDesktop(options);
 }

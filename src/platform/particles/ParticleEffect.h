@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
@@ -28,7 +29,7 @@ struct Particle {
   float age = 0;
 };
 
-class ParticleEffect : public Component {
+class ParticleEffect : public Drawable {
  public:
   // Starts the timeline again from the beginning; the burst leaves at the next update.
   void Play();

@@ -4,12 +4,13 @@
 //
 //   {"type": "LineRenderer", "_width": 0.25, "_colour": "#00E5FF"}
 
+#include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
 namespace engine {
 
-class LineRenderer : public Component {
+class LineRenderer : public Drawable {
  public:
   void DescribeFields(FieldVisitor& fields) override {
     fields.Field("_width", _width);

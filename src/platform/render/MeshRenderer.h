@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/render/Primitives.h"
+#include "platform/render/Drawable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 
@@ -18,7 +19,7 @@ namespace engine {
 enum class Material : std::uint8_t { Lit, Unlit, Transparent };
 inline constexpr int kMaterialCount = 3;
 
-class MeshRenderer : public Component {
+class MeshRenderer : public Drawable {
  public:
   void DescribeFields(FieldVisitor& fields) override;
   void OnCreate() override;
