@@ -1,0 +1,37 @@
+#pragma once
+// Runs the animation controllers late in the frame, before the interface is laid out, with the
+// frame time; and keeps every controller file it has read, shared by the controllers naming it.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimationDefinition.h"
+#include "platform/app/Engine.h"
+
+namespace engine {
+
+class AnimationController;
+
+class AnimationSystem final : public EngineSystem {
+ public:
+  AnimationSystem();
+  ~AnimationSystem() override;
+  // The engine's animation system, added on first use.
+  static AnimationSystem& Of(Engine& engine);
+
+  // The definition in a data file, read once; nullptr with `error` set for a bad file.
+  const AnimationDefinition* Definition(Engine& engine, const std::string& file,
+                                        std::string& error);
+  // Called by controllers when they are enabled; they drop out once destroyed.
+  void Add(AnimationController& controller);
+
+  void OnLateFrame(Engine& engine) override;
+
+ private:
+  std::map<std::string, std::unique_ptr<AnimationDefinition>, std::less<>> _definitions;
+  std::vector<Ref<AnimationController>> _controllers;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "platform/ui/UiComponents.h"
+
+#include "platform/anim/AnimationController.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FaceCamera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
+
+namespace engine {
+
+void RegisterUiComponents() {
+  ComponentRegistry& registry = ComponentRegistry::Global();
+  registry.Register<AnimationController>("AnimationController");
+  registry.Register<Canvas>("Canvas");
+  registry.Register<FaceCamera>("FaceCamera");
+  registry.Register<Image>("Image");
+  registry.Register<Text>("Text");
+  registry.Register<UiGroup>("UiGroup");
+  registry.Register<UiRect>("UiRect");
+  registry.Register<WorldCanvas>("WorldCanvas");
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/anim/AnimationSystem.h"
+#include "platform/log/Log.h"
+#include "platform/render/Overlay.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FaceCamera.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiGraphic.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
+
+namespace engine {
+
+namespace {
+
+// Visits every element below a canvas in drawing order with its box (in layout units), the
+// transform from those units to the canvas's output, and its alpha. A canvas below a canvas is
+// drawn on its own, not as part of the outer one.
+template <class Visit>
+void WalkChildren(const SceneObject& parent, const UiBox& box, const UiTransform& transform,
+                  float alpha, Visit& visit);
+
+template <class Visit>
+void WalkElement(SceneObject& object, const UiBox& parentBox, const UiTransform& parentTransform,
+                 float parentAlpha, Visit& visit) {
+  const UiRect* rect = object.GetComponent<UiRect>();
+  const UiBox box = rect != nullptr ? LayoutBox(parentBox, rect->Layout()) : parentBox;
+  const Vec2 pivot = rect != nullptr ? rect->Pivot() : Vec2(0.5f);
+  const UiTransform transform = parentTransform.Then(ElementTransform(
+      box.min + pivot * box.Size(), Vec2(object.LocalPosition()), Vec2(object.LocalScale())));
+  float alpha = parentAlpha;
+  if (const UiGroup* group = object.GetComponent<UiGroup>(); group && group->IsActiveAndEnabled()) {
+    alpha *= group->Alpha();
+  }
+  visit(object, box, transform, alpha);
+  WalkChildren(object, box, transform, alpha, visit);
+}
+
+template <class Visit>
+void WalkChildren(const SceneObject& parent, const UiBox& box, const UiTransform& transform,
+                  float alpha, Visit& visit) {
+  for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
+    SceneObject& child = parent.Child(i);
+    if (!child.ActiveInHierarchy() || child.GetComponent<CanvasBase>() != nullptr) continue;
+    WalkElement(child, box, transform, alpha, visit);
+  }
+}
+
+template <class Visit>
+void WalkCanvas(const CanvasBase& canvas, Visit& visit) {
+  WalkChildren(canvas.Object(), canvas.RootBox(), canvas.RootTransform(), 1.0f, visit);
+}
+
+// Calls a pointer hook on every enabled component of the object; hooks may add components.
+template <class Hook>
+void SendPointer(SceneObject& object, Hook hook, const PointerEvent& event) {
+  for (std::size_t i = 0; i < object.Components().size(); ++i) {
+    Component& component = *object.Components()[i];
+    if (component.IsActiveAndEnabled()) (component.*hook)(event);
+  }
+}
+
+struct DrawVisit {
+  UiDrawList& list;
+
+  void operator()(SceneObject& object, const UiBox& box, const UiTransform& transform,
+                  float alpha) const {
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+      auto* graphic = dynamic_cast<UiGraphic*>(object.Components()[i].get());
+      if (graphic != nullptr && graphic->IsActiveAndEnabled()) {
+        graphic->Draw(box, transform, alpha, list);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+UiSystem::UiSystem(Overlay& overlay) : _overlay(overlay) {
+  _canvases.reserve(16);
+  _faceCameras.reserve(16);
+}
+
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Of(Engine& engine) {
+  if (UiSystem* system = engine.GetSystem<UiSystem>()) return *system;
+  // Systems run in the order they were added: animations must pose the interface first.
+  AnimationSystem::Of(engine);
+  auto system = std::make_unique<UiSystem>(Overlay::Of(engine));
+  UiSystem& added = *system;
+  engine.AddSystem(std::move(system));
+  return added;
+}
+
+void UiSystem::AddCanvas(CanvasBase& canvas) {
+  std::erase_if(_canvases, [](const Ref<CanvasBase>& entry) { return !entry; });
+  if (std::find(_canvases.begin(), _canvases.end(), &canvas) != _canvases.end()) return;
+  const auto after = std::find_if(_canvases.begin(), _canvases.end(), [&](const auto& entry) {
+    return entry->SortOrder() > canvas.SortOrder();
+  });
+  _canvases.insert(after, Ref<CanvasBase>(canvas));
+}
+
+void UiSystem::AddFaceCamera(FaceCamera& faceCamera) {
+  std::erase_if(_faceCameras, [](const Ref<FaceCamera>& entry) { return !entry; });
+  if (std::find(_faceCameras.begin(), _faceCameras.end(), &faceCamera) != _faceCameras.end()) {
+    return;
+  }
+  _faceCameras.emplace_back(faceCamera);
+}
+
+SceneObject* UiSystem::ElementAt(Vec2 pixels) const {
+  SceneObject* topmost = nullptr;
+  auto hit = [&](SceneObject& object, const UiBox& box, const UiTransform& transform, float) {
+    const Image* image = object.GetComponent<Image>();
+    if (image != nullptr && image->IsActiveAndEnabled() && image->PointerTarget() &&
+        transform.Apply(box).Contains(pixels)) {
+      topmost = &object;
+    }
+  };
+  for (const Ref<CanvasBase>& canvas : _canvases) {
+    if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
+      WalkCanvas(*canvas, hit);
+    }
+  }
+  return topmost;
+}
+
+const Font* UiSystem::GetFont(Engine& engine) {
+  if (!_fontLoaded) {
+    _fontLoaded = true;
+    std::string error;
+    _font = LoadInterfaceFont(engine.Settings().dataDir, _overlay.Pictures(), error);
+    if (!_font) Log::Error("interface text cannot be drawn: " + error);
+  }
+  return _font.get();
+}
+
+void UiSystem::OnInput(Engine& engine) {
+  const PointerState& pointer = engine.GetInput().Pointer();
+  const PointerEvent event{pointer.position};
+  if (pointer.down) {
+    SceneObject* target = ElementAt(pointer.position);
+    _pressed = target;
+    if (target != nullptr) SendPointer(*target, &Component::OnPointerDown, event);
+  }
+  if (pointer.released) {
+    SceneObject* pressed = _pressed.Get();
+    _pressed.Reset();
+    if (pressed == nullptr) return;
+    SendPointer(*pressed, &Component::OnPointerUp, event);
+    if (ElementAt(pointer.position) == pressed) {
+      SendPointer(*pressed, &Component::OnPointerClick, event);
+    }
+  }
+}
+
+void UiSystem::OnLateFrame(Engine& engine) {
+  for (std::size_t i = 0; i < _faceCameras.size(); ++i) {
+    FaceCamera* faceCamera = _faceCameras[i].Get();
+    if (faceCamera != nullptr && faceCamera->IsActiveAndEnabled()) faceCamera->Face();
+  }
+  for (std::size_t i = 0; i < _canvases.size(); ++i) {
+    const CanvasBase* canvas = _canvases[i].Get();
+    if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;
+    if (const auto* world = dynamic_cast<const WorldCanvas*>(canvas)) {
+      UiDrawList list(_overlay, *this, engine, world->Object().LocalToWorld(), world->UnitSize());
+      DrawVisit visit{list};
+      WalkCanvas(*canvas, visit);
+    } else {
+      UiDrawList list(_overlay, *this, engine);
+      DrawVisit visit{list};
+      WalkCanvas(*canvas, visit);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The interface's part of the frame.
+//
+// Input phase: the pointer goes to the topmost element under it, in drawing order, whose Image
+// catches pointer events (`_pointerTarget` on); images with the flag off let it pass to what lies
+// below. Going down calls OnPointerDown of the enabled components on that element's object. The
+// release calls OnPointerUp on the object that was pressed, wherever the finger is by then, and
+// OnPointerClick too when the release is over that same object. Only screen canvases take input.
+//
+// Late phase, after the animations have posed everything: objects with a FaceCamera turn to the
+// camera, then every canvas lays out its elements and hands their quads to the overlay.
+
+#include <memory>
+#include <vector>
+
+#include "platform/app/Engine.h"
+
+namespace engine {
+
+class CanvasBase;
+class FaceCamera;
+class Font;
+class Overlay;
+
+class UiSystem final : public EngineSystem {
+ public:
+  explicit UiSystem(Overlay& overlay);
+  ~UiSystem() override;
+  // The engine's interface, added on first use (after the animation system and the overlay).
+  static UiSystem& Of(Engine& engine);
+
+  // Called by canvases and FaceCamera when they are enabled; they drop out once destroyed.
+  void AddCanvas(CanvasBase& canvas);
+  void AddFaceCamera(FaceCamera& faceCamera);
+
+  // The object of the topmost element at a screen position whose image catches the pointer.
+  SceneObject* ElementAt(Vec2 pixels) const;
+  // The interface font, loaded on first use; nullptr, reported once, when none can be read.
+  const Font* GetFont(Engine& engine);
+
+  void OnInput(Engine& engine) override;
+  void OnLateFrame(Engine& engine) override;
+
+ private:
+  Overlay& _overlay;
+  std::vector<Ref<CanvasBase>> _canvases;  // in drawing order: by sort order, then first enable
+  std::vector<Ref<FaceCamera>> _faceCameras;
+  Ref<SceneObject> _pressed;
+  std::unique_ptr<Font> _font;
+  bool _fontLoaded = false;
+};
+
+}  // namespace engine
