@@ -1,0 +1,50 @@
+#include "ui/TapHandler.h"
+
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+
+void TapHandler::DisableImage() {
+  if (_substrate) _substrate->SetPointerTarget(false);
+}
+
+// The victory comes with a delay that the image does not wait for.
+void TapHandler::DisableImage(float /*delay*/) {
+  DisableImage();
+}
+
+void TapHandler::EnableImage() {
+  if (_substrate) _substrate->SetPointerTarget(true);
+}
+
+void TapHandler::OnFirstFrame() {
+  _substrate = GetComponent<engine::Image>();
+  if (!_substrate) {
+    engine::Log::Error("TapHandler on \"" + Object().Path() + "\": the object has no Image");
+  }
+  _statesManager = GameStatesManager::Require(*this);
+  if (!_statesManager) return;
+  _statesManager->OnStartLevel.Subscribe(this, &TapHandler::DisableImage);
+  _statesManager->OnStartBossFight.Subscribe(this, &TapHandler::EnableImage);
+  _statesManager->OnVictory.Subscribe(this, &TapHandler::DisableImage);
+}
+
+void TapHandler::OnDestroy() {
+  if (!_statesManager) return;
+  _statesManager->OnStartLevel.Unsubscribe(this, &TapHandler::DisableImage);
+  _statesManager->OnStartBossFight.Unsubscribe(this, &TapHandler::EnableImage);
+  _statesManager->OnVictory.Unsubscribe(this, &TapHandler::DisableImage);
+}
+
+void TapHandler::OnPointerDown(const engine::PointerEvent& /*event*/) {
+  if (!_statesManager) return;
+  switch (_statesManager->State()) {
+    case GameState::BossFight:
+      _statesManager->CallFightTap();
+      break;
+    case GameState::MainMenu:
+      _statesManager->CallLevelStart();
+      break;
+    default:
+      break;
+  }
+}
