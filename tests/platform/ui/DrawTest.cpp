@@ -91,11 +91,13 @@ TEST_F(Draw, PicturesComeFromPngFilesByNameAndAMissingOneIsReported) {
 }
 
 // A world canvas's panel stands at its object, turned by FaceCamera to look along the camera's
-// forward, so its quads face the camera squarely.
+// forward, so its quads face the camera squarely. Without an object named, FaceCamera follows
+// the camera that the scene is drawn from.
 TEST_F(Draw, AWorldCanvasTurnsToTheCameraAndDrawsWorldQuads) {
-  LogCapture log;
   Load(R"({"objects": [
-      {"name": "Camera", "position": [0, 5, -10], "rotation": [20, 30, 0]},
+      {"name": "Camera", "position": [0, 5, -10], "rotation": [20, 30, 0],
+       "components": [{"type": "Camera", "enabled": false}]},
+      {"name": "Main Camera", "rotation": [10, -15, 0], "components": [{"type": "Camera"}]},
       {"name": "Bar", "position": [1, 2, 3], "components": [
          {"type": "WorldCanvas", "_size": [400, 60], "_unitSize": 0.01},
          {"type": "FaceCamera", "_camera": "Camera"}],
@@ -103,11 +105,10 @@ TEST_F(Draw, AWorldCanvasTurnsToTheCameraAndDrawsWorldQuads) {
          {"type": "UiRect", "_anchorMin": [0, 0], "_anchorMax": [0, 1], "_pivot": [0, 0.5],
           "_size": [100, 0]},
          {"type": "Image"}]}]},
-      {"name": "Loose", "components": [{"type": "FaceCamera"}]}]})");
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "FaceCamera on \"Loose\""));
+      {"name": "Sign", "components": [{"type": "FaceCamera"}]}]})");
   Frames(1);
-  const SceneObject& camera = Object("Camera");
-  EXPECT_LT(Angle(Object("Bar").Rotation(), LookRotation(camera.Forward())), 0.01f);
+  EXPECT_LT(Angle(Object("Bar").Rotation(), LookRotation(Object("Camera").Forward())), 0.01f);
+  EXPECT_LT(Angle(Object("Sign").Rotation(), LookRotation(Object("Main Camera").Forward())), 0.01f);
 
   Overlay& overlay = Overlay::Of(engine);
   EXPECT_TRUE(overlay.ScreenQuads().empty());
@@ -118,6 +119,14 @@ TEST_F(Draw, AWorldCanvasTurnsToTheCameraAndDrawsWorldQuads) {
   EXPECT_LT(glm::length(Vec3(quad[3]) - centre), 1e-4f);
   EXPECT_NEAR(glm::length(Vec3(quad[0])), 1.0f, 1e-4f);
   EXPECT_NEAR(glm::length(Vec3(quad[1])), 0.6f, 1e-4f);
+}
+
+TEST_F(Draw, FaceCameraWithoutAnyCameraReportsItOnce) {
+  LogCapture log;
+  Load(R"({"objects": [{"name": "Sign", "components": [{"type": "FaceCamera"}]}]})");
+  Frames(3);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "FaceCamera on \"Sign\": the scene has no enabled"));
 }
 
 }  // namespace
