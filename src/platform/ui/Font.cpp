@@ -62,19 +62,21 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& fontFile,
   }
 
   auto font = std::make_unique<Font>();
-  std::vector<stbtt_packedchar> packed;
+  std::size_t glyphCount = 0;
+  for (const CodepointRange& range : kRanges) glyphCount += range.last - range.first + 1;
+  std::vector<stbtt_packedchar> packed(glyphCount);
   std::vector<stbtt_pack_range> ranges;
+  std::size_t first = 0;
   for (const CodepointRange& range : kRanges) {
-    font->_ranges.push_back({range.first, range.last - range.first + 1, packed.size()});
-    packed.resize(packed.size() + (range.last - range.first + 1));
-  }
-  for (std::size_t i = 0; i < font->_ranges.size(); ++i) {
-    stbtt_pack_range range{};
-    range.font_size = kBakedSize;
-    range.first_unicode_codepoint_in_range = static_cast<int>(font->_ranges[i].first);
-    range.num_chars = static_cast<int>(font->_ranges[i].count);
-    range.chardata_for_range = packed.data() + font->_ranges[i].glyphs;
-    ranges.push_back(range);
+    const std::uint32_t count = range.last - range.first + 1;
+    font->_ranges.push_back({range.first, count, first});
+    stbtt_pack_range pack{};
+    pack.font_size = kBakedSize;
+    pack.first_unicode_codepoint_in_range = static_cast<int>(range.first);
+    pack.num_chars = static_cast<int>(count);
+    pack.chardata_for_range = packed.data() + first;
+    ranges.push_back(pack);
+    first += count;
   }
 
   // The atlas grows taller until every glyph fits.
