@@ -236,11 +236,21 @@ bool StartWeb(WebOptions options) {
 
 }  // namespace engine
 
-// The test hook's reading of the game's state.
+// The test hook's reading of the game: the pointer as the game last saw it, and what the game
+// says of its own state.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
   static std::string text;
-  text = engine::gGame != nullptr && engine::gGame->options.describeState
-             ? engine::gGame->options.describeState()
-             : std::string("{}");
+  text = "{";
+  if (engine::gGame != nullptr) {
+    const engine::PointerState& pointer = engine::gGame->engine->GetInput().Pointer();
+    text += "\"pointer\": {\"held\": " + std::string(pointer.held ? "true" : "false") +
+            ", \"x\": " + std::to_string(pointer.position.x) +
+            ", \"y\": " + std::to_string(pointer.position.y) + "}";
+    if (engine::gGame->options.describeState) {
+      const std::string game = engine::gGame->options.describeState();  // {"key": ...}
+      if (game.size() > 2) text += ", " + game.substr(1, game.size() - 2);
+    }
+  }
+  text += "}";
   return text.c_str();
 }

@@ -1,0 +1,127 @@
+// Browser tests of the web build: Debian's Chromium driven by playwright-core against the build
+// served on 127.0.0.1, in a phone-sized touch context.
+//   node --test tests/web/      (WEB_SITE points at the built site, default build/web/site)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../tools/serve.mjs';
+
+const site = process.env.WEB_SITE ?? path.resolve('build/web/site');
+const phone = { width: 390, height: 844 };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('Chromium was not found on PATH (set CHROMIUM to its path)');
+}
+
+let server;
+let browser;
+let origin;
+
+before(async () => {
+  server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    // WebGL 2 through SwiftShader; no background traffic on a machine without a network.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--disable-quic'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function openGame() {
+  const context = await browser.newContext({
+    viewport: phone, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  await page.goto(`${origin}/index.html`);
+  await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null,
+                             { timeout: 30000 });
+  return { context, page, problems };
+}
+
+const gameState = (page) => page.evaluate(() => window.rayrunner.state());
+
+// The canvas shows more than one colour: something was drawn.
+async function distinctColours(page) {
+  const shot = await page.screenshot();
+  const { PNG } = await import('./png.mjs');
+  const image = PNG.decode(shot);
+  const seen = new Set();
+  for (let y = 0; y < image.height; y += 16) {
+    for (let x = 0; x < image.width; x += 16) {
+      const i = (y * image.width + x) * 4;
+      seen.add((image.data[i] << 16) | (image.data[i + 1] << 8) | image.data[i + 2]);
+    }
+  }
+  return seen.size;
+}
+
+test('the page loads and draws a frame that is not blank', async () => {
+  const { context, page, problems } = await openGame();
+  await page.waitForTimeout(500);
+  assert.ok(await distinctColours(page) > 20, 'the first frames show a scene, not one colour');
+  assert.deepEqual(problems, []);
+  const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
+  assert.equal(hidden, true, 'the loading indicator is gone');
+  await context.close();
+});
+
+test('a tap starts the level', async () => {
+  const { context, page } = await openGame();
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay', null,
+                             { timeout: 10000 });
+  await context.close();
+});
+
+test('a touch drag reaches the game as the pointer', async () => {
+  const { context, page } = await openGame();
+  const session = await context.newCDPSession(page);
+  const touch = (type, x, y) => session.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }],
+  });
+  await touch('touchStart', 100, 700);
+  await page.waitForFunction(() => window.rayrunner.state().pointer.held === true);
+  for (let x = 110; x <= 300; x += 20) await touch('touchMove', x, 700);
+  await page.waitForFunction(() => window.rayrunner.state().pointer.x > 250);
+  const during = await gameState(page);
+  assert.ok(Math.abs(during.pointer.y - (phone.height - 700)) < 2, 'y counts from the bottom');
+  await touch('touchEnd', 300, 700);
+  await page.waitForFunction(() => window.rayrunner.state().pointer.held === false);
+  await context.close();
+});
+
+test('a reload keeps the stored level', async () => {
+  const { context, page } = await openGame();
+  assert.equal((await gameState(page)).level, 1, 'a first launch plays level 1');
+  await page.evaluate(() => window.localStorage.setItem('rayrunner.CurrentLevel', '3'));
+  await page.reload();
+  await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu');
+  assert.equal((await gameState(page)).level, 3);
+  await page.reload();
+  await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu');
+  assert.equal((await gameState(page)).level, 3);
+  await context.close();
+});
