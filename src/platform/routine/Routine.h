@@ -37,9 +37,11 @@ class [[nodiscard]] Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // A finished routine hands control back to the one that waited on it through the scheduler,
+  // not by a direct resume, so chains of routines need no tail calls (WebAssembly lacks them).
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+    void await_suspend(Handle finished) noexcept;
     void await_resume() noexcept {}
   };
 
@@ -72,13 +74,7 @@ class [[nodiscard]] Routine {
   // Awaiting a routine runs it nested: its first step starts at once, and the waiting routine
   // resumes right after it ends.
   bool await_ready() const noexcept { return !_handle || _handle.done(); }
-  Handle await_suspend(Handle waiting) noexcept {
-    promise_type& child = _handle.promise();
-    child.scheduler = waiting.promise().scheduler;
-    child.slot = waiting.promise().slot;
-    child.continuation = waiting;
-    return _handle;
-  }
+  void await_suspend(Handle waiting) noexcept;
   void await_resume() const noexcept {}
 
   // Hands the coroutine frame over to the scheduler.

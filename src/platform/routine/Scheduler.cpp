@@ -14,11 +14,21 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }  // namespace
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+void Routine::await_suspend(Handle waiting) noexcept {
+  promise_type& child = _handle.promise();
+  child.scheduler = waiting.promise().scheduler;
+  child.slot = waiting.promise().slot;
+  child.continuation = waiting;
+  child.scheduler->Continue(child.slot, _handle);
+}
+
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
   promise_type& promise = finished.promise();
-  if (promise.continuation) return promise.continuation;
-  promise.scheduler->Finish(promise.slot);
-  return std::noop_coroutine();
+  if (promise.continuation) {
+    promise.scheduler->Continue(promise.slot, promise.continuation);
+  } else {
+    promise.scheduler->Finish(promise.slot);
+  }
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -150,8 +160,10 @@ void Scheduler::WaitForPhysicsStep(std::uint32_t slot, std::coroutine_handle<> w
   s.waitFrame = _physicsPasses;
 }
 
-void Scheduler::Finish(std::uint32_t slot) {
-  _slots[slot].finished = true;
+void Scheduler::Finish(std::uint32_t slot) { _slots[slot].finished = true; }
+
+void Scheduler::Continue(std::uint32_t slot, std::coroutine_handle<> next) {
+  _slots[slot].next = next;
 }
 
 void Scheduler::ResumeAfterPhysicsStep() {
@@ -183,14 +195,18 @@ void Scheduler::ResumeWhere(Ready ready) {
   CompactActive();
 }
 
+// Runs the chain until it waits or ends: a routine that starts a nested one, or ends and hands
+// back to the one waiting on it, names the coroutine to run next instead of resuming it. The
+// slot table may grow while a routine runs, so the slot is looked up anew each turn.
 void Scheduler::Resume(std::uint32_t index) {
-  {
-    Slot& slot = _slots[index];
-    slot.wait = Wait::None;
-    slot.executing = true;
-    slot.waiting.resume();
+  _slots[index].wait = Wait::None;
+  _slots[index].executing = true;
+  std::coroutine_handle<> next = _slots[index].waiting;
+  while (next) {
+    _slots[index].next = {};
+    next.resume();
+    next = _slots[index].stopRequested ? std::coroutine_handle<>{} : _slots[index].next;
   }
-  // The slot table may have grown while the routine ran: look the slot up again.
   Slot& slot = _slots[index];
   slot.executing = false;
   if (slot.finished || slot.stopRequested) Release(index);

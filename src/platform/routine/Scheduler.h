@@ -45,6 +45,8 @@ class Scheduler {
   void WaitForSeconds(std::uint32_t slot, std::coroutine_handle<> waiting, float seconds);
   void WaitForPhysicsStep(std::uint32_t slot, std::coroutine_handle<> waiting);
   void Finish(std::uint32_t slot);
+  // Names the coroutine of the chain that runs next, once the running one has suspended.
+  void Continue(std::uint32_t slot, std::coroutine_handle<> next);
 
  private:
   enum class Wait : std::uint8_t { None, Frame, Seconds, PhysicsStep };
@@ -52,6 +54,7 @@ class Scheduler {
   struct Slot {
     Routine::Handle root;
     std::coroutine_handle<> waiting;  // innermost coroutine of the chain
+    std::coroutine_handle<> next;     // set while control passes along the chain
     ObjectId owner;
     std::uint32_t generation = 1;
     Wait wait = Wait::None;

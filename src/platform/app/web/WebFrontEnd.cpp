@@ -22,7 +22,7 @@ constexpr const char* kCanvas = "#canvas";
 // clang-format off
 // The safe area's insets in CSS pixels: top, right, bottom, left.
 EM_JS(void, ReadSafeAreaInsets, (double* insets), {
-  const box = document.getElementById('safe-area');
+  const box = document.getElementById("safe-area");
   const page = document.documentElement.getBoundingClientRect();
   const rect = box ? box.getBoundingClientRect() : page;
   HEAPF64[(insets >> 3) + 0] = Math.max(0, rect.top - page.top);

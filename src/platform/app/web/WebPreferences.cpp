@@ -15,41 +15,41 @@ namespace {
 // clang-format off
 EM_JS(int, StorageUsable, (), {
   try {
-    const probe = 'rayrunner.probe';
-    window.localStorage.setItem(probe, '1');
+    const probe = "rayrunner.probe";
+    window.localStorage.setItem(probe, "1");
     window.localStorage.removeItem(probe);
     return 1;
   } catch (error) {
-    console.warn('localStorage is not available (' + error + '); progress is kept only until the page closes');
+    console.warn("localStorage is not available (" + error + "); progress is kept only until the page closes");
     return 0;
   }
 });
 
 // Every stored key of the game, as "key\n" lines; the caller frees the text.
 EM_JS(char*, StoredKeys, (), {
-  let keys = '';
+  let keys = "";
   for (let i = 0; i < window.localStorage.length; ++i) {
     const key = window.localStorage.key(i);
-    if (key.startsWith('rayrunner.') && key !== 'rayrunner.probe') keys += key.slice(10) + '\n';
+    if (key.startsWith("rayrunner.") && key !== "rayrunner.probe") keys += key.slice(10) + "\n";
   }
-  return stringToNewUTF8(keys);
+  return allocateUTF8(keys);
 });
 
 EM_JS(char*, StoredValue, (const char* key), {
-  const value = window.localStorage.getItem('rayrunner.' + UTF8ToString(key));
-  return value === null ? 0 : stringToNewUTF8(value);
+  const value = window.localStorage.getItem("rayrunner." + UTF8ToString(key));
+  return value === null ? 0 : allocateUTF8(value);
 });
 
 EM_JS(void, StoreValue, (const char* key, int value), {
   try {
-    window.localStorage.setItem('rayrunner.' + UTF8ToString(key), String(value));
+    window.localStorage.setItem("rayrunner." + UTF8ToString(key), String(value));
   } catch (error) {
-    console.warn('could not save "' + UTF8ToString(key) + '": ' + error);
+    console.warn("could not save " + UTF8ToString(key) + ": " + error);
   }
 });
 
 EM_JS(void, ForgetValue, (const char* key), {
-  try { window.localStorage.removeItem('rayrunner.' + UTF8ToString(key)); } catch (error) {}
+  try { window.localStorage.removeItem("rayrunner." + UTF8ToString(key)); } catch (error) {}
 });
 // clang-format on
 

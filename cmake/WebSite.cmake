@@ -1,0 +1,31 @@
+# The web build's site: the game compiled to WebAssembly with its data packed in, the page, the
+# web app manifest and its icons, all in ${CMAKE_BINARY_DIR}/site.
+
+set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+set(WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS
+     "${CMAKE_SOURCE_DIR}/scenes/*" "${CMAKE_SOURCE_DIR}/assets/*")
+
+add_executable(rayrunner_web main_web.cpp)
+target_link_libraries(rayrunner_web PRIVATE game game_warnings)
+set_target_properties(rayrunner_web PROPERTIES
+  OUTPUT_NAME rayrunner
+  RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE_DIR}"
+  LINK_DEPENDS "${WEB_DATA_FILES}")
+# SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
+set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/data/scenes"
+               "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
+if(EXISTS "${CMAKE_SOURCE_DIR}/assets/pictures")
+  list(APPEND WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/data/assets/pictures")
+endif()
+target_link_options(rayrunner_web PRIVATE
+  -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sDISABLE_EXCEPTION_CATCHING=0
+  "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_malloc,_free"
+  ${WEB_PACKED})
+
+add_custom_command(TARGET rayrunner_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html"
+          "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${WEB_SITE_DIR}/"
+  COMMAND node "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs" "${WEB_SITE_DIR}"
+  VERBATIM)
