@@ -9,6 +9,9 @@ NATIVE_PACKAGES=(
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
 )
 
+# Packages of the web build and its browser tests.
+WEB_PACKAGES=(emscripten nodejs npm chromium dpkg-dev xz-utils)
+
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
     "$@"
@@ -43,4 +46,21 @@ build_preset() {
     cmake --preset "$preset" >/dev/null
   fi
   cmake --build --preset "$preset" -- -k 0
+}
+
+# Builds the web site into build/web/site.
+build_web() {
+  ensure_packages "${WEB_PACKAGES[@]}"
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  if [ ! -f build/web/build.ninja ]; then
+    cmake --preset web >/dev/null
+  fi
+  cmake --build --preset web
+}
+
+# Installs the browser-test tools named in package-lock.json, once.
+ensure_node_modules() {
+  if [ ! -d node_modules/playwright-core ]; then
+    npm ci --no-audit --no-fund
+  fi
 }
