@@ -18,6 +18,7 @@
 #include "road/Target.h"
 #include "road/Vehicle.h"
 #include "road/VehicleSpawner.h"
+#include "ui/ScreenComponents.h"
 
 void RegisterGameComponents() {
   engine::RegisterEngineComponents();
@@ -41,4 +42,6 @@ void RegisterGameComponents() {
   registry.Register<VehicleSpawner>("VehicleSpawner");
 
   registry.Register<BossFightSegment>("BossFightSegment");
+
+  RegisterScreenComponents();
 }
