@@ -2,7 +2,9 @@
 // traffic and items flow, recently placed items keep clear of each other, and after the level
 // time the road ends at the final segment.
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
@@ -30,6 +32,7 @@ TEST(LevelRoad, TheRoadPhaseRecyclesSegmentsKeepsItemsApartAndEndsAtTheFinalSegm
   ASSERT_EQ(engine.ActiveSceneIndex(), 1);
   GameStatesManager& states = *GameStatesManager::Instance;
   SceneObject& road = *engine.ActiveScene().Find("Road");
+  SceneObject& onRoad = *engine.ActiveScene().Find("Road/On Road");
   auto& generator = *road.GetComponent<RoadGenerator>();
   auto& spawners = *engine.FindComponent<SpawnersManager>();
 
@@ -54,8 +57,25 @@ TEST(LevelRoad, TheRoadPhaseRecyclesSegmentsKeepsItemsApartAndEndsAtTheFinalSegm
           it->second = child.LocalPosition().z;
         }
       }
-      if (const auto* vehicle = child.GetComponent<Vehicle>(); vehicle && vehicle->Enabled()) {
+    }
+    for (std::size_t i = 0; i < onRoad.ChildCount(); ++i) {
+      if (const auto* vehicle = onRoad.Child(i).GetComponent<Vehicle>();
+          vehicle && vehicle->Enabled()) {
         ++vehiclesOnRoad;
+      }
+    }
+    // Until the road stops growing, the segments lie end to end without a gap.
+    if (!generator.StopGeneration()) {
+      std::vector<float> starts;
+      for (std::size_t i = 0; i < road.ChildCount(); ++i) {
+        if (road.Child(i).GetComponent<RoadSegment>() != nullptr) {
+          starts.push_back(road.Child(i).Position().z);
+        }
+      }
+      std::sort(starts.begin(), starts.end());
+      for (std::size_t i = 1; i < starts.size(); ++i) {
+        ASSERT_NEAR(starts[i] - starts[i - 1], generator.Offset(), 1e-3f)
+            << "a gap in the road at frame " << frame;
       }
     }
     const auto& spawned = spawners.SpawnedItems();
