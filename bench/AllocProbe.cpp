@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "BenchComponents.h"
+#include "core/GameComponents.h"
+#include "core/GameStatesManager.h"
 #include "platform/event/Event.h"
 #include "platform/routine/FramePool.h"
 
@@ -254,15 +256,30 @@ void BuildLevel(Engine& engine) {
   for (; made < kObjects; ++made) bench::AddFiller(engine.CreateObject("Prop"), kComponentsEach);
 }
 
+// The first level itself, from the boot scene, with the level started: the road, traffic and
+// items in motion.
+bool LoadFirstLevel(Engine& engine) {
+  RegisterGameComponents();
+  if (!engine.LoadSceneList() || !engine.LoadSceneNow(0)) return false;
+  engine.RunFrame(kFrame);  // the level manager loads level 1 at the end of this frame
+  engine.RunFrame(kFrame);
+  if (!GameStatesManager::Instance) return false;
+  GameStatesManager::Instance->CallLevelStart();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool requireZero = false;
+  bool level = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--require-zero") == 0) {
       requireZero = true;
+    } else if (std::strcmp(argv[i], "--level") == 0) {
+      level = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--require-zero]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--require-zero] [--level]\n", argv[0]);
       return 2;
     }
   }
@@ -271,8 +288,15 @@ int main(int argc, char** argv) {
   std::size_t bytes = 0;
   std::size_t heapFrames = 0;
   {
-    Engine engine;
-    BuildLevel(engine);
+    Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
+    if (level) {
+      if (!LoadFirstLevel(engine)) {
+        std::fprintf(stderr, "the first level could not be loaded\n");
+        return 1;
+      }
+    } else {
+      BuildLevel(engine);
+    }
     for (int frame = 0; frame < kWarmUpFrames; ++frame) engine.RunFrame(kFrame);
 
     const std::size_t allocationsBefore = gAllocations.load();
@@ -289,16 +313,20 @@ int main(int argc, char** argv) {
                 engine.GetScheduler().RunningCount());
   }
 
-  std::printf("in %d frames: %zu objects handed out, %zu returned, %zu patrol rounds, %zu raises\n",
-              kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
-              gActivity.raises);
+  if (!level) {
+    std::printf(
+        "in %d frames: %zu objects handed out, %zu returned, %zu patrol rounds, %zu raises\n",
+        kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
+        gActivity.raises);
+  }
   std::printf("heap allocations per steady frame: %g\n",
               static_cast<double>(allocations) / kCountedFrames);
   std::printf("heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
               kCountedFrames, allocations, bytes, heapFrames);
 
-  if (gActivity.handedOut == 0 || gActivity.returned == 0 || gActivity.rounds == 0 ||
-      gActivity.raises == 0) {
+  const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
+                          gActivity.rounds == 0 || gActivity.raises == 0;
+  if (!level && stoodStill) {
     std::fprintf(stderr, "the scene stood still, so the count says nothing\n");
     return 1;
   }
