@@ -10,7 +10,7 @@ NATIVE_PACKAGES=(
 )
 
 # Packages of the web build and its browser tests.
-WEB_PACKAGES=(emscripten nodejs npm chromium dpkg-dev xz-utils)
+WEB_PACKAGES=(emscripten chromium dpkg-dev xz-utils)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -58,8 +58,11 @@ build_web() {
   cmake --build --preset web
 }
 
-# Installs the browser-test tools named in package-lock.json, once.
+# Installs the browser-test tools named in package-lock.json, once. Node.js and npm come from
+# Debian unless the machine already has them from elsewhere.
 ensure_node_modules() {
+  command -v node >/dev/null 2>&1 || ensure_packages nodejs
+  command -v npm >/dev/null 2>&1 || ensure_packages npm
   if [ ! -d node_modules/playwright-core ]; then
     npm ci --no-audit --no-fund
   fi
