@@ -1,6 +1,7 @@
 #include "platform/app/EngineComponents.h"
 
 #include "platform/particles/ParticleEffect.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -8,6 +9,7 @@
 namespace engine {
 
 void RegisterEngineComponents() {
+  RegisterPhysicsComponents();
   RegisterRenderComponents();
   RegisterUiComponents();
   ComponentRegistry& registry = ComponentRegistry::Global();
