@@ -2,23 +2,32 @@
 # web app manifest and its icons, all in ${CMAKE_BINARY_DIR}/site.
 
 set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
-set(WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+# The font keeps only the characters the game can show (Latin-1), a twentieth of its size.
+set(WEB_FONT "${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf")
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+add_custom_command(OUTPUT "${WEB_FONT}"
+  COMMAND "${PYFTSUBSET}" /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+          "--unicodes=U+0020-007E,U+00A0-00FF" "--output-file=${WEB_FONT}"
+  DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  VERBATIM)
+add_custom_target(web_font DEPENDS "${WEB_FONT}")
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS
      "${CMAKE_SOURCE_DIR}/scenes/*" "${CMAKE_SOURCE_DIR}/assets/*")
 
 add_executable(rayrunner_web main_web.cpp)
 target_link_libraries(rayrunner_web PRIVATE game game_warnings)
+add_dependencies(rayrunner_web web_font)
 set_target_properties(rayrunner_web PROPERTIES
   OUTPUT_NAME rayrunner
   RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE_DIR}"
-  LINK_DEPENDS "${WEB_DATA_FILES}")
+  LINK_DEPENDS "${WEB_DATA_FILES};${WEB_FONT}")
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
 set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/data/scenes"
                "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
 if(EXISTS "${CMAKE_SOURCE_DIR}/assets/pictures")
   list(APPEND WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/data/assets/pictures")
 endif()
-target_link_options(rayrunner_web PRIVATE
+target_link_options(rayrunner_web PRIVATE -Os
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sDISABLE_EXCEPTION_CATCHING=0
   "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_malloc,_free"

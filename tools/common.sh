@@ -10,7 +10,7 @@ NATIVE_PACKAGES=(
 )
 
 # Packages of the web build and its browser tests.
-WEB_PACKAGES=(emscripten chromium dpkg-dev xz-utils)
+WEB_PACKAGES=(emscripten chromium dpkg-dev xz-utils fonttools)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
