@@ -21,6 +21,12 @@ void SpawnersManager::SpawnItem() {
   _spawnedItems.emplace_back(*item);
 }
 
+// Room for every item of a level's spawners, so that placing items never grows the lists in play.
+void SpawnersManager::OnCreate() {
+  _itemsToSpawn.reserve(64);
+  _spawnedItems.reserve(64);
+}
+
 void SpawnersManager::OnFrame() {
   // Items destroyed while queued are dropped rather than holding the queue for ever.
   while (!_itemsToSpawn.empty() && !_itemsToSpawn.front())

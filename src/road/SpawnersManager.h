@@ -21,6 +21,7 @@ class SpawnersManager final : public engine::Component {
   std::size_t QueueLength() const { return _itemsToSpawn.size(); }
   const std::vector<engine::Ref<Item>>& SpawnedItems() const { return _spawnedItems; }
 
+  void OnCreate() override;
   void OnFrame() override;
 
  private:
