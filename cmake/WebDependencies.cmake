@@ -14,7 +14,8 @@ endforeach()
 
 execute_process(
   COMMAND "${CMAKE_SOURCE_DIR}/tools/build-web-bullet.sh" "${WEB_DEPS_DIR}"
-  RESULT_VARIABLE bullet_result)
+  RESULT_VARIABLE bullet_result
+  OUTPUT_QUIET)  # Bullet's own configure chatter; errors still show
 if(NOT bullet_result EQUAL 0)
   message(FATAL_ERROR "building Bullet for the web failed (tools/build-web-bullet.sh)")
 endif()
