@@ -16,8 +16,8 @@ std::string DescribeState() {
     state += "\"state\": \"" + std::string(ToString(GameStatesManager::Instance->State())) + "\"";
   }
   if (LevelManager::Instance) {
-    state += std::string(state.size() > 1 ? ", " : "") + "\"level\": " +
-             std::to_string(LevelManager::Instance->CurrentLevel());
+    state += std::string(state.size() > 1 ? ", " : "") +
+             "\"level\": " + std::to_string(LevelManager::Instance->CurrentLevel());
   }
   return state + "}";
 }

@@ -90,7 +90,9 @@ struct BadFile {
   const char* message;
 };
 
-void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const BadFile& file, std::ostream* out) {
+  *out << file.name;
+}
 
 class BadSceneFiles : public SceneFiles, public ::testing::WithParamInterface<BadFile> {};
 

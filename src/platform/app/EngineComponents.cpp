@@ -3,8 +3,8 @@
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RenderComponents.h"
-#include "platform/ui/UiComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/UiComponents.h"
 
 namespace engine {
 

@@ -135,8 +135,8 @@ bool LoadPointerScript(const std::filesystem::path& file, std::vector<PointerCom
   return true;
 }
 
-void ApplyPointerCommands(const std::vector<PointerCommand>& commands, int frame,
-                          std::size_t& next, PointerState& pointer) {
+void ApplyPointerCommands(const std::vector<PointerCommand>& commands, int frame, std::size_t& next,
+                          PointerState& pointer) {
   pointer.down = false;
   pointer.released = false;
   for (; next < commands.size() && commands[next].frame <= frame; ++next) {

@@ -45,8 +45,8 @@ bool ParsePointerScript(const std::string& text, const std::string& name,
 bool LoadPointerScript(const std::filesystem::path& file, std::vector<PointerCommand>& commands);
 // Applies the commands of the given frame, from `next` on, to the pointer, and moves `next`
 // past them. Call once a frame, in frame order.
-void ApplyPointerCommands(const std::vector<PointerCommand>& commands, int frame,
-                          std::size_t& next, PointerState& pointer);
+void ApplyPointerCommands(const std::vector<PointerCommand>& commands, int frame, std::size_t& next,
+                          PointerState& pointer);
 
 // In memory when asked, else in the given file, else in the user's data folder.
 std::unique_ptr<Preferences> OpenPreferences(bool inMemory,

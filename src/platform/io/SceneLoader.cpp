@@ -426,7 +426,8 @@ class Builder {
       } else {
         const std::size_t slash = path.find('/');
         const std::string rootName = path.substr(0, slash);
-        const std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+        const std::string rest =
+            slash == std::string::npos ? std::string() : path.substr(slash + 1);
         for (SceneObject* root : _roots) {
           if (root->Name() == rootName && (object = root->Find(rest)) != nullptr) break;
         }

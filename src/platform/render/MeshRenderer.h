@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/render/Primitives.h"
 #include "platform/render/Drawable.h"
+#include "platform/render/Primitives.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
 

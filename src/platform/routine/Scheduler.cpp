@@ -160,7 +160,9 @@ void Scheduler::WaitForPhysicsStep(std::uint32_t slot, std::coroutine_handle<> w
   s.waitFrame = _physicsPasses;
 }
 
-void Scheduler::Finish(std::uint32_t slot) { _slots[slot].finished = true; }
+void Scheduler::Finish(std::uint32_t slot) {
+  _slots[slot].finished = true;
+}
 
 void Scheduler::Continue(std::uint32_t slot, std::coroutine_handle<> next) {
   _slots[slot].next = next;

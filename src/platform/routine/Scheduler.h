@@ -80,8 +80,8 @@ class Scheduler {
   void CompactActive();
 
   const Time& _time;
-  std::vector<Slot> _slots;          // slot 0 is never used
-  std::vector<ActiveEntry> _active;  // slots in use, in the order they were started
+  std::vector<Slot> _slots;              // slot 0 is never used
+  std::vector<ActiveEntry> _active;      // slots in use, in the order they were started
   std::vector<std::uint32_t> _perOwner;  // running routines by the owner's object slot
   std::uint32_t _firstFree = 0;
   std::uint64_t _physicsPasses = 0;

@@ -127,8 +127,8 @@ void FitCanvas(WebGame& game) {
   double cssWidth = 0;
   double cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  game.pixelRatio =
-      std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(game.options.maxPixelRatio));
+  game.pixelRatio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0,
+                               static_cast<double>(game.options.maxPixelRatio));
   game.width = std::max(1, static_cast<int>(cssWidth * game.pixelRatio));
   game.height = std::max(1, static_cast<int>(cssHeight * game.pixelRatio));
   emscripten_set_canvas_element_size(kCanvas, game.width, game.height);

@@ -78,7 +78,9 @@ WebPreferences::WebPreferences() : _persistent(StorageUsable() != 0) {
   }
 }
 
-bool WebPreferences::HasKey(std::string_view key) const { return _memory.HasKey(key); }
+bool WebPreferences::HasKey(std::string_view key) const {
+  return _memory.HasKey(key);
+}
 
 std::int32_t WebPreferences::GetInt(std::string_view key, std::int32_t fallback) const {
   return _memory.GetInt(key, fallback);
