@@ -1,8 +1,9 @@
 #pragma once
 // A multicast event whose handlers are member functions of engine objects.
 //
-//   manager.OnStartLevel.Subscribe(this, &RoadMovement::StartMovement);
-//   manager.OnStartLevel.Unsubscribe(this, &RoadMovement::StartMovement);
+//   beat.Subscribe(&listener, &Listener::Hear);
+//   beat.Raise(0.5f);
+//   beat.Unsubscribe(&listener, &Listener::Hear);
 //
 // Handlers are called in the order in which they subscribed. A handler is known by its object
 // and member function, so the same pair subscribed twice is called twice and one Unsubscribe
@@ -13,8 +14,8 @@
 // by the next raise; a handler unsubscribed while the event is being raised is not called again,
 // even if the running raise has not reached it yet. Raises may nest.
 //
-// A component does not pair Subscribe with Unsubscribe by hand: it subscribes through its
-// Subscriptions member (Subscriptions.h), which removes the handlers when it is destroyed.
+// Components do not pair Subscribe with Unsubscribe by hand: they subscribe through a
+// Subscriptions member (Subscriptions.h), which removes their handlers when they are destroyed.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +49,7 @@ class EventBase {
     EventBase& event;
   };
 
-  // Removes the handler that Subscribe numbered `token`, if it is still held.
+  // Removes the handler numbered `token`, if it is still held.
   virtual void RemoveSubscription(std::uint32_t token) = 0;
 
   Anchor _anchor{*this};

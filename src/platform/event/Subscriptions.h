@@ -15,13 +15,13 @@
 //   }
 //
 // The removal happens in the member's destructor, which runs when the engine deletes the
-// component at the end of the frame that destroyed it (right after its OnDestroy), and also
-// for a component that was never created, or for an engine object that is no component. The
-// records hold their events weakly, as events hold their subscribers: an event whose owner
-// is already gone (a scene unloads its objects in any order) is skipped, never followed.
+// component, in the end-of-frame pass that runs its OnDestroy; it covers a component that was
+// never created and an engine object that is no component just as well. The records hold
+// their events weakly, as events hold their subscribers: an event whose owner is already gone
+// (a scene unloads its objects in any order) is skipped, never followed.
 //
-// Any Event<Args...> works, and one member serves every event of its object. A handler
-// subscribed here must not also be unsubscribed by hand; one subscribed by hand is left alone.
+// Any Event<Args...> works, and one member serves every event of its object. Handlers
+// subscribed by hand are left alone, and one subscribed here may still be unsubscribed by hand.
 
 #include <cstdint>
 #include <type_traits>
