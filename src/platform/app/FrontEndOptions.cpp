@@ -26,22 +26,17 @@ constexpr OptionInfo kOptions[] = {
     {"--data", "DIR", "the folder that holds scenes/ (default: the source tree)", kBoth},
     {"--seed", "N", "seed of the game's random numbers (default 1)", kBoth},
     {"--preferences", "FILE", "keep the progress in FILE (default: the user's data folder)", kBoth},
-    {"--memory-preferences", "", "keep the progress in memory only; the saved one is untouched",
+    {"--memory-preferences", "", "keep the progress in memory; the saved one stays untouched",
      kBoth},
-    {"--analytics-file", "FILE", "also append the analytics reports to FILE, one JSON a line",
-     kBoth},
-    {"--size", "WxH", "the screen, each 1 to 8192 (default 1080x1920 pixels headless)", kHeadless},
-    {"--size", "WxH",
-     "the window in screen units, or a screenshot in pixels, each 1 to 8192 (default 540x960)",
+    {"--analytics-file", "FILE", "also append the analytics reports to FILE as JSON lines", kBoth},
+    {"--size", "WxH", "the screen in pixels, each 1 to 8192 (default 1080x1920)", kHeadless},
+    {"--size", "WxH", "the window (screen units) or screenshot (pixels), default 540x960",
      kDesktop},
-    {"--screenshot", "FILE", "draw offscreen, no display needed, and write the last frame as PNG",
+    {"--screenshot", "FILE", "draw offscreen (no display needed), write the last frame as PNG",
      kDesktop},
-    {"--frames", "N", "frames to run, at least 1 (default 600)", kHeadless},
-    {"--frames", "N", "frames of a screenshot run, at least 1 (default 60)", kDesktop},
+    {"--frames", "N", "frames to run, at least 1 (default 600)", kBoth},
     {"--frame-time", "S", "seconds a frame, over 0 and at most 1 (default 1/60)", kBoth},
-    {"--script", "FILE",
-     "the pointer, a line \"<frame> down|up|move|tap <x> <y>\", pixels from the bottom left",
-     kBoth},
+    {"--script", "FILE", "the pointer: lines \"<frame> down|up|move|tap <x> <y>\"", kBoth},
     {"--help", "", "print this and exit", kBoth},
 };
 
@@ -127,7 +122,6 @@ FrontEndOptions DefaultOptions(FrontEndKind kind, std::filesystem::path dataDir)
   if (kind == FrontEndKind::Desktop) {
     options.width = 540;
     options.height = 960;
-    options.frames = 60;
   }
   return options;
 }

@@ -30,8 +30,8 @@ struct FrontEndOptions {
   bool help = false;
 };
 
-// The defaults of each front end: headless 600 frames on a 1080x1920 screen; the desktop window
-// 540x960 screen units, a screenshot 60 frames of 540x960 pixels.
+// The defaults of each front end: headless a 1080x1920 screen; the desktop window 540x960
+// screen units, a screenshot 540x960 pixels.
 FrontEndOptions DefaultOptions(FrontEndKind kind, std::filesystem::path dataDir);
 
 // Parses the arguments after the program's name into `options` (start from DefaultOptions);
