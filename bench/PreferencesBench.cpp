@@ -1,4 +1,5 @@
-// What saving the player's progress costs: the frame's share (SetInt) and the whole write.
+// What saving the player's progress costs: the frame's share (SetInt hands the text to the
+// writer thread) and the whole write to disk.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -52,5 +53,18 @@ void BM_PreferencesSetInt(benchmark::State& state) {
   state.counters["worst_us"] = worst;
 }
 BENCHMARK(BM_PreferencesSetInt)->Unit(benchmark::kMicrosecond);
+
+// The whole save, as the writer thread makes it: the text, the temporary file, fsync, rename.
+void BM_PreferencesSaveToDisk(benchmark::State& state) {
+  ScratchFolder folder;
+  engine::FilePreferences preferences(folder.Path() / "preferences.json");
+  FillLikeAPlayer(preferences);
+  int value = 0;
+  for (auto _ : state) {
+    preferences.SetInt("CurrentLevel", ++value);
+    preferences.Flush();
+  }
+}
+BENCHMARK(BM_PreferencesSaveToDisk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
