@@ -3,7 +3,6 @@
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <vector>
 
 namespace engine {
 
@@ -65,7 +64,6 @@ class FlatObjectReader final : public nlohmann::json_sax<Json> {
   bool parse_error(std::size_t position, const std::string&,
                    const nlohmann::detail::exception& error) override {
     std::string what = error.id == kNumberOverflowId ? "a number beyond range" : "malformed JSON";
-    // The parser counts the byte it stopped after from 1.
     return Fail(what + " at byte " + std::to_string(position));
   }
 
@@ -102,7 +100,7 @@ std::string ParsePreferences(std::string_view text, PreferenceValues& values) {
     Json::sax_parse(text.begin(), text.end(), &reader);
   } catch (const std::exception& error) {
     // The reader stops the parser on every fault it sees; this is only the unforeseen.
-    return std::string("cannot be parsed: ") + error.what();
+    return "cannot be parsed: " + Shortened(error.what());
   }
   if (!reader.problem.empty()) return reader.problem;
   values = std::move(reader.values);
