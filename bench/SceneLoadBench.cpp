@@ -54,7 +54,8 @@ void BM_LoadNestedTemplateChain(benchmark::State& state) {
   ChainFolder folder;
   for (int i = 0; i < length; ++i) {
     const std::string child =
-        i + 1 < length ? R"(, "children": [{"template": ")" + ChainFolder::File(i + 1) + "\"}]" : "";
+        i + 1 < length ? R"(, "children": [{"template": ")" + ChainFolder::File(i + 1) + "\"}]"
+                       : "";
     folder.Write(i, R"({"name": "T)" + std::to_string(i) + "\"" + child + "}");
   }
   Load(state, folder, R"({"objects": [{"template": ")" + ChainFolder::File(0) + "\"}]}");
