@@ -411,12 +411,15 @@ class Builder {
   // A template's root object; references inside the template start from that root.
   std::unique_ptr<SceneObject> BuildInstanceOf(const TemplateAsset& asset,
                                                const std::string& parentPath, int depth) {
-    Place place{asset.file, "", "", ""};
+    Place place{asset.file, parentPath, "", ""};
+    const json& description = asset.description;
+    if (auto name = description.find("name"); name != description.end() && name->is_string()) {
+      place.objectPath = ChildPath(parentPath, name->get<std::string>());
+    }
     // The depth limit bounds the stack, so this search stays short.
     if (std::find(_templateStack.begin(), _templateStack.end(), &asset) != _templateStack.end()) {
       place.Fail("the template contains itself");
     }
-    const json& description = asset.description;
     if (!description.is_object()) place.Fail("expected an object description");
     static const std::set<std::string> kKeys = {"name",     "tag",   "active",     "position",
                                                 "rotation", "scale", "components", "children"};
@@ -440,11 +443,19 @@ class Builder {
     return std::make_unique<SceneObject>();
   }
 
-  // " (in templates a.json > b.json)", the instances being built, outermost first.
+  // " (in templates a.json > b.json)", the instances being built, outermost first; a long
+  // chain shows its ends.
   std::string TemplateChain() const {
-    if (_templateStack.empty()) return "";
+    constexpr std::size_t kEnds = 4;
+    const std::size_t count = _templateStack.size();
+    if (count == 0) return "";
     std::string chain = " (in templates ";
-    for (std::size_t i = 0; i < _templateStack.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (count > 2 * kEnds + 1 && i == kEnds) {
+        chain += " > ... " + std::to_string(count - 2 * kEnds) + " more";
+        i = count - kEnds - 1;
+        continue;
+      }
       chain += (i > 0 ? " > " : "") + _templateStack[i]->file;
     }
     return chain + ")";
@@ -454,8 +465,12 @@ class Builder {
   void BuildContent(SceneObject& object, const json& description, const std::string& file,
                     const std::string& parentPath, SceneObject* refBase, int depth) {
     Place place{file, parentPath, "", ""};
-    ApplyObjectKeys(object, description, place);
+    if (auto name = description.find("name"); name != description.end()) {
+      if (!name->is_string()) place.Fail("\"name\" must be a text");
+      object.SetName(name->get<std::string>());
+    }
     place.objectPath = ChildPath(parentPath, object.Name());
+    ApplyObjectKeys(object, description, place);
     if (auto components = description.find("components"); components != description.end()) {
       if (!components->is_array()) place.Fail("\"components\" must be an array");
       for (const json& component : *components) AddComponent(object, component, place, refBase);
@@ -475,11 +490,8 @@ class Builder {
     }
   }
 
+  // Tag, active flag and pose.
   void ApplyObjectKeys(SceneObject& object, const json& description, const Place& place) {
-    if (auto name = description.find("name"); name != description.end()) {
-      if (!name->is_string()) place.Fail("\"name\" must be a text");
-      object.SetName(name->get<std::string>());
-    }
     if (auto tag = description.find("tag"); tag != description.end()) {
       if (!tag->is_string()) place.Fail("\"tag\" must be a text");
       object.SetTag(tag->get<std::string>());
