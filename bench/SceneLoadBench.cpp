@@ -44,11 +44,13 @@ void Load(benchmark::State& state, const ChainFolder& folder, const std::string&
     engine::TemplateLibrary templates(folder.Root());  // every run reads and checks anew
     engine::SceneBuild build = engine::BuildScene(scene, "scenes/bench.json", templates);
     benchmark::DoNotOptimize(build.roots.data());
-    if (!build.error.empty()) state.SkipWithError(build.error.c_str());
+    // A file past the loader's limits is timed until it is rejected.
+    state.counters["rejected"] = build.error.empty() ? 0 : 1;
   }
 }
 
-// Template i holds one instance of template i + 1 as its child: objects nest N deep.
+// Template i holds one instance of template i + 1 as its child: objects nest N deep, so past
+// the depth limit the chain is rejected.
 void BM_LoadNestedTemplateChain(benchmark::State& state) {
   const auto length = static_cast<int>(state.range(0));
   ChainFolder folder;
@@ -60,7 +62,7 @@ void BM_LoadNestedTemplateChain(benchmark::State& state) {
   }
   Load(state, folder, R"({"objects": [{"template": ")" + ChainFolder::File(0) + "\"}]}");
 }
-BENCHMARK(BM_LoadNestedTemplateChain)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadNestedTemplateChain)->Arg(100)->Arg(128)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Template i is an effect whose pool copies template i + 1 during play: every template must be
 // complete by itself, none nests in another.
