@@ -132,7 +132,6 @@ TEST_F(RequiredFields, AnOverrideThatGrowsAReferenceListFillsEveryEntry) {
 using RequiredFieldsDeathTest = RequiredFields;
 
 TEST_F(RequiredFieldsDeathTest, FollowingAnEmptyReferenceNamesTheObjectComponentAndField) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   SceneObject& road = engine.CreateObject("Road");
   // Made in code, where no loader checks it: its first frame follows the missing player.
   engine.CreateObject("Culling", &road).AddComponent<OccludeeManager>();
@@ -142,7 +141,6 @@ TEST_F(RequiredFieldsDeathTest, FollowingAnEmptyReferenceNamesTheObjectComponent
 }
 
 TEST_F(RequiredFieldsDeathTest, ADestroyedTargetReadsAsEmptyAndAListEntryIsNamedWithItsIndex) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   SceneObject& holder = engine.CreateObject("Holder");
   auto& needy = holder.AddComponent<Needy>();
   needy._list = {Ref<SceneObject>(holder), Ref<SceneObject>(engine.CreateObject("Gone"))};
