@@ -342,26 +342,11 @@ void Engine::MarkSurvivesLoads(SceneObject& object) {
 // Scenes
 
 bool Engine::LoadSceneList() {
-  std::string text;
+  std::vector<std::string> files;
   std::string error;
-  const std::string file = "scenes/scenes.json";
-  if (!ReadDataFile(_settings.dataDir, file, text, error)) {
+  if (!ReadSceneList(_settings.dataDir, files, error)) {
     Log::Error(error);
     return false;
-  }
-  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-  if (list.is_discarded() || !list.is_object() || !list.contains("scenes") ||
-      !list["scenes"].is_array() || list["scenes"].empty()) {
-    Log::Error(file + ": expected {\"scenes\": [\"boot.json\", ...]} with at least one scene");
-    return false;
-  }
-  std::vector<std::string> files;
-  for (const auto& entry : list["scenes"]) {
-    if (!entry.is_string()) {
-      Log::Error(file + ": every scene is a file name in scenes/");
-      return false;
-    }
-    files.push_back("scenes/" + entry.get<std::string>());
   }
   _sceneFiles = std::move(files);
   return true;
