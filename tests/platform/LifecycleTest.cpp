@@ -304,12 +304,14 @@ TEST_F(Lifecycle, UnloadingRunsDestroyHooksRootByRootAndUnloadsRootsAddedMeanwhi
   AddRecorder(engine.CreateObject("B1", &b), "b1");
   AddRecorder(engine.CreateObject("C"), "c");
   journal.clear();
+  EXPECT_EQ(engine.ActiveScene().ObjectCount(), 4u);
 
   ASSERT_TRUE(engine.LoadSceneFromText(R"({"objects": []})", "empty"));
   EXPECT_EQ(journal, (Journal{"a:disable", "a:destroy", "b:disable", "b1:disable", "b:destroy",
                               "late:create", "late:enable", "b1:destroy", "c:disable", "c:destroy",
                               "late:disable", "late:destroy"}));
   EXPECT_TRUE(engine.ActiveScene().Roots().empty());
+  EXPECT_EQ(engine.ActiveScene().ObjectCount(), 0u);
   EXPECT_EQ(engine.ComponentCount(), 0u);
 }
 

@@ -229,7 +229,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   if (parent != nullptr) {
     parent->AddChild(std::move(object));
   } else {
-    created._scene = _activeScene.get();
+    created.SetSceneRecursive(_activeScene.get());
     _activeScene->_roots.push_back(std::move(object));
   }
   return created;
