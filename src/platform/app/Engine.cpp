@@ -127,9 +127,7 @@ void Engine::RunFirstFrameHooks() {
 
 void Engine::AdoptComponent(Component& component) {
   const HookScope hooks(*this);
-  component._listIndex = _components.size();
-  _components.push_back(&component);
-  ++_liveComponents;
+  Register(component);
   if (!component.Object().ActiveInHierarchy()) return;
   component._created = true;
   component.OnCreate();
@@ -212,12 +210,15 @@ void Engine::Deactivate(SceneObject& object) {
 // Registered objects count as inactive until their activation runs the hooks.
 void Engine::RegisterSubtree(SceneObject& object) {
   object._activeInHierarchy = false;
-  for (const auto& component : object._components) {
-    component->_listIndex = _components.size();
-    _components.push_back(component.get());
-    ++_liveComponents;
-  }
+  for (const auto& component : object._components) Register(*component);
   for (const auto& child : object._children) RegisterSubtree(*child);
+}
+
+void Engine::Register(Component& component) {
+  component._listIndex = _components.size();
+  component._creationOrder = ++_creationCount;
+  _components.push_back(&component);
+  ++_liveComponents;
 }
 
 // ---------------------------------------------------------------------------------------------

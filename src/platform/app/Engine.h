@@ -167,6 +167,7 @@ class Engine {
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void RegisterSubtree(SceneObject& object);
+  void Register(Component& component);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void RunDestroyHooks(SceneObject& object);
@@ -196,6 +197,7 @@ class Engine {
 
   std::vector<Component*> _components;  // creation order; destroyed ones read nullptr
   std::size_t _liveComponents = 0;
+  std::uint64_t _creationCount = 0;
   bool _componentsHaveGaps = false;
   std::vector<Ref<Component>> _firstFramePending;
   std::vector<Ref<SceneObject>> _destroyObjects;

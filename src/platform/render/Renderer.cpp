@@ -9,11 +9,13 @@
 
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/RenderLists.h"
 #include "platform/render/Shaders.h"
 #include "platform/scene/SceneObject.h"
 
@@ -57,24 +59,9 @@ void SetColour(GLint location, const Vec4& colour) {
   glUniform3f(location, colour.x, colour.y, colour.z);
 }
 
-bool IsDrawn(const Component& component) {
-  return component.IsActiveAndEnabled();
-}
-
-template <class T>
-T* FirstEnabled(Engine& engine, std::vector<T*>& found) {
-  found.clear();
-  engine.FindComponents(found);
-  for (T* component : found) {
-    if (IsDrawn(*component)) return component;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 Renderer::Renderer() {
-  _meshRenderers.reserve(1024);
   _items.reserve(1024);
   _instances.reserve(1024);
   _worldSprites.vertices.reserve(6 * 512);
@@ -204,10 +191,11 @@ void Renderer::OnRender(Engine& engine) {
 
 void Renderer::Prepare(Engine& engine, int width, int height) {
   _stats = {};
-  const RenderSettings* settings = FirstEnabled(engine, _settings);
+  const RenderLists* lists = RenderLists::Find(engine);
+  const RenderSettings* settings = lists != nullptr ? lists->Settings() : nullptr;
   _lighting = settings != nullptr ? settings->Values() : SceneLighting{};
   _overlay = engine.GetSystem<Overlay>();
-  const Camera* camera = FirstEnabled(engine, _cameras);
+  const Camera* camera = lists != nullptr ? lists->MainCamera() : nullptr;
   _hasCamera = camera != nullptr;
   _items.clear();
   _instances.clear();
@@ -222,23 +210,20 @@ void Renderer::Prepare(Engine& engine, int width, int height) {
     _view.forward = eye.Forward();
     _view.right = eye.Right();
     _view.up = eye.Up();
-    PrepareMeshes(engine);
-    PrepareWorldSprites(engine);
+    PrepareMeshes(*lists);
+    PrepareWorldSprites(*lists, engine.GetSystem<ParticleSystem>());
   }
-  PrepareScreenQuads(engine);
+  PrepareScreenQuads();
 }
 
-void Renderer::PrepareMeshes(Engine& engine) {
-  _meshRenderers.clear();
-  engine.FindComponents(_meshRenderers);
-  for (const MeshRenderer* renderer : _meshRenderers) {
-    if (!IsDrawn(*renderer) || !renderer->Drawable()) continue;
-    const std::uint32_t key =
-        static_cast<std::uint32_t>(renderer->GetMaterial()) * kPrimitiveCount +
-        static_cast<std::uint32_t>(renderer->GetPrimitive());
-    const float depth = glm::dot(renderer->Object().Position() - _view.position, _view.forward);
-    _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), renderer});
-  }
+void Renderer::PrepareMeshes(const RenderLists& lists) {
+  lists.Meshes().ForEach([&](const MeshRenderer& renderer) {
+    if (!renderer.Drawable()) return;
+    const std::uint32_t key = static_cast<std::uint32_t>(renderer.GetMaterial()) * kPrimitiveCount +
+                              static_cast<std::uint32_t>(renderer.GetPrimitive());
+    const float depth = glm::dot(renderer.Object().Position() - _view.position, _view.forward);
+    _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), &renderer});
+  });
   // Opaque batches first, by material and mesh; transparent ones last, from far to near so
   // that each blends over what lies behind it. Runs of one mesh still share a draw.
   const auto transparent = std::partition(_items.begin(), _items.end(), [](const MeshItem& item) {
@@ -271,7 +256,7 @@ void Renderer::AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin,
   ++_stats.quads;
 }
 
-void Renderer::PrepareWorldSprites(Engine& engine) {
+void Renderer::PrepareWorldSprites(const RenderLists& lists, const ParticleSystem* particles) {
   if (_overlay != nullptr) {
     for (const WorldQuad& quad : _overlay->WorldQuads()) {
       const Mat4& m = quad.transform;
@@ -284,36 +269,32 @@ void Renderer::PrepareWorldSprites(Engine& engine) {
   }
 
   // A line is a strip across its length, turned about the line to face the camera.
-  _lines.clear();
-  engine.FindComponents(_lines);
-  for (const LineRenderer* line : _lines) {
-    if (!IsDrawn(*line) || !line->Visible()) continue;
-    const Vec3 along = line->End() - line->Start();
-    const Vec3 across = glm::cross(along, _view.position - (line->Start() + line->End()) * 0.5f);
+  lists.Lines().ForEach([&](const LineRenderer& line) {
+    if (!line.Visible()) return;
+    const Vec3 along = line.End() - line.Start();
+    const Vec3 across = glm::cross(along, _view.position - (line.Start() + line.End()) * 0.5f);
     const float length = glm::length(across);
-    if (!(length > 1e-6f)) continue;  // no length, or seen end on
-    const Vec3 side = across * (0.5f * line->Width() / length);
-    const Vec3 corners[4] = {line->Start() - side, line->End() - side, line->End() + side,
-                             line->Start() + side};
-    AddQuad(_worldSprites, corners, Vec2(0.0f), Vec2(1.0f), line->Colour(), kShapeLine, 0);
-  }
+    if (!(length > 1e-6f)) return;  // no length, or seen end on
+    const Vec3 side = across * (0.5f * line.Width() / length);
+    const Vec3 corners[4] = {line.Start() - side, line.End() - side, line.End() + side,
+                             line.Start() + side};
+    AddQuad(_worldSprites, corners, Vec2(0.0f), Vec2(1.0f), line.Colour(), kShapeLine, 0);
+  });
 
-  _effects.clear();
-  engine.FindComponents(_effects);
-  for (const ParticleEffect* effect : _effects) {
-    if (!IsDrawn(*effect)) continue;
-    for (const Particle& particle : effect->Particles()) {
-      const float half = 0.5f * effect->SizeAt(particle.age);
+  if (particles == nullptr) return;
+  particles->Effects().ForEach([&](const ParticleEffect& effect) {
+    for (const Particle& particle : effect.Particles()) {
+      const float half = 0.5f * effect.SizeAt(particle.age);
       const Vec3 right = _view.right * half, up = _view.up * half;
       const Vec3 corners[4] = {particle.position - right + up, particle.position + right + up,
                                particle.position + right - up, particle.position - right - up};
-      AddQuad(_worldSprites, corners, Vec2(0.0f), Vec2(1.0f), effect->ColourAt(particle.age),
+      AddQuad(_worldSprites, corners, Vec2(0.0f), Vec2(1.0f), effect.ColourAt(particle.age),
               kShapeParticle, 0);
     }
-  }
+  });
 }
 
-void Renderer::PrepareScreenQuads(Engine& /*engine*/) {
+void Renderer::PrepareScreenQuads() {
   _screenSprites.vertices.clear();
   _screenSprites.runs.clear();
   if (_overlay == nullptr) return;

@@ -18,11 +18,10 @@
 
 namespace engine {
 
-class Camera;
-class LineRenderer;
 class MeshRenderer;
 class Overlay;
-class ParticleEffect;
+class ParticleSystem;
+class RenderLists;
 class PictureStore;
 struct ScreenQuad;
 
@@ -100,9 +99,9 @@ class Renderer final : public EngineSystem {
   };
 
   bool Initialise();
-  void PrepareMeshes(Engine& engine);
-  void PrepareWorldSprites(Engine& engine);
-  void PrepareScreenQuads(Engine& engine);
+  void PrepareMeshes(const RenderLists& lists);
+  void PrepareWorldSprites(const RenderLists& lists, const ParticleSystem* particles);
+  void PrepareScreenQuads();
   void AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax,
                const Vec4& colour, float shape, std::uint32_t picture);
   void DrawSky();
@@ -143,11 +142,6 @@ class Renderer final : public EngineSystem {
   std::size_t _opaqueCount = 0;  // _items holds the opaque ones first
 
   // Reused every frame, so a steady frame does not allocate.
-  std::vector<Camera*> _cameras;
-  std::vector<RenderSettings*> _settings;
-  std::vector<MeshRenderer*> _meshRenderers;
-  std::vector<LineRenderer*> _lines;
-  std::vector<ParticleEffect*> _effects;
   std::vector<MeshItem> _items;
   std::vector<Instance> _instances;
   SpriteBatch _worldSprites;
