@@ -54,11 +54,12 @@ void ParticleEffect::Stop() {
 }
 
 void ParticleEffect::OnEnable() {
-  ParticleSystem::Of(GetEngine());
+  ParticleSystem::Of(GetEngine()).Effects().Add(*this);
   if (_playOnActivate) Play();
 }
 
 void ParticleEffect::OnDisable() {
+  ParticleSystem::Of(GetEngine()).Effects().Remove(*this);
   Stop();
   _awaitingFinish = false;
   _particles.clear();
