@@ -83,13 +83,16 @@ void PlayerMovementController::OnFrame() {
   StraightenRoll();
 }
 
+// The target keeps the model's pitch and yaw as they are: the roll is taken off the rotation
+// (its last factor, z being applied first) rather than the rotation rebuilt from its angles, which
+// would nudge a turn of the boss fight's routines every frame.
 void PlayerMovementController::StraightenRoll() {
   engine::SceneObject* model = _model.Get();
   if (model == nullptr) return;
-  Vec3 angles = engine::QuatToEuler(model->LocalRotation());
-  angles.z = 0;
-  model->SetLocalRotation(engine::Nlerp(model->LocalRotation(), engine::EulerToQuat(angles),
-                                        kStraightenRate * GetTime().DeltaTime()));
+  const Quat rotation = model->LocalRotation();
+  const float roll = engine::QuatToEuler(rotation).z;
+  const Quat level = rotation * glm::angleAxis(glm::radians(-roll), engine::kForward);
+  model->SetLocalRotation(engine::Nlerp(rotation, level, kStraightenRate * GetTime().DeltaTime()));
 }
 
 // The slide: one share of the way to the drag's target, and a roll set (not added) from the

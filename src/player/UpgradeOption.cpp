@@ -16,6 +16,7 @@ void UpgradeOption::Enable() {
   for (const auto& animator : _upgradeAnimators) {
     if (!animator) continue;
     animator->Object().SetActive(true);
+    animator->ResetTrigger("Disappear");  // a drop and a rise in one frame: the rise wins
     animator->SetTrigger("Appear");
   }
   for (const auto& weapon : _weapons) {
@@ -27,7 +28,9 @@ void UpgradeOption::Enable() {
 // The parts shrink away through their animations and stay active; the weapons go at once.
 void UpgradeOption::Disable() {
   for (const auto& animator : _upgradeAnimators) {
-    if (animator) animator->SetTrigger("Disappear");
+    if (!animator) continue;
+    animator->ResetTrigger("Appear");
+    animator->SetTrigger("Disappear");
   }
   for (const auto& weapon : _weapons) {
     if (weapon) weapon->Object().SetActive(false);

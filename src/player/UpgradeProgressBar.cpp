@@ -38,13 +38,18 @@ void UpgradeProgressBar::OnFrame() {
   }
 }
 
+// Showing and hiding within one frame: the later call wins, the earlier trigger is dropped.
 void UpgradeProgressBar::Show() {
   SetParentScale(1);
-  if (_animator) _animator->SetTrigger("Appear");
+  if (!_animator) return;
+  _animator->ResetTrigger("Disappear");
+  _animator->SetTrigger("Appear");
 }
 
 void UpgradeProgressBar::Hide() {
-  if (_animator) _animator->SetTrigger("Disappear");
+  if (!_animator) return;
+  _animator->ResetTrigger("Appear");
+  _animator->SetTrigger("Disappear");
 }
 
 void UpgradeProgressBar::UpgradeLevel() {
