@@ -34,35 +34,23 @@ void CameraController::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void CameraController::OnFirstFrame() {
-  _upgrades = GetEngine().FindComponent<UpgradeManager>();
-  if (_upgrades) {
-    _upgrades->OnUpgrading.Subscribe(this, &CameraController::SetUpgradeCameraPosition);
-    if (_upgradePoints.size() < static_cast<std::size_t>(_upgrades->UpgradesCount()) + 1) {
+  if (UpgradeManager* upgrades = GetEngine().FindComponent<UpgradeManager>()) {
+    _subscriptions.Subscribe(upgrades->OnUpgrading, this,
+                             &CameraController::SetUpgradeCameraPosition);
+    const std::size_t levels = static_cast<std::size_t>(upgrades->UpgradesCount()) + 1;
+    if (_upgradePoints.size() < levels) {
       engine::Log::Error("CameraController on \"" + Object().Path() +
                          "\": \"_upgradePoints\" has " + std::to_string(_upgradePoints.size()) +
-                         " entries for " + std::to_string(_upgrades->UpgradesCount() + 1) +
-                         " upgrade levels");
+                         " entries for " + std::to_string(levels) + " upgrade levels");
     }
   }
-  _statesManager = GameStatesManager::Require(*this);
-  if (_statesManager) {
-    _statesManager->OnPrepareBossFight.Subscribe(this, &CameraController::SetFightCamera);
-    _statesManager->OnPrepareBossFight.Subscribe(this, &CameraController::SetFightAxis);
-    _statesManager->OnPostBossFight.Subscribe(this, &CameraController::SetCameraToAbsorb);
-    _statesManager->OnDefeat.Subscribe(this, &CameraController::DefeatCamera);
+  if (GameStatesManager* states = GameStatesManager::Require(*this)) {
+    _subscriptions.Subscribe(states->OnPrepareBossFight, this, &CameraController::SetFightCamera);
+    _subscriptions.Subscribe(states->OnPrepareBossFight, this, &CameraController::SetFightAxis);
+    _subscriptions.Subscribe(states->OnPostBossFight, this, &CameraController::SetCameraToAbsorb);
+    _subscriptions.Subscribe(states->OnDefeat, this, &CameraController::DefeatCamera);
   }
   if (_player) Object().SetPosition(_player->Position());
-}
-
-void CameraController::OnDestroy() {
-  if (_upgrades) {
-    _upgrades->OnUpgrading.Unsubscribe(this, &CameraController::SetUpgradeCameraPosition);
-  }
-  if (!_statesManager) return;
-  _statesManager->OnPrepareBossFight.Unsubscribe(this, &CameraController::SetFightCamera);
-  _statesManager->OnPrepareBossFight.Unsubscribe(this, &CameraController::SetFightAxis);
-  _statesManager->OnPostBossFight.Unsubscribe(this, &CameraController::SetCameraToAbsorb);
-  _statesManager->OnDefeat.Unsubscribe(this, &CameraController::DefeatCamera);
 }
 
 void CameraController::OnFrame() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CustomCoroutine.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
@@ -16,8 +17,6 @@ namespace engine {
 class AnimationController;
 class SceneObject;
 }  // namespace engine
-class GameStatesManager;
-class UpgradeManager;
 
 class CameraController final : public engine::Component {
  public:
@@ -33,7 +32,6 @@ class CameraController final : public engine::Component {
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
  private:
   using Point = engine::Ref<engine::SceneObject>;
@@ -55,8 +53,7 @@ class CameraController final : public engine::Component {
   Point _absorbBossPoint;
   std::vector<Point> _upgradePoints;
 
-  engine::Ref<GameStatesManager> _statesManager;
-  engine::Ref<UpgradeManager> _upgrades;
+  engine::Subscriptions _subscriptions;
   CustomCoroutine<Point, float> _adjustingCamera{this, &CameraController::AdjustingCamera};
   CustomCoroutine<Point, float> _adjustingAxis{this, &CameraController::AdjustingAxis};
 };

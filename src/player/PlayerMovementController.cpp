@@ -34,16 +34,12 @@ void PlayerMovementController::DescribeFields(engine::FieldVisitor& fields) {
 void PlayerMovementController::OnFirstFrame() {
   _statesManager = GameStatesManager::Require(*this);
   if (_statesManager) {
-    _statesManager->OnStartLevel.Subscribe(this, &PlayerMovementController::StartMovement);
-    _statesManager->OnPrepareBossFight.Subscribe(this, &PlayerMovementController::StopMovement);
+    _subscriptions.Subscribe(_statesManager->OnStartLevel, this,
+                             &PlayerMovementController::StartMovement);
+    _subscriptions.Subscribe(_statesManager->OnPrepareBossFight, this,
+                             &PlayerMovementController::StopMovement);
   }
   _screenWidth = static_cast<float>(GetEngine().GetInput().ScreenWidth());
-}
-
-void PlayerMovementController::OnDestroy() {
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Unsubscribe(this, &PlayerMovementController::StartMovement);
-  _statesManager->OnPrepareBossFight.Unsubscribe(this, &PlayerMovementController::StopMovement);
 }
 
 void PlayerMovementController::StartMovement() {

@@ -7,6 +7,7 @@
 // jump. The frame reads the drag and the next physics step slides the machine toward it.
 
 #include "core/CustomCoroutine.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
@@ -35,7 +36,6 @@ class PlayerMovementController final : public engine::Component {
   void OnFirstFrame() override;
   void OnFrame() override;
   void OnPhysicsStep() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine AlignPosition();
@@ -64,6 +64,7 @@ class PlayerMovementController final : public engine::Component {
   bool _allowSlide = false;
   bool _allowMoving = false;
   engine::Ref<GameStatesManager> _statesManager;
+  engine::Subscriptions _subscriptions;
   CustomCoroutine<> _aligningPosition{this, &PlayerMovementController::AlignPosition};
   CustomCoroutine<engine::Vec3> _lookAtPoint{this, &PlayerMovementController::RotatingToPoint};
   CustomCoroutine<engine::Vec3, float> _lookInDirection{

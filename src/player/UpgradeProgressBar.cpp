@@ -14,22 +14,15 @@ void UpgradeProgressBar::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void UpgradeProgressBar::OnFirstFrame() {
-  _statesManager = GameStatesManager::Require(*this);
-  if (_statesManager) {
-    _statesManager->OnStartLevel.Subscribe(this, &UpgradeProgressBar::Show);
-    _statesManager->OnPrepareBossFight.Subscribe(this, &UpgradeProgressBar::Hide);
+  if (GameStatesManager* states = GameStatesManager::Require(*this)) {
+    _subscriptions.Subscribe(states->OnStartLevel, this, &UpgradeProgressBar::Show);
+    _subscriptions.Subscribe(states->OnPrepareBossFight, this, &UpgradeProgressBar::Hide);
   }
   if (_progressLine) _progressLine->SetFillAmount(0);
   if (const auto* camera = GetEngine().FindComponent<engine::Camera>()) {
     _mainCamera = &camera->Object();
   }
   SetParentScale(0);
-}
-
-void UpgradeProgressBar::OnDestroy() {
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Unsubscribe(this, &UpgradeProgressBar::Show);
-  _statesManager->OnPrepareBossFight.Unsubscribe(this, &UpgradeProgressBar::Hide);
 }
 
 void UpgradeProgressBar::OnFrame() {

@@ -3,6 +3,7 @@
 // filled. It hides by setting its parent's scale to 0 until the level starts, and turns every
 // frame to face the screen squarely.
 
+#include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
 
 namespace engine {
@@ -10,7 +11,6 @@ class AnimationController;
 class Image;
 class SceneObject;
 }  // namespace engine
-class GameStatesManager;
 
 class UpgradeProgressBar final : public engine::Component {
  public:
@@ -24,7 +24,6 @@ class UpgradeProgressBar final : public engine::Component {
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
  private:
   void SetParentScale(float scale);
@@ -32,6 +31,6 @@ class UpgradeProgressBar final : public engine::Component {
   engine::Ref<engine::Image> _progressLine;
   engine::Ref<engine::AnimationController> _animator;
 
-  engine::Ref<GameStatesManager> _statesManager;
   engine::Ref<engine::SceneObject> _mainCamera;
+  engine::Subscriptions _subscriptions;
 };

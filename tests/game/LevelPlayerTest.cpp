@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/GameStatesManager.h"
-#include "platform/app/HeadlessFrontEnd.h"
+#include "platform/input/PointerScript.h"
 #include "platform/log/Log.h"
 #include "player/CameraController.h"
 #include "player/PlayerMovementController.h"
@@ -40,15 +40,13 @@ TEST(LevelPlayer, APointerScriptSteersTheMachineAcrossTheRoadAndBackWithinTheCla
   std::string error;
   ASSERT_TRUE(ParsePointerScript(kScript, "steering script", script, error)) << error;
 
-  std::size_t next = 0;
-  PointerState pointer;
+  ScriptedPointer pointer(std::move(script));
   std::vector<float> machineX(420);
   float widestLag = 0;
   float widestRig = 0;
   float clamp = 0;
   for (int frame = 0; frame < 420; ++frame) {
-    ApplyPointerCommands(script, frame, next, pointer);
-    engine.GetInput().SetPointer(pointer);
+    engine.GetInput().SetPointer(pointer.NextFrame(frame));
     engine.RunFrame(kFrame);
     if (frame < 2) continue;  // the boot scene hands over to the level
     SceneObject& machine = *engine.ActiveScene().Find("Player/Machine");
