@@ -5,6 +5,15 @@
 //
 // The drag is relative: each press takes the machine's x as its base, so a press never makes it
 // jump. The frame reads the drag and the next physics step slides the machine toward it.
+//
+// How the first level's machine is put together (scenes/templates/machine.json), so that the
+// roll written here and the physics of its sprung joint never fight: "Machine" carries this
+// component and a kinematic body that the slide moves; "Suspension", its sibling, is a dynamic
+// body without colliders, held to the machine by a hinge about the vertical axis three units
+// ahead, with a spring toward straight ahead. Only the physics moves the suspension: as the
+// machine slides, the body lags and yaws into the turn, then springs back. The model hangs
+// below it ("Body", scaled by the upgrades; "Model", rolled here), so the roll is a local
+// rotation on top of the physics' pose and never reaches the simulation.
 
 #include "core/CustomCoroutine.h"
 #include "platform/event/Subscriptions.h"
