@@ -20,17 +20,17 @@ constexpr float kArrived = 0.01f;  // world units, and degrees
 }  // namespace
 
 void CameraController::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_player", _player);
-  fields.Field("_camera", _camera);
-  fields.Field("_axis", _axis);
+  fields.Field("_player", _player, engine::Required);
+  fields.Field("_camera", _camera, engine::Required);
+  fields.Field("_axis", _axis, engine::Required);
   fields.Field("_followSpeed", _followSpeed);
   fields.Field("_changePositionSpeed", _changePositionSpeed);
   fields.Field("_horizontalClamp", _horizontalClamp);
-  fields.Field("_animator", _animator);
-  fields.Field("_fightAxisPoint", _fightAxisPoint);
-  fields.Field("_fightCameraPoint", _fightCameraPoint);
-  fields.Field("_absorbBossPoint", _absorbBossPoint);
-  fields.Field("_upgradePoints", _upgradePoints);
+  fields.Field("_animator", _animator, engine::Required);
+  fields.Field("_fightAxisPoint", _fightAxisPoint, engine::Required);
+  fields.Field("_fightCameraPoint", _fightCameraPoint, engine::Required);
+  fields.Field("_absorbBossPoint", _absorbBossPoint, engine::Required);
+  fields.Field("_upgradePoints", _upgradePoints, engine::Required);
 }
 
 void CameraController::OnFirstFrame() {

@@ -6,7 +6,7 @@
 #include "player/CameraController.h"
 
 void DamageVisualization::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_selfAnimator", _selfAnimator);
+  fields.Field("_selfAnimator", _selfAnimator, engine::Required);
   fields.Field("_animationTriggerNames", _animationTriggerNames);
 }
 

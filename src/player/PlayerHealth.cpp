@@ -4,7 +4,7 @@
 #include "player/DamageVisualization.h"
 
 void PlayerHealth::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_damageVisual", _damageVisual);
+  fields.Field("_damageVisual", _damageVisual, engine::Required);
 }
 
 void PlayerHealth::DealDamage(float /*damage*/) {

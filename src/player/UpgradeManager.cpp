@@ -16,9 +16,9 @@ constexpr float kScaleRate = 2;  // a scale change takes half a second
 }  // namespace
 
 void UpgradeManager::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_driverJoint", _driverJoint);
-  fields.Field("_progressBar", _progressBar);
-  fields.Field("_upgrades", _upgrades);
+  fields.Field("_driverJoint", _driverJoint, engine::Required);
+  fields.Field("_progressBar", _progressBar, engine::Required);
+  fields.Field("_upgrades", _upgrades, engine::Required);
 }
 
 void UpgradeManager::OnFirstFrame() {

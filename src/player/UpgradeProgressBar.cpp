@@ -9,8 +9,8 @@
 #include "platform/ui/Image.h"
 
 void UpgradeProgressBar::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_progressLine", _progressLine);
-  fields.Field("_animator", _animator);
+  fields.Field("_progressLine", _progressLine, engine::Required);
+  fields.Field("_animator", _animator, engine::Required);
 }
 
 void UpgradeProgressBar::OnFirstFrame() {

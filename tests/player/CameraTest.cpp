@@ -20,13 +20,19 @@ std::string Scene(float followSpeed, const std::string& triggers) {
   return R"({"objects": [
   {"name": "States", "components": [{"type": "GameStatesManager"}]},
   {"name": "Machine", "position": [0, 0.5, 2], "components": [
-    {"type": "UpgradeManager", "_upgrades": ["Options/A", "Options/B"]},
+    {"type": "RigidBody", "_isKinematic": true},
+    {"type": "HingeJoint"},
+    {"type": "UpgradeManager", "_driverJoint": "Machine", "_progressBar": "Bar",
+     "_upgrades": ["Options/A", "Options/B"]},
     {"type": "DamageVisualization", "_selfAnimator": "Machine/Model",
      "_animationTriggerNames": )" +
          triggers + R"(},
     {"type": "PlayerHealth", "_damageVisual": "Machine"}],
    "children": [{"name": "Model", "components": [
      {"type": "AnimationController", "_controller": "scenes/animations/machine_hit.json"}]}]},
+  {"name": "Bar", "components": [{"type": "Image"},
+    {"type": "AnimationController", "_controller": "scenes/animations/upgrade_bar.json"},
+    {"type": "UpgradeProgressBar", "_progressLine": "Bar", "_animator": "Bar"}]},
   {"name": "Options", "children": [
     {"name": "A", "components": [{"type": "UpgradeOption", "_requiredPoints": 10}]},
     {"name": "B", "components": [{"type": "UpgradeOption", "_requiredPoints": 10}]}]},
