@@ -1,5 +1,11 @@
 #include "core/GameComponents.h"
 
+#include "absorb/AbsorbDetector.h"
+#include "absorb/AbsorbRay.h"
+#include "absorb/AbsorbableObject.h"
+#include "absorb/AbsorbablePart.h"
+#include "absorb/PartsManager.h"
+#include "absorb/RayRotation.h"
 #include "boss/BossFightSegment.h"
 #include "core/EffectsPool.h"
 #include "core/GameStatesManager.h"
@@ -40,6 +46,13 @@ void RegisterGameComponents() {
   registry.Register<Target>("Target");
   registry.Register<Vehicle>("Vehicle");
   registry.Register<VehicleSpawner>("VehicleSpawner");
+
+  registry.Register<AbsorbDetector>("AbsorbDetector");
+  registry.Register<AbsorbRay>("AbsorbRay");
+  registry.Register<AbsorbableObject>("AbsorbableObject");
+  registry.Register<AbsorbablePart>("AbsorbablePart");
+  registry.Register<PartsManager>("PartsManager");
+  registry.Register<RayRotation>("RayRotation");
 
   registry.Register<BossFightSegment>("BossFightSegment");
 
