@@ -1,9 +1,10 @@
-# Shared by ./play and ./test: installs the Debian packages the build needs, once.
-# Sourced, not run.
+# Shared by ./play and ./test: installs the Debian packages the build needs, once, and runs each
+# stage with one line of its own; the tools' chatter goes to a log under build/logs/, shown
+# (its end) only when the stage fails. Sourced, not run.
 
-# Packages the native build and its tests need.
+# Packages the native builds (GCC and clang) and their tests need.
 NATIVE_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang clang-format pkg-config
   libglm-dev nlohmann-json3-dev libbullet-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
@@ -11,6 +12,33 @@ NATIVE_PACKAGES=(
 
 # Packages of the web build and its browser tests.
 WEB_PACKAGES=(emscripten chromium dpkg-dev xz-utils fonttools)
+
+# Parallel jobs of builds and test runs: every core unless JOBS says otherwise. Nested builds
+# (Bullet for the web) follow it too.
+JOBS=${JOBS:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=$JOBS
+
+LOG_DIR=build/logs
+
+# One line saying what happens next.
+stage() {
+  echo "$*…" >&2
+}
+
+# Runs a command with its output in build/logs/NAME.log; on failure shows the log's end.
+quietly() {
+  local name=$1
+  shift
+  mkdir -p "$LOG_DIR"
+  local log="$LOG_DIR/$name.log"
+  local status=0
+  "$@" >"$log" 2>&1 </dev/null || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "error: $name failed (exit $status); the end of $log:" >&2
+    tail -n 40 "$log" >&2
+  fi
+  return "$status"
+}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then
@@ -33,29 +61,32 @@ ensure_packages() {
     fi
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "installing: ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  stage "installing ${missing[*]} (first time, a few minutes)"
+  quietly apt-update as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  quietly apt-install as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds a CMake preset.
+# Configures (once) and builds a CMake preset, saying so when there is work to do.
+#   build_preset PRESET WHAT [HOW LONG THE FIRST TIME TAKES]
 build_preset() {
-  local preset=$1
+  local preset=$1 what=$2 first=${3:-about a minute}
   if [ ! -f "build/$preset/build.ninja" ]; then
-    cmake --preset "$preset" >/dev/null
+    stage "$what (first time, $first)"
+    quietly "configure-$preset" cmake --preset "$preset"
+  elif ninja -C "build/$preset" -n 2>/dev/null | grep -q '^ninja: no work to do'; then
+    return 0
+  else
+    stage "$what"
   fi
-  cmake --build --preset "$preset" -- -k 0
+  quietly "build-$preset" cmake --build --preset "$preset"
 }
 
 # Builds the web site into build/web/site.
 build_web() {
   ensure_packages "${WEB_PACKAGES[@]}"
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-  if [ ! -f build/web/build.ninja ]; then
-    cmake --preset web >/dev/null
-  fi
-  cmake --build --preset web
+  build_preset web "building the web version" "a few minutes"
 }
 
 # Installs the browser-test tools named in package-lock.json, once. Node.js and npm come from
@@ -64,6 +95,7 @@ ensure_node_modules() {
   command -v node >/dev/null 2>&1 || ensure_packages nodejs
   command -v npm >/dev/null 2>&1 || ensure_packages npm
   if [ ! -d node_modules/playwright-core ]; then
-    npm ci --no-audit --no-fund
+    stage "installing the browser-test tools"
+    quietly npm-install npm ci --no-audit --no-fund
   fi
 }

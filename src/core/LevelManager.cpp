@@ -1,5 +1,6 @@
 #include "core/LevelManager.h"
 
+#include <limits>
 #include <string>
 
 #include "platform/app/Engine.h"
@@ -44,13 +45,16 @@ void LevelManager::LoadLevel() {
   GetEngine().LoadScene(index);
 }
 
+// A preference holds 32 bits, so the largest level number is the last: winning it plays it
+// again rather than wrapping round to a negative number.
 void LevelManager::SaveProgress() {
-  if (_level <= 0) {
-    ++_currentLevel;
-    GetEngine().GetPreferences().SetInt(LevelKey, _currentLevel);
+  std::int32_t& level = IsTestLaunch() ? _currentTestLevel : _currentLevel;
+  if (level < std::numeric_limits<std::int32_t>::max()) {
+    ++level;
   } else {
-    ++_currentTestLevel;
+    engine::Log::Warning("level " + std::to_string(level) + " is the last level number; it stays");
   }
+  if (!IsTestLaunch()) GetEngine().GetPreferences().SetInt(LevelKey, _currentLevel);
 }
 
 // Levels past the last scene map to a level scene drawn from a seed that depends on the level
@@ -60,6 +64,7 @@ int LevelManager::SelectLevel(std::int32_t number) {
   const int sceneCount = GetEngine().SceneCount();
   if (number <= sceneCount - 1) return number;
   engine::Random& random = GetEngine().GetRandom();
-  random.Seed(number - sceneCount + 1);
+  // Wide, so that no level number overflows it, even with no scene list loaded.
+  random.Seed(static_cast<std::int32_t>(std::int64_t{number} - sceneCount + 1));
   return random.Range(1, sceneCount);
 }

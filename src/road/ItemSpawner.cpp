@@ -24,21 +24,11 @@ void ItemSpawner::DescribeFields(engine::FieldVisitor& fields) {
 
 void ItemSpawner::OnFirstFrame() {
   _spawning.emplace(this, &ItemSpawner::SpawningItem);
-  _statesManager = GameStatesManager::Require(*this);
-  if (_statesManager) {
-    _statesManager->OnStartLevel.Subscribe(this, &ItemSpawner::StartSpawning);
-    _statesManager->OnEnableFinalSegment.Subscribe(this, &ItemSpawner::StopSpawning);
+  if (GameStatesManager* manager = GameStatesManager::Require(*this)) {
+    _subscriptions.Subscribe(manager->OnStartLevel, this, &ItemSpawner::StartSpawning);
+    _subscriptions.Subscribe(manager->OnEnableFinalSegment, this, &ItemSpawner::StopSpawning);
   }
-  for (std::size_t i = 0; i < Object().ChildCount(); ++i) {
-    _items.emplace_back(Object().Child(i).GetComponent<Item>());
-  }
-  _freeItems.reserve(_items.size());
-}
-
-void ItemSpawner::OnDestroy() {
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Unsubscribe(this, &ItemSpawner::StartSpawning);
-  _statesManager->OnEnableFinalSegment.Unsubscribe(this, &ItemSpawner::StopSpawning);
+  _items.Collect(Object());
 }
 
 float ItemSpawner::GetDelayBetweenSeries() {
@@ -80,14 +70,11 @@ engine::Routine ItemSpawner::SpawningItem() {
     }
     for (int i = 0; static_cast<float>(i) < GetSerieLength(); ++i) {
       co_await engine::WaitSeconds{GetDelayBetweenSpawns()};
-      _freeItems.clear();
-      for (const engine::Ref<Item>& item : _items) {
-        if (item && !item->Enabled() && !item->InSpawnQueue()) _freeItems.push_back(item.Get());
-      }
-      if (_freeItems.empty()) continue;
+      Item* picked = _items.PickFree(
+          random, [](const Item& item) { return !item.Enabled() && !item.InSpawnQueue(); });
+      if (picked == nullptr) continue;
 
-      const auto count = static_cast<std::int32_t>(_freeItems.size());
-      Item& item = *_freeItems[static_cast<std::size_t>(random.Range(0, count))];
+      Item& item = *picked;
       if (_randomnessOption == RandomnessOption::EachSpawn) {
         position = Object().Position();
         position.x = SidewaysPosition();

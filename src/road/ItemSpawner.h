@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
+#include "core/ChildPool.h"
 #include "core/CustomCoroutine.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
 
-class GameStatesManager;
 class Item;
 class SpawnersManager;
 
@@ -28,7 +28,6 @@ class ItemSpawner final : public engine::Component {
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine SpawningItem();
@@ -53,9 +52,8 @@ class ItemSpawner final : public engine::Component {
   float _minRotation = 0;
   float _maxRotation = 360;
 
-  std::vector<engine::Ref<Item>> _items;
-  std::vector<Item*> _freeItems;  // reused by every placement
+  ChildPool<Item> _items;
   std::optional<CustomCoroutine<>> _spawning;
-  engine::Ref<GameStatesManager> _statesManager;
+  engine::Subscriptions _subscriptions;
   bool _firstSpawn = true;
 };

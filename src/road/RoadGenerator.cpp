@@ -17,8 +17,9 @@ void RoadGenerator::OnFirstFrame() {
   _generating.emplace(this, &RoadGenerator::RoadGenerating);
   _statesManager = GameStatesManager::Require(*this);
   if (_statesManager) {
-    _statesManager->OnStartLevel.Subscribe(this, &RoadGenerator::StartGenerating);
-    _statesManager->OnEnableFinalSegment.Subscribe(this, &RoadGenerator::EnableFinalSegment);
+    _subscriptions.Subscribe(_statesManager->OnStartLevel, this, &RoadGenerator::StartGenerating);
+    _subscriptions.Subscribe(_statesManager->OnEnableFinalSegment, this,
+                             &RoadGenerator::EnableFinalSegment);
   }
 
   const engine::SceneObject& root = Object();
@@ -27,12 +28,6 @@ void RoadGenerator::OnFirstFrame() {
   } else {
     engine::Log::Error("Нужно хотя бы 2 сегмента для корректной работы генератора.");
   }
-}
-
-void RoadGenerator::OnDestroy() {
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Unsubscribe(this, &RoadGenerator::StartGenerating);
-  _statesManager->OnEnableFinalSegment.Unsubscribe(this, &RoadGenerator::EnableFinalSegment);
 }
 
 // The farthest child along z gives x and y; a later child at the same z does not replace an

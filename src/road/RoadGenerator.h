@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/CustomCoroutine.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
@@ -25,7 +26,6 @@ class RoadGenerator final : public engine::Component {
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine RoadGenerating(float duration);
@@ -39,4 +39,5 @@ class RoadGenerator final : public engine::Component {
   bool _stopGeneration = false;
   engine::Ref<GameStatesManager> _statesManager;
   std::optional<CustomCoroutine<float>> _generating;
+  engine::Subscriptions _subscriptions;
 };

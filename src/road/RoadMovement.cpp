@@ -17,16 +17,10 @@ void RoadMovement::DescribeFields(engine::FieldVisitor& fields) {
 
 void RoadMovement::OnFirstFrame() {
   _changingSpeedMult.emplace(this, &RoadMovement::ChangeSpeedMult);
-  _statesManager = GameStatesManager::Require(*this);
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Subscribe(this, &RoadMovement::StartMovement);
-  _statesManager->OnPrepareBossFight.Subscribe(this, &RoadMovement::StopMovement);
-}
-
-void RoadMovement::OnDestroy() {
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Unsubscribe(this, &RoadMovement::StartMovement);
-  _statesManager->OnPrepareBossFight.Unsubscribe(this, &RoadMovement::StopMovement);
+  GameStatesManager* manager = GameStatesManager::Require(*this);
+  if (!manager) return;
+  _subscriptions.Subscribe(manager->OnStartLevel, this, &RoadMovement::StartMovement);
+  _subscriptions.Subscribe(manager->OnPrepareBossFight, this, &RoadMovement::StopMovement);
 }
 
 void RoadMovement::OnFrame() {

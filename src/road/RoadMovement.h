@@ -6,9 +6,8 @@
 #include <optional>
 
 #include "core/CustomCoroutine.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
-
-class GameStatesManager;
 
 class RoadMovement final : public engine::Component {
  public:
@@ -20,7 +19,6 @@ class RoadMovement final : public engine::Component {
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine ChangeSpeedMult(float finalValue, float acceleration);
@@ -35,6 +33,6 @@ class RoadMovement final : public engine::Component {
   float _startDeceleration = 1;
 
   float _speedMult = 0;
-  engine::Ref<GameStatesManager> _statesManager;
   std::optional<CustomCoroutine<float, float>> _changingSpeedMult;
+  engine::Subscriptions _subscriptions;
 };

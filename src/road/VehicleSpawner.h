@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
+#include "core/ChildPool.h"
 #include "core/CustomCoroutine.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
 
-class GameStatesManager;
 class Vehicle;
 
 enum class SpawnDirection : std::int32_t { forward = 0, backward = 1 };
@@ -22,7 +22,6 @@ class VehicleSpawner final : public engine::Component {
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine SpawningVehicle();
@@ -36,8 +35,7 @@ class VehicleSpawner final : public engine::Component {
   float _maxLeftOffset = -0.3f;
   float _maxRightOffset = 0.3f;
 
-  std::vector<engine::Ref<Vehicle>> _vehicles;
-  std::vector<Vehicle*> _freeVehicles;  // reused by every placement
+  ChildPool<Vehicle> _vehicles;
   std::optional<CustomCoroutine<>> _spawning;
-  engine::Ref<GameStatesManager> _statesManager;
+  engine::Subscriptions _subscriptions;
 };

@@ -23,16 +23,9 @@ void TapHandler::OnFirstFrame() {
   }
   _statesManager = GameStatesManager::Require(*this);
   if (!_statesManager) return;
-  _statesManager->OnStartLevel.Subscribe(this, &TapHandler::DisableImage);
-  _statesManager->OnStartBossFight.Subscribe(this, &TapHandler::EnableImage);
-  _statesManager->OnVictory.Subscribe(this, &TapHandler::DisableImage);
-}
-
-void TapHandler::OnDestroy() {
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Unsubscribe(this, &TapHandler::DisableImage);
-  _statesManager->OnStartBossFight.Unsubscribe(this, &TapHandler::EnableImage);
-  _statesManager->OnVictory.Unsubscribe(this, &TapHandler::DisableImage);
+  _subscriptions.Subscribe(_statesManager->OnStartLevel, this, &TapHandler::DisableImage);
+  _subscriptions.Subscribe(_statesManager->OnStartBossFight, this, &TapHandler::EnableImage);
+  _subscriptions.Subscribe(_statesManager->OnVictory, this, &TapHandler::DisableImage);
 }
 
 void TapHandler::OnPointerDown(const engine::PointerEvent& /*event*/) {

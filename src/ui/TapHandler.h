@@ -4,6 +4,7 @@
 // pointer directly and does not care.
 
 #include "core/GameStatesManager.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Image.h"
 
@@ -14,10 +15,10 @@ class TapHandler final : public engine::Component {
   void EnableImage();
 
   void OnFirstFrame() override;
-  void OnDestroy() override;
   void OnPointerDown(const engine::PointerEvent& event) override;
 
  private:
   engine::Ref<engine::Image> _substrate;
   engine::Ref<GameStatesManager> _statesManager;
+  engine::Subscriptions _subscriptions;
 };

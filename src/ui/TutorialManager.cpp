@@ -34,18 +34,10 @@ void TutorialManager::OnFirstFrame() {
                          "\" names no animation controller; that hint is not shown");
     }
   }
-  _statesManager = GameStatesManager::Require(*this);
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Subscribe(this, &TutorialManager::DisableStartTutorial);
-  _statesManager->OnStartBossFight.Subscribe(this, &TutorialManager::EnableFightTutorial);
-  _statesManager->OnPostBossFight.Subscribe(this, &TutorialManager::DisableFightTutorial);
-  _statesManager->OnDefeat.Subscribe(this, &TutorialManager::DisableFightTutorial);
-}
-
-void TutorialManager::OnDestroy() {
-  if (!_statesManager) return;
-  _statesManager->OnStartLevel.Unsubscribe(this, &TutorialManager::DisableStartTutorial);
-  _statesManager->OnStartBossFight.Unsubscribe(this, &TutorialManager::EnableFightTutorial);
-  _statesManager->OnPostBossFight.Unsubscribe(this, &TutorialManager::DisableFightTutorial);
-  _statesManager->OnDefeat.Unsubscribe(this, &TutorialManager::DisableFightTutorial);
+  GameStatesManager* manager = GameStatesManager::Require(*this);
+  if (!manager) return;
+  _subscriptions.Subscribe(manager->OnStartLevel, this, &TutorialManager::DisableStartTutorial);
+  _subscriptions.Subscribe(manager->OnStartBossFight, this, &TutorialManager::EnableFightTutorial);
+  _subscriptions.Subscribe(manager->OnPostBossFight, this, &TutorialManager::DisableFightTutorial);
+  _subscriptions.Subscribe(manager->OnDefeat, this, &TutorialManager::DisableFightTutorial);
 }

@@ -4,6 +4,7 @@
 
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
 
 class TutorialManager final : public engine::Component {
@@ -14,10 +15,9 @@ class TutorialManager final : public engine::Component {
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::AnimationController> _startTutorialAnimator;
   engine::Ref<engine::AnimationController> _fightTutorialAnimator;
-  engine::Ref<GameStatesManager> _statesManager;
+  engine::Subscriptions _subscriptions;
 };

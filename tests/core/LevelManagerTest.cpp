@@ -1,5 +1,7 @@
 #include "core/LevelManager.h"
 
+#include <limits>
+
 #include "core/LevelNumber.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Text.h"
@@ -129,6 +131,32 @@ TEST_F(LevelProgression, AResettingLaunchWritesLevelOneAtEveryLoadButPlaysOn) {
   EXPECT_EQ(Stored().GetInt("CurrentLevel"), 1);
   Frame();
   EXPECT_EQ(LevelText(), "LEVEL 10");
+}
+
+TEST_F(LevelProgression, TheLargestLevelNumberIsTheLastOneAndIsPlayedAgain) {
+  constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
+  for (const std::int32_t launchMode : {0, kLast}) {  // a normal launch, a test of that level
+    Store(kLast);
+    Launch(5, launchMode);
+    LogCapture log;
+    LevelManager::Instance->SaveProgress();
+    EXPECT_EQ(LevelManager::Instance->CurrentLevel(), kLast) << launchMode;
+    EXPECT_EQ(Stored().GetInt("CurrentLevel"), kLast) << launchMode;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "level 2147483647 is the last")) << launchMode;
+    LevelManager::Instance->LoadLevel();
+    Frame();
+    EXPECT_EQ(LevelText(), "LEVEL 2147483647") << launchMode;
+  }
+}
+
+TEST_F(LevelProgression, WithoutASceneListEvenTheLargestLevelIsOnlyReported) {
+  Store(std::numeric_limits<std::int32_t>::max());
+  engine = std::make_unique<Engine>(EngineSettings{data.Root(), 99}, std::move(preferences));
+  ASSERT_TRUE(engine->LoadSceneFromText(
+      R"({"objects": [{"name": "Levels", "components": [{"type": "LevelManager"}]}]})", "boot"));
+  LogCapture log;
+  Frame();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "the scene list has 0 scenes"));
 }
 
 TEST_F(LevelProgression, AStoredNumberBelowOneIsReportedAndPlaysLevelOne) {

@@ -1,8 +1,11 @@
 #include "platform/event/Event.h"
 
+#include "platform/event/Subscriptions.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,73 @@ TEST(Event, DestroyedSubscribersAreSkipped) {
   event.Raise(5);
   EXPECT_EQ(calls, (Calls{"kept:5"}));
   EXPECT_EQ(event.SubscriberCount(), 1u);
+}
+
+// Subscribes through its Subscriptions member, to events of two signatures.
+struct Member : EngineObject {
+  Member(Calls& calls, Event<float>& timed, Event<>& plain) : calls(calls) {
+    subscriptions.Subscribe(timed, this, &Member::Hear);
+    subscriptions.Subscribe(plain, this, &Member::Poke);
+  }
+  void Hear(float) { calls.push_back("member"); }
+  void Poke() { calls.push_back("member:poke"); }
+
+  Calls& calls;
+  Subscriptions subscriptions;
+};
+
+TEST(Subscriptions, RemoveTheirOwnHandlersWhenTheirObjectGoes) {
+  Calls calls;
+  Event<float> timed;
+  Event<> plain;
+  Listener other(calls, "other");
+  auto member = std::make_unique<Member>(calls, timed, plain);
+  timed.Subscribe(&other, &Listener::Hear);
+  timed.Raise(1);
+  plain.Raise();
+  EXPECT_EQ(calls, (Calls{"member", "other:1", "member:poke"}));
+
+  member.reset();
+  EXPECT_EQ(timed.SubscriberCount(), 1u) << "removed at once, not left for a raise to drop";
+  EXPECT_EQ(plain.SubscriberCount(), 0u);
+  calls.clear();
+  timed.Raise(2);
+  EXPECT_EQ(calls, (Calls{"other:2"}));
+}
+
+TEST(Subscriptions, AnEventThatWentFirstIsNeverFollowed) {
+  Calls calls;
+  std::optional<Event<float>> timed(std::in_place);
+  Event<> plain;
+  auto member = std::make_unique<Member>(calls, *timed, plain);
+  // A new event in the same place, numbering its handlers from the start again.
+  timed.emplace();
+  Listener late(calls, "late");
+  timed->Subscribe(&late, &Listener::Hear);
+
+  member.reset();
+  EXPECT_EQ(timed->SubscriberCount(), 1u) << "the new event is not the one subscribed to";
+  timed->Raise(3);
+  EXPECT_EQ(calls, (Calls{"late:3"}));
+}
+
+TEST(Subscriptions, AnObjectDeletedDuringARaiseIsNotCalledLaterInIt) {
+  struct Deleter : EngineObject {
+    std::unique_ptr<Member>* victim = nullptr;
+    void Hear(float) { victim->reset(); }
+  };
+  Calls calls;
+  Event<float> timed;
+  Event<> plain;
+  Deleter deleter;
+  timed.Subscribe(&deleter, &Deleter::Hear);
+  auto member = std::make_unique<Member>(calls, timed, plain);
+  Listener after(calls, "after");
+  timed.Subscribe(&after, &Listener::Hear);
+  deleter.victim = &member;
+  timed.Raise(4);
+  EXPECT_EQ(calls, (Calls{"after:4"}));
+  EXPECT_EQ(timed.SubscriberCount(), 2u);
 }
 
 }  // namespace

@@ -2,70 +2,223 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <fstream>
+
+#include "platform/input/PointerScript.h"
 #include "platform/log/Log.h"
+#include "support/DataFolder.h"
 #include "support/Journal.h"
 
 using namespace engine;
 
 namespace {
 
-TEST(HeadlessFrontEnd, ParsesOptionsAndRejectsBadOnes) {
-  HeadlessOptions options;
-  std::string error;
-  ASSERT_TRUE(ParseHeadlessOptions({"--seed", "7", "--frame-time", "0.02", "--frames", "90",
-                                    "--memory-preferences", "--screen", "1080x2400"},
-                                   options, error))
-      << error;
-  EXPECT_EQ(options.seed, 7u);
-  EXPECT_FLOAT_EQ(options.frameTime, 0.02f);
-  EXPECT_EQ(options.frames, 90);
-  EXPECT_TRUE(options.memoryPreferences);
-  EXPECT_EQ(options.screenHeight, 2400);
+using Args = std::vector<std::string>;
 
-  const std::vector<std::vector<std::string>> bad = {{"--frames"},
-                                                     {"--frames", "-3"},
-                                                     {"--frame-time", "0"},
-                                                     {"--frame-time", "nan"},
-                                                     {"--seed", "x"},
-                                                     {"--screen", "1080"},
-                                                     {"--fly"}};
-  for (const auto& args : bad) {
-    EXPECT_FALSE(ParseHeadlessOptions(args, options, error)) << args[0];
-    EXPECT_FALSE(error.empty());
+TEST(FrontEndOptions, OneParserGivesBothFrontEndsTheSameSpellingsAndRules) {
+  for (const FrontEndKind kind : {FrontEndKind::Headless, FrontEndKind::Desktop}) {
+    FrontEndOptions options = DefaultOptions(kind, "data");
+    std::string error;
+    Args args = {"--seed",
+                 "7",
+                 "--frame-time",
+                 "0.02",
+                 "--frames",
+                 "1",
+                 "--size",
+                 "1080x2400",
+                 "--memory-preferences",
+                 "--analytics-file",
+                 "a.jsonl",
+                 "--script",
+                 "s.txt"};
+    if (kind == FrontEndKind::Desktop) args.insert(args.end(), {"--screenshot", "shot.png"});
+    ASSERT_TRUE(ParseFrontEndOptions(kind, args, options, error)) << error;
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_FLOAT_EQ(options.frameTime, 0.02f);
+    EXPECT_EQ(options.frames, 1);
+    EXPECT_EQ(options.width, 1080);
+    EXPECT_EQ(options.height, 2400);
+    EXPECT_TRUE(options.memoryPreferences);
+    EXPECT_EQ(options.analyticsFile, std::filesystem::path("a.jsonl"));
+    EXPECT_EQ(options.dataDir, std::filesystem::path("data"));
   }
 }
 
-TEST(HeadlessFrontEnd, PointerScriptsExpandTapsAndNameTheBadLine) {
-  std::vector<PointerCommand> commands;
+TEST(FrontEndOptions, ABadOptionIsNamedInTheError) {
+  struct Case {
+    FrontEndKind kind;
+    Args args;
+    const char* named;
+  };
+  const auto headless = FrontEndKind::Headless;
+  const auto desktop = FrontEndKind::Desktop;
+  const Case cases[] = {
+      {headless, {"--frames"}, "--frames needs a value"},
+      {headless, {"--frames", "0"}, "--frames"},
+      {desktop, {"--screenshot", "s.png", "--frames", "-3"}, "--frames"},
+      {headless, {"--frame-time", "0"}, "--frame-time"},
+      {headless, {"--frame-time", "nan"}, "--frame-time"},
+      {headless, {"--seed", "x"}, "--seed"},
+      {headless, {"--size", "1080"}, "--size"},
+      {desktop, {"--size", "0x960"}, "--size"},
+      {desktop, {"--size", "540x9000"}, "--size"},
+      {headless, {"--screenshot", "s.png"}, "--screenshot"},
+      {desktop, {"--script", "tap.txt"}, "--script"},  // the window takes the mouse
+      {desktop, {"--frames", "5"}, "--frames"},
+      {headless, {"--screen", "1080x1920"}, "unknown option --screen"},
+      {desktop, {"--fly"}, "unknown option --fly"},
+  };
+  for (const Case& c : cases) {
+    FrontEndOptions options = DefaultOptions(c.kind, ".");
+    std::string error;
+    EXPECT_FALSE(ParseFrontEndOptions(c.kind, c.args, options, error)) << c.args[0];
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+  }
+}
+
+TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
+  FrontEndOptions options = DefaultOptions(FrontEndKind::Headless, ".");
   std::string error;
   ASSERT_TRUE(
-      ParsePointerScript("# start\n10 tap 540 300\n\n20 down 1 2 # drag\n25 move 5 2\n30 up 5 2\n",
-                         "drag.txt", commands, error));
-  ASSERT_EQ(commands.size(), 5u);
-  EXPECT_EQ(commands[1].frame, 11);
-  EXPECT_EQ(commands[1].kind, PointerCommand::Kind::Up);
-  EXPECT_EQ(commands[3].position, Vec2(5, 2));
+      ParseFrontEndOptions(FrontEndKind::Headless, {"--frames", "5", "-h"}, options, error));
+  EXPECT_TRUE(options.help);
+  const std::string headless = FrontEndUsage(FrontEndKind::Headless, "rayrunner_headless");
+  const std::string desktop = FrontEndUsage(FrontEndKind::Desktop, "rayrunner");
+  for (const char* option : {"--data", "--seed", "--size", "--frames", "--frame-time", "--script",
+                             "--preferences", "--memory-preferences", "--analytics-file"}) {
+    EXPECT_NE(headless.find(option), std::string::npos) << option;
+    EXPECT_NE(desktop.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(headless.find("--screenshot"), std::string::npos);
+  EXPECT_NE(desktop.find("--screenshot"), std::string::npos);
+}
 
-  commands.clear();
-  EXPECT_FALSE(ParsePointerScript("1 tap 1 1\n2 swipe 3 4\n", "bad.txt", commands, error));
-  EXPECT_NE(error.find("bad.txt:2"), std::string::npos) << error;
-  EXPECT_FALSE(ParsePointerScript("1 tap 1\n", "short.txt", commands, error));
-  EXPECT_NE(error.find("short.txt:1"), std::string::npos) << error;
+TEST(PointerQueue, EveryPressAndReleaseGetsAFrameOfItsOwn) {
+  PointerQueue queue;
+  queue.MoveTo({3, 4});
+  queue.Press();
+  queue.Release();  // a tap inside one frame
+  queue.Press();    // and a second one begun
+  PointerState frame = queue.NextFrame();
+  EXPECT_TRUE(frame.down && frame.held && !frame.released);
+  EXPECT_EQ(frame.position, Vec2(3, 4));
+  frame = queue.NextFrame();
+  EXPECT_TRUE(frame.released && !frame.held && !frame.down);
+  frame = queue.NextFrame();
+  EXPECT_TRUE(frame.down && frame.held);
+  queue.Press();  // pressed already: nothing changes
+  frame = queue.NextFrame();
+  EXPECT_TRUE(frame.held && !frame.down && !frame.released) << "held across frames";
+
+  // A burst longer than the queue keeps its newest taps and ends up where the finger is.
+  queue.Release();
+  for (int i = 0; i < 100; ++i) {
+    queue.Press();
+    queue.Release();
+  }
+  int downs = 0;
+  for (int i = 0; i < 40; ++i) {
+    frame = queue.NextFrame();
+    EXPECT_FALSE(frame.down && frame.released);
+    downs += frame.down ? 1 : 0;
+  }
+  EXPECT_GT(downs, 0);
+  EXPECT_FALSE(frame.held);
+}
+
+TEST(PointerScript, TapsExpandAndThePointerPlaysFrameByFrame) {
+  std::vector<PointerCommand> commands;
+  std::string error;
+  ASSERT_TRUE(ParsePointerScript(
+      "# start\n10 tap 540 300\n11 tap 5 2\n\n20 down 1 2 # drag\n25 move 5 2\n30 up 5 2\n",
+      "drag.txt", commands, error))
+      << error;
+  ASSERT_EQ(commands.size(), 7u);
+  ScriptedPointer pointer(std::move(commands));
+  std::string seen;
+  for (int frame = 0; frame <= 31; ++frame) {
+    const PointerState state = pointer.NextFrame(frame);
+    if (state.down) seen += "d" + std::to_string(frame) + " ";
+    if (state.released) seen += "u" + std::to_string(frame) + " ";
+    if (frame == 26) {
+      EXPECT_EQ(state.position, Vec2(5, 2));
+    }
+  }
+  // The second tap's down waits for the first tap's up.
+  EXPECT_EQ(seen, "d10 u11 d12 u13 d20 u30 ");
+}
+
+TEST(PointerScript, ABadScriptIsRefusedNamingTheFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"1 tap 1 1\n2 swipe 3 4\n", "bad.txt:2: unknown pointer action"},
+      {"1 tap 1\n", "bad.txt:1: expected"},
+      {"2147483647 tap 10 10\n", "bad.txt:1: the frame"},
+      {"99999999999 down 1 1\n", "bad.txt:1: the frame"},
+      {"-1 down 1 1\n", "bad.txt:1: the frame"},
+      {"10 down 1 1\n20 move 2 2\n15 up 2 2\n", "bad.txt:3: frame 15 comes after frame 20"},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointerCommand> commands;
+    std::string error;
+    EXPECT_FALSE(ParsePointerScript(c.text, "bad.txt", commands, error)) << c.text;
+    EXPECT_NE(error.find(c.where), std::string::npos) << error;
+  }
+
+  test::DataFolder data;
+  std::vector<PointerCommand> commands;
+  std::string error;
+  EXPECT_FALSE(LoadPointerScript(data.Root() / "scenes", commands, error));
+  EXPECT_NE(error.find("scenes is not a regular file"), std::string::npos) << error;
+  EXPECT_FALSE(LoadPointerScript(data.Root() / "none.txt", commands, error));
+  EXPECT_NE(error.find("none.txt does not exist"), std::string::npos) << error;
+}
+
+FrontEndOptions ShortRun(const std::filesystem::path& dataDir, int frames) {
+  FrontEndOptions options = DefaultOptions(FrontEndKind::Headless, dataDir);
+  options.memoryPreferences = true;
+  options.frames = frames;
+  return options;
 }
 
 TEST(HeadlessFrontEnd, TheBootSceneLoadsTheFirstLevelWhichWaitsInTheMainMenu) {
   test::RegisterTestComponents();
-  HeadlessOptions options;
-  options.dataDir = GAME_DATA_DIR;
-  options.memoryPreferences = true;
-  options.frames = 30;
   LogCapture log;
-  EXPECT_EQ(RunHeadless(options), 0);
+  EXPECT_EQ(RunHeadless(ShortRun(GAME_DATA_DIR, 30)), 0);
   EXPECT_TRUE(log.Contains(LogLevel::Info, "scene loaded: scenes/boot.json (index 0)"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "level 1 -> scene 1"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "scene loaded: scenes/level1.json (index 1)"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "game state MainMenu"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(HeadlessFrontEnd, AMissingLevelSceneStopsTheRunWithAnErrorAndAFailingExitCode) {
+  test::RegisterTestComponents();
+  test::DataFolder data;
+  std::ifstream boot(std::filesystem::path(GAME_DATA_DIR) / "scenes/boot.json");
+  data.Write("scenes/boot.json", std::string(std::istreambuf_iterator<char>(boot), {}));
+  data.Write("scenes/scenes.json", R"({"scenes": ["boot.json", "level1.json"]})");
+  LogCapture log;
+  EXPECT_EQ(RunHeadless(ShortRun(data.Root(), 600)), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "scene 1 of the scene list could not be loaded"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/level1.json"));
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "after 600 frames")) << "stops at once";
+}
+
+TEST(HeadlessFrontEnd, ABadScriptStopsTheRunBeforeItStarts) {
+  test::RegisterTestComponents();
+  test::DataFolder data;
+  data.Write("late.txt", "30 tap 1 1\n10 tap 1 1\n");
+  FrontEndOptions options = ShortRun(GAME_DATA_DIR, 30);
+  options.script = data.Root() / "late.txt";
+  LogCapture log;
+  EXPECT_EQ(RunHeadless(options), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "late.txt:2"));
 }
 
 }  // namespace

@@ -11,8 +11,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 class RoadFixture : public test::EngineTest {
  protected:
   GameStatesManager& Manager() { return *GameStatesManager::Instance; }

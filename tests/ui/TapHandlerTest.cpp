@@ -118,9 +118,14 @@ TEST_F(Taps, TheHandlerUnsubscribesWhenDestroyed) {
   const std::size_t starts = manager->OnStartLevel.SubscriberCount();
   engine.Destroy(Object("Canvas/Tap"));
   Frames(1);
-  EXPECT_EQ(manager->OnStartLevel.SubscriberCount(), starts - 1);
+  EXPECT_EQ(manager->OnStartLevel.SubscriberCount(), starts - 1) << "the counter's stays";
   EXPECT_EQ(manager->OnStartBossFight.SubscriberCount(), 0u);
   EXPECT_EQ(manager->OnVictory.SubscriberCount(), 0u);
+
+  manager->CallLevelStart();
+  manager->CallBossFight();
+  manager->CallVictory(1.0f);
+  EXPECT_EQ(counter->starts, 1);
 }
 
 }  // namespace

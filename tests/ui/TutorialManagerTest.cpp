@@ -91,6 +91,12 @@ TEST_F(Tutorial, TheManagerUnsubscribesWhenDestroyed) {
   EXPECT_EQ(manager->OnStartBossFight.SubscriberCount(), 0u);
   EXPECT_EQ(manager->OnPostBossFight.SubscriberCount(), 0u);
   EXPECT_EQ(manager->OnDefeat.SubscriberCount(), 0u);
+
+  manager->CallLevelStart();
+  manager->CallBossFight();
+  Frames(1);
+  EXPECT_EQ(StateOf("Start Hint"), "Shown") << "the hints are left as they were";
+  EXPECT_FALSE(FightHintActive());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { promises as fs } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/serve.mjs';
@@ -124,4 +126,28 @@ test('a reload keeps the stored level', async () => {
   await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu');
   assert.equal((await gameState(page)).level, 3);
   await context.close();
+});
+
+test('a level scene missing from the download is shown on the page', async () => {
+  // A copy of the site whose packed level file has another name: the game cannot find it.
+  const copy = await fs.mkdtemp(path.join(os.tmpdir(), 'rayrunner-site-'));
+  const broken = await startServer({ root: copy, port: 0, host: '127.0.0.1' });
+  try {
+    await fs.cp(site, copy, { recursive: true });
+    const script = path.join(copy, 'rayrunner.js');
+    const text = await fs.readFile(script, 'utf8');
+    assert.ok(text.includes('/scenes/level1.json'), 'the download lists the level file');
+    await fs.writeFile(script, text.replaceAll('/scenes/level1.json', '/scenes/levelX.json'));
+
+    const context = await browser.newContext({ viewport: phone, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    await page.goto(`http://127.0.0.1:${broken.address().port}/index.html`);
+    const message = page.locator('#failure');
+    await message.waitFor({ state: 'visible', timeout: 30000 });
+    assert.match(await message.textContent(), /scenes\/level1\.json/);
+    await context.close();
+  } finally {
+    broken.close();
+    await fs.rm(copy, { recursive: true, force: true });
+  }
 });

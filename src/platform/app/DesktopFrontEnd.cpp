@@ -3,35 +3,24 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include "platform/app/Engine.h"
-#include "platform/app/HeadlessFrontEnd.h"
+#include "platform/app/FrontEnd.h"
+#include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
-#include "platform/storage/Preferences.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kScreenshotFrameTime = 1.0f / 60.0f;
-constexpr int kMaxSize = 8192;
-
-template <class Integer>
-bool ParseInteger(const std::string& text, Integer& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
 // The engine with its renderer, the screen set, and the boot scene loaded; nullptr when the
 // scene list or the boot scene cannot be loaded (the loader logged why).
-std::unique_ptr<Engine> StartGame(const DesktopOptions& options, int width, int height) {
+std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, int width, int height) {
   auto engine =
       std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed},
                                OpenPreferences(options.memoryPreferences, options.preferencesFile));
@@ -42,9 +31,10 @@ std::unique_ptr<Engine> StartGame(const DesktopOptions& options, int width, int 
   return engine;
 }
 
-int RunScreenshot(const DesktopOptions& options) {
-  std::vector<PointerCommand> script;
-  if (options.script && !LoadPointerScript(*options.script, script)) return 2;
+// A failed scene load still gives a picture: the one the player would see.
+int RunScreenshot(const FrontEndOptions& options) {
+  ErrorMemory errors;
+  const AnalyticsFile analytics(options.analyticsFile);
   std::string error;
   const auto context = OffscreenContext::Create(options.width, options.height, error);
   if (!context) {
@@ -54,13 +44,13 @@ int RunScreenshot(const DesktopOptions& options) {
   // The engine, and the renderer's GL objects with it, goes before the context.
   std::unique_ptr<Engine> engine = StartGame(options, options.width, options.height);
   if (!engine) return 1;
-  std::size_t next = 0;
-  PointerState pointer;
-  for (int frame = 0; frame < options.frames; ++frame) {
-    ApplyPointerCommands(script, frame, next, pointer);
-    engine->GetInput().SetPointer(pointer);
+  std::string failure;
+  const int exitCode = RunFixedFrames(*engine, options, context.get(), errors, failure);
+  if (exitCode == 2) return exitCode;
+  if (!failure.empty()) {
+    ShowFailure(*engine, failure);
     context->BeginFrame();
-    engine->RunFrame(kScreenshotFrameTime);
+    engine->RunFrame(options.frameTime);
     context->EndFrame();
   }
   engine.reset();
@@ -68,9 +58,8 @@ int RunScreenshot(const DesktopOptions& options) {
     Log::Error(error);
     return 1;
   }
-  Log::Info("screenshot of frame " + std::to_string(options.frames) + " written to " +
-            options.screenshot->string());
-  return 0;
+  Log::Info("screenshot written to " + options.screenshot->string());
+  return exitCode;
 }
 
 // GLFW reports faults through a callback; the last one explains a failed call.
@@ -111,7 +100,7 @@ class WindowContext final : public GraphicsContext {
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(_window, &_mouse);
     glfwSetMouseButtonCallback(_window, [](GLFWwindow* window, int button, int action, int) {
-      auto* mouse = static_cast<MousePointer*>(glfwGetWindowUserPointer(window));
+      auto* mouse = static_cast<PointerQueue*>(glfwGetWindowUserPointer(window));
       if (button != GLFW_MOUSE_BUTTON_LEFT) return;
       if (action == GLFW_PRESS) mouse->Press();
       if (action == GLFW_RELEASE) mouse->Release();
@@ -138,8 +127,9 @@ class WindowContext final : public GraphicsContext {
     glfwGetCursorPos(_window, &x, &y);
     input.SetScreen(_width, _height,
                     {0, 0, static_cast<float>(_width), static_cast<float>(_height)});
-    input.SetPointer(
-        _mouse.NextFrame(Vec2(x, y), Vec2(windowWidth, windowHeight), Vec2(_width, _height)));
+    _mouse.MoveTo(
+        MouseToPixels(Vec2(x, y), Vec2(windowWidth, windowHeight), Vec2(_width, _height)));
+    input.SetPointer(_mouse.NextFrame());
   }
 
   int Width() const override { return _width; }
@@ -164,12 +154,14 @@ class WindowContext final : public GraphicsContext {
   }
 
   GLFWwindow* _window = nullptr;
-  MousePointer _mouse;
+  PointerQueue _mouse;
   int _width = 0;
   int _height = 0;
 };
 
-int RunWindow(const DesktopOptions& options) {
+int RunWindow(const FrontEndOptions& options) {
+  ErrorMemory errors;
+  const AnalyticsFile analytics(options.analyticsFile);
   glfwSetErrorCallback(RememberGlfwError);
   if (glfwInit() != GLFW_TRUE) {
     Log::Error("no display for the game window (" + gGlfwError +
@@ -188,6 +180,7 @@ int RunWindow(const DesktopOptions& options) {
       if (!engine) exitCode = 1;
     }
     double last = glfwGetTime();
+    bool failureShown = false;
     while (engine && !window.ShouldClose()) {
       window.ReadInput(engine->GetInput());
       const double now = glfwGetTime();
@@ -195,6 +188,14 @@ int RunWindow(const DesktopOptions& options) {
       engine->RunFrame(static_cast<float>(now - last));
       window.EndFrame();
       last = now;
+      // The game cannot go on; the window says why until it is closed.
+      const std::string failure = SceneLoadFailure(*engine, errors);
+      if (!failure.empty() && !failureShown) {
+        Log::Error(failure);
+        ShowFailure(*engine, failure);
+        failureShown = true;
+        exitCode = 1;
+      }
     }
   }
   glfwTerminate();
@@ -203,79 +204,13 @@ int RunWindow(const DesktopOptions& options) {
 
 }  // namespace
 
-bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options,
-                         std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string text;
-    auto value = [&] {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      text = args[++i];
-      return true;
-    };
-    if (arg == "--memory-preferences") {
-      options.memoryPreferences = true;
-    } else if (arg == "--data" || arg == "--preferences" || arg == "--screenshot" ||
-               arg == "--script") {
-      if (!value()) return false;
-      if (arg == "--data") options.dataDir = text;
-      if (arg == "--preferences") options.preferencesFile = text;
-      if (arg == "--screenshot") options.screenshot = text;
-      if (arg == "--script") options.script = text;
-    } else if (arg == "--seed") {
-      if (!value()) return false;
-      if (!ParseInteger(text, options.seed)) {
-        error = "--seed: not a whole number: " + text;
-        return false;
-      }
-    } else if (arg == "--frames") {
-      if (!value()) return false;
-      if (!ParseInteger(text, options.frames) || options.frames < 1) {
-        error = "--frames: expected a count of at least 1: " + text;
-        return false;
-      }
-    } else if (arg == "--size") {
-      if (!value()) return false;
-      const std::size_t x = text.find('x');
-      if (x == std::string::npos || !ParseInteger(text.substr(0, x), options.width) ||
-          !ParseInteger(text.substr(x + 1), options.height) || options.width < 1 ||
-          options.height < 1 || options.width > kMaxSize || options.height > kMaxSize) {
-        error =
-            "--size: expected WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSize) + ": " + text;
-        return false;
-      }
-    } else {
-      error = "unknown argument: " + arg;
-      return false;
-    }
-  }
-  if (options.script && !options.screenshot) {
-    error = "--script drives the pointer of a --screenshot run only";
-    return false;
-  }
-  return true;
-}
-
-int RunDesktop(const DesktopOptions& options) {
+int RunDesktop(const FrontEndOptions& options) {
   return options.screenshot ? RunScreenshot(options) : RunWindow(options);
 }
 
-PointerState MousePointer::NextFrame(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize) {
-  PointerState pointer;
-  if (!_changes.empty()) {
-    const bool press = _changes.front();
-    _changes.erase(_changes.begin());
-    pointer.down = press && !_held;
-    pointer.released = !press && _held;
-    _held = press;
-  }
-  pointer.held = _held;
+Vec2 MouseToPixels(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize) {
   const Vec2 scale = framebufferSize / glm::max(windowSize, Vec2(1.0f));
-  pointer.position = Vec2(cursor.x, windowSize.y - cursor.y) * scale;
-  return pointer;
+  return Vec2(cursor.x, windowSize.y - cursor.y) * scale;
 }
 
 }  // namespace engine

@@ -78,7 +78,7 @@ void Engine::RunFrame(float frameTime) {
   ProcessDestroyQueue();
   if (_requestedScene >= 0) {
     const int index = std::exchange(_requestedScene, -1);
-    LoadSceneNow(index);
+    if (!LoadSceneNow(index)) _failedSceneLoad = index;
   }
   CompactComponents();
 }

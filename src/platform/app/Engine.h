@@ -122,6 +122,9 @@ class Engine {
   // Loads at once (front ends, tests). On a bad file the current scene stays and false is
   // returned; the error is logged.
   bool LoadSceneNow(int index);
+  // The index of the last scene a requested load could not load (the reason was logged), or
+  // -1: the game cannot go on, and the front end says so.
+  int FailedSceneLoad() const { return _failedSceneLoad; }
   bool LoadSceneFromText(const std::string& json, const std::string& name);
 
   // Lifecycle, for SceneObject and Component.
@@ -161,6 +164,7 @@ class Engine {
   std::unique_ptr<Scene> _persistentScene;
   std::vector<std::string> _sceneFiles;
   int _requestedScene = -1;
+  int _failedSceneLoad = -1;
 
   std::vector<Component*> _components;  // creation order; destroyed ones read nullptr
   std::size_t _liveComponents = 0;

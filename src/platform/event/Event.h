@@ -1,8 +1,9 @@
 #pragma once
 // A multicast event whose handlers are member functions of engine objects.
 //
-//   manager.OnStartLevel.Subscribe(this, &RoadMovement::StartMovement);
-//   manager.OnStartLevel.Unsubscribe(this, &RoadMovement::StartMovement);
+//   beat.Subscribe(&listener, &Listener::Hear);
+//   beat.Raise(0.5f);
+//   beat.Unsubscribe(&listener, &Listener::Hear);
 //
 // Handlers are called in the order in which they subscribed. A handler is known by its object
 // and member function, so the same pair subscribed twice is called twice and one Unsubscribe
@@ -12,8 +13,12 @@
 // Changes during a raise: a handler subscribed while the event is being raised is first called
 // by the next raise; a handler unsubscribed while the event is being raised is not called again,
 // even if the running raise has not reached it yet. Raises may nest.
+//
+// Components do not pair Subscribe with Unsubscribe by hand: they subscribe through a
+// Subscriptions member (Subscriptions.h), which removes their handlers when they are destroyed.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -22,13 +27,40 @@
 
 namespace engine {
 
+class Subscriptions;
+
+// The part of every event that a Subscriptions record reaches without knowing its arguments.
+// Each event holds a weak handle slot of its own, so that a record can tell whether its event
+// still exists: the object that owns an event may be destroyed before its subscribers.
+class EventBase {
+ public:
+  EventBase() = default;
+  EventBase(const EventBase&) = delete;
+  EventBase& operator=(const EventBase&) = delete;
+
+ protected:
+  ~EventBase() = default;
+
+ private:
+  friend class Subscriptions;
+
+  struct Anchor final : EngineObject {
+    explicit Anchor(EventBase& owner) : event(owner) {}
+    EventBase& event;
+  };
+
+  // Removes the handler numbered `token`, if it is still held.
+  virtual void RemoveSubscription(std::uint32_t token) = 0;
+
+  Anchor _anchor{*this};
+};
+
 template <class... Args>
-class Event {
+class Event final : public EventBase {
  public:
   template <class C>
   void Subscribe(C* subscriber, void (C::*method)(Args...)) {
-    static_assert(std::is_base_of_v<EngineObject, C>, "subscribers are engine objects");
-    _handlers.push_back(MakeHandler(subscriber, method));
+    Add(subscriber, method);
   }
 
   template <class C>
@@ -36,8 +68,7 @@ class Event {
     const Handler wanted = MakeHandler(subscriber, method);
     for (Handler& handler : _handlers) {
       if (!handler.removed && handler.SameAs(wanted)) {
-        handler.removed = true;
-        _hasRemoved = true;
+        Remove(handler);
         break;
       }
     }
@@ -52,8 +83,7 @@ class Event {
       if (handler.removed) continue;
       EngineObject* target = EngineObject::Resolve(handler.target);
       if (target == nullptr) {
-        _handlers[i].removed = true;
-        _hasRemoved = true;
+        Remove(_handlers[i]);
         continue;
       }
       handler.invoke(target, handler.method, args...);
@@ -62,15 +92,16 @@ class Event {
     Compact();
   }
 
+  // The handlers the event holds. A destroyed subscriber's handler is held until a raise drops
+  // it, so the count also shows whether a subscriber removed its handlers when it went.
   std::size_t SubscriberCount() const {
     std::size_t count = 0;
-    for (const Handler& handler : _handlers) {
-      count += !handler.removed && EngineObject::Resolve(handler.target) != nullptr ? 1 : 0;
-    }
+    for (const Handler& handler : _handlers) count += handler.removed ? 0 : 1;
     return count;
   }
 
  private:
+  friend class Subscriptions;
   // Room for a member function pointer of any class (two words on the usual ABIs).
   using MethodStorage = std::byte[2 * sizeof(void*)];
 
@@ -78,6 +109,7 @@ class Event {
     ObjectId target;
     void (*invoke)(EngineObject*, const std::byte*, Args...);
     alignas(void*) MethodStorage method;
+    std::uint32_t token = 0;
     bool removed = false;
 
     bool SameAs(const Handler& other) const {
@@ -101,6 +133,31 @@ class Event {
     return handler;
   }
 
+  // Numbers each handler, so that a Subscriptions record can find its own one again.
+  template <class C>
+  std::uint32_t Add(C* subscriber, void (C::*method)(Args...)) {
+    static_assert(std::is_base_of_v<EngineObject, C>, "subscribers are engine objects");
+    Handler handler = MakeHandler(subscriber, method);
+    handler.token = ++_lastToken;
+    _handlers.push_back(handler);
+    return handler.token;
+  }
+
+  void RemoveSubscription(std::uint32_t token) override {
+    for (Handler& handler : _handlers) {
+      if (!handler.removed && handler.token == token) {
+        Remove(handler);
+        break;
+      }
+    }
+    Compact();
+  }
+
+  void Remove(Handler& handler) {
+    handler.removed = true;
+    _hasRemoved = true;
+  }
+
   void Compact() {
     if (_raising > 0 || !_hasRemoved) return;
     _hasRemoved = false;
@@ -108,6 +165,7 @@ class Event {
   }
 
   std::vector<Handler> _handlers;
+  std::uint32_t _lastToken = 0;
   int _raising = 0;
   bool _hasRemoved = false;
 };

@@ -14,60 +14,12 @@ using namespace engine;
 
 namespace {
 
-TEST(DesktopFrontEnd, ParsesOptionsAndRejectsBadOnes) {
-  DesktopOptions options;
-  std::string error;
-  ASSERT_TRUE(
-      ParseDesktopOptions({"--seed", "9", "--screenshot", "shot.png", "--frames", "3", "--size",
-                           "270x480", "--script", "tap.txt", "--memory-preferences"},
-                          options, error))
-      << error;
-  EXPECT_EQ(options.seed, 9u);
-  EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
-  EXPECT_EQ(options.frames, 3);
-  EXPECT_EQ(options.width, 270);
-  EXPECT_EQ(options.height, 480);
-  EXPECT_TRUE(options.memoryPreferences);
-
-  const std::vector<std::vector<std::string>> bad = {
-      {"--size", "540"},
-      {"--size", "0x960"},
-      {"--size", "540x-1"},
-      {"--frames", "0"},
-      {"--seed", "-"},
-      {"--screenshot"},
-      {"--script", "tap.txt"},  // a script drives
-                                // screenshot runs only
-      {"--fullscreen"}};
-  for (const auto& args : bad) {
-    DesktopOptions fresh;
-    EXPECT_FALSE(ParseDesktopOptions(args, fresh, error)) << args[0];
-    EXPECT_FALSE(error.empty());
-  }
-}
-
 TEST(DesktopFrontEnd, TheMouseIsAFingerInFramebufferPixelsFromTheBottomLeft) {
-  MousePointer mouse;
   const Vec2 window(540, 960), framebuffer(1080, 1920);
-  PointerState pointer = mouse.NextFrame({100, 60}, window, framebuffer);
-  EXPECT_FALSE(pointer.held || pointer.down || pointer.released);
-  EXPECT_EQ(pointer.position, Vec2(200, 1800)) << "twice the pixels, y flipped";
-
-  // A click quicker than a frame still shows as a frame down and a frame up.
-  mouse.Press();
-  mouse.Release();
-  pointer = mouse.NextFrame({0, 960}, window, framebuffer);
-  EXPECT_TRUE(pointer.down && pointer.held && !pointer.released);
-  EXPECT_EQ(pointer.position, Vec2(0, 0));
-  pointer = mouse.NextFrame({0, 960}, window, framebuffer);
-  EXPECT_TRUE(pointer.released && !pointer.held && !pointer.down);
-  pointer = mouse.NextFrame({0, 960}, window, framebuffer);
-  EXPECT_FALSE(pointer.held || pointer.down || pointer.released);
-
-  mouse.Press();
-  EXPECT_TRUE(mouse.NextFrame({0, 0}, window, framebuffer).down);
-  pointer = mouse.NextFrame({0, 0}, window, framebuffer);
-  EXPECT_TRUE(pointer.held && !pointer.down) << "held down across frames";
+  EXPECT_EQ(MouseToPixels({100, 60}, window, framebuffer), Vec2(200, 1800))
+      << "twice the pixels, y flipped";
+  EXPECT_EQ(MouseToPixels({0, 960}, window, framebuffer), Vec2(0, 0));
+  EXPECT_EQ(MouseToPixels({5, 5}, Vec2(0, 0), framebuffer).x, 5 * 1080) << "no division by 0";
 }
 
 class Screenshots : public ::testing::Test {
@@ -85,8 +37,7 @@ class Screenshots : public ::testing::Test {
         {"name": "Camera", "components": [{"type": "Camera"}]},
         {"name": "Box", "position": [0, 0, 5], "components": [
           {"type": "MeshRenderer", "_colour": "#FF9F1C", "_material": "unlit"}]}]})");
-    options = {};
-    options.dataDir = data.Root();
+    options = DefaultOptions(FrontEndKind::Desktop, data.Root());
     options.memoryPreferences = true;
     options.screenshot = data.Root() / "shot.png";
     options.frames = 2;
@@ -95,12 +46,12 @@ class Screenshots : public ::testing::Test {
   }
 
   test::DataFolder data;
-  DesktopOptions options;
+  FrontEndOptions options;
 };
 
 TEST_F(Screenshots, AScreenshotRunWritesThePictureOfItsLastFrame) {
   std::string error;
-  if (!OffscreenContext::Create(1, 1, error)) GTEST_SKIP() << "no offscreen GL: " << error;
+  REQUIRE_OFFSCREEN_GL(OffscreenContext::Create(1, 1, error), error);
   ASSERT_EQ(RunDesktop(options), 0);
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load(options.screenshot->string().c_str(), &width, &height, &channels, 3);
@@ -127,7 +78,7 @@ TEST_F(Screenshots, BadInputEndsTheRunWithAClearErrorAndNoPicture) {
        "shot.png"},
   };
   std::string error;
-  if (!OffscreenContext::Create(1, 1, error)) GTEST_SKIP() << "no offscreen GL: " << error;
+  REQUIRE_OFFSCREEN_GL(OffscreenContext::Create(1, 1, error), error);
   for (const Case& c : cases) {
     Reset();
     c.spoil();
@@ -136,6 +87,28 @@ TEST_F(Screenshots, BadInputEndsTheRunWithAClearErrorAndNoPicture) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.message)) << c.name;
     EXPECT_FALSE(std::filesystem::exists(data.Root() / "shot.png")) << c.name;
   }
+}
+
+TEST_F(Screenshots, AMissingLevelSceneEndsTheRunFailingWithTheErrorInThePicture) {
+  std::string error;
+  REQUIRE_OFFSCREEN_GL(OffscreenContext::Create(1, 1, error), error);
+  data.Write("scenes/scenes.json", R"({"scenes": ["boot.json", "level1.json"]})");
+  data.Write("scenes/boot.json", R"({"objects": [
+      {"name": "Level Manager", "components": [{"type": "LevelManager", "_level": 0}]}]})");
+  options.width = 270;
+  options.height = 480;
+  LogCapture log;
+  EXPECT_EQ(RunDesktop(options), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/level1.json"));
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(options.screenshot->string().c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(pixels, nullptr) << "the picture shows what the player would see";
+  int white = 0;  // the message's letters
+  for (int i = 0; i < width * height; ++i) {
+    if (pixels[i * 3] > 240 && pixels[i * 3 + 1] > 240 && pixels[i * 3 + 2] > 240) ++white;
+  }
+  stbi_image_free(pixels);
+  EXPECT_GT(white, 100);
 }
 
 TEST_F(Screenshots, WithoutADisplayTheWindowIsRefusedWithAClearMessage) {

@@ -1,10 +1,12 @@
 #pragma once
 // Render tests draw real frames offscreen (Mesa's software rasterizer) and read pixels back.
-// Where no offscreen GL can be had the tests skip, saying why.
+// Where no offscreen GL can be had the tests skip, saying why; under CI (CI=true in the
+// environment) they fail instead, so a machine that silently loses GL cannot pass.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,18 @@
 #include "support/Journal.h"
 
 namespace test {
+
+inline bool UnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
+// In a test body or SetUp: skips (fails under CI) when offscreen GL could not be had.
+#define REQUIRE_OFFSCREEN_GL(available, why)                                    \
+  if (!(available)) {                                                           \
+    if (::test::UnderCi()) GTEST_FAIL() << "no offscreen GL under CI: " << why; \
+    GTEST_SKIP() << "no offscreen GL on this machine: " << why;                 \
+  }
 
 // Looks along +z from the origin. Faces toward the camera get the whole light, so a lit
 // colour is its albedo times 0.25 + 0.5; fog runs from 10 to 20 units.
@@ -49,7 +63,7 @@ class RenderTest : public ::testing::Test {
     engine::RegisterRenderComponents();
     std::string error;
     context = engine::OffscreenContext::Create(kWidth, kHeight, error);
-    if (!context) GTEST_SKIP() << "no offscreen GL on this machine: " << error;
+    REQUIRE_OFFSCREEN_GL(context, error);
     game = std::make_unique<engine::Engine>(engine::EngineSettings{GAME_DATA_DIR, 1});
     auto system = std::make_unique<engine::Renderer>();
     renderer = system.get();

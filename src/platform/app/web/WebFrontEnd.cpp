@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "platform/app/Engine.h"
+#include "platform/app/FrontEnd.h"
 #include "platform/app/web/WebPreferences.h"
+#include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Renderer.h"
@@ -29,6 +31,11 @@ EM_JS(void, ReadSafeAreaInsets, (double* insets), {
   HEAPF64[(insets >> 3) + 1] = Math.max(0, page.right - rect.right);
   HEAPF64[(insets >> 3) + 2] = Math.max(0, page.bottom - rect.bottom);
   HEAPF64[(insets >> 3) + 3] = Math.max(0, rect.left - page.left);
+});
+
+// The page's message element says why the game cannot go on.
+EM_JS(void, ShowPageFailure, (const char* message), {
+  if (Module.showFailure) Module.showFailure(UTF8ToString(message));
 });
 
 EM_JS(void, InstallTestHook, (), {
@@ -69,42 +76,13 @@ class WebGlContext final : public GraphicsContext {
 };
 
 // The first finger down is the pointer until it lifts; the mouse stands in without touch.
-// Changes are queued as they come and handed out one a frame, so a tap shorter than a frame
-// still gives the game a frame down and a frame up.
-class WebPointer {
- public:
-  void Down(Vec2 at) {
-    _position = at;
-    _changes.push_back(true);
-  }
-  void Move(Vec2 at) { _position = at; }
-  void Up(Vec2 at) {
-    _position = at;
-    _changes.push_back(false);
-  }
-  PointerState NextFrame() {
-    PointerState state;
-    state.position = _position;
-    if (!_changes.empty()) {
-      const bool press = _changes.front();
-      _changes.erase(_changes.begin());
-      state.down = press && !_held;
-      state.released = !press && _held;
-      _held = press;
-    }
-    state.held = _held;
-    return state;
-  }
-
+struct WebPointer {
+  PointerQueue queue;
   long touch = -1;  // identifier of the tracked finger, -1 for none
-
- private:
-  std::vector<bool> _changes;
-  bool _held = false;
-  Vec2 _position{0.0f};
 };
 
 struct WebGame {
+  ErrorMemory errors;
   WebOptions options;
   std::unique_ptr<Engine> engine;
   WebGlContext context;
@@ -156,12 +134,12 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     const Vec2 at = ToPixels(game, touch.targetX, touch.targetY);
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART && game.pointer.touch < 0) {
       game.pointer.touch = touch.identifier;
-      game.pointer.Down(at);
+      game.pointer.queue.MoveTo(at);
+      game.pointer.queue.Press();
     } else if (touch.identifier == game.pointer.touch) {
-      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-        game.pointer.Move(at);
-      } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
-        game.pointer.Up(at);
+      game.pointer.queue.MoveTo(at);
+      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        game.pointer.queue.Release();
         game.pointer.touch = -1;
       }
     }
@@ -173,9 +151,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   if (game.pointer.touch >= 0 || event->button != 0) return EM_FALSE;
   const Vec2 at = ToPixels(game, event->targetX, event->targetY);
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) game.pointer.Down(at);
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) game.pointer.Move(at);
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP) game.pointer.Up(at);
+  game.pointer.queue.MoveTo(at);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) game.pointer.queue.Press();
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) game.pointer.queue.Release();
   return EM_TRUE;
 }
 
@@ -196,10 +174,16 @@ void Frame(void* data) {
   const double now = emscripten_get_now();
   const auto frameTime = static_cast<float>((now - game.lastFrame) / 1000.0);
   game.lastFrame = now;
-  game.engine->GetInput().SetPointer(game.pointer.NextFrame());
+  game.engine->GetInput().SetPointer(game.pointer.queue.NextFrame());
   game.context.BeginFrame();
   game.engine->RunFrame(frameTime);
   game.context.EndFrame();
+  const std::string failure = SceneLoadFailure(*game.engine, game.errors);
+  if (!failure.empty()) {
+    Log::Error(failure);
+    ShowPageFailure(failure.c_str());
+    emscripten_cancel_main_loop();
+  }
 }
 
 }  // namespace
@@ -209,13 +193,17 @@ bool StartWeb(WebOptions options) {
   game->options = std::move(options);
   if (!game->context.Create()) {
     Log::Error("WebGL 2 is not available in this browser");
+    ShowPageFailure("This game needs WebGL 2, which this browser does not offer.");
     return false;
   }
   game->engine = std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
                                           std::make_unique<WebPreferences>());
   game->engine->AddSystem(std::make_unique<Renderer>());
   FitCanvas(*game);
-  if (!game->engine->LoadSceneList() || !game->engine->LoadSceneNow(0)) return false;
+  if (!game->engine->LoadSceneList() || !game->engine->LoadSceneNow(0)) {
+    ShowPageFailure(("The game cannot start. " + game->errors.LastError()).c_str());
+    return false;
+  }
 
   WebGame* raw = game.release();  // lives as long as the page
   gGame = raw;

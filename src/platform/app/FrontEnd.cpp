@@ -1,0 +1,128 @@
+#include "platform/app/FrontEnd.h"
+
+#include <vector>
+
+#include "platform/analytics/Analytics.h"
+#include "platform/app/Engine.h"
+#include "platform/app/FrontEndOptions.h"
+#include "platform/input/PointerScript.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/storage/Preferences.h"
+
+namespace engine {
+
+namespace {
+
+// The text of a JSON string, quotes included.
+std::string JsonString(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (c == '\n') {
+      quoted += "\\n";
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      quoted += ' ';
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+// Breaks the text at spaces into lines of about `width` characters: interface text breaks only
+// where it is told to.
+std::string Wrap(const std::string& text, std::size_t width) {
+  std::string wrapped;
+  std::size_t lineLength = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::size_t length = end - start;
+    if (lineLength > 0 && lineLength + 1 + length > width) {
+      wrapped += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      wrapped += ' ';
+      ++lineLength;
+    }
+    wrapped.append(text, start, length);
+    lineLength += length;
+    start = end + 1;
+  }
+  return wrapped;
+}
+
+}  // namespace
+
+std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
+                                             const std::optional<std::filesystem::path>& file) {
+  if (inMemory) return std::make_unique<MemoryPreferences>();
+  return std::make_unique<FilePreferences>(file.value_or(DefaultPreferencesFile()));
+}
+
+AnalyticsFile::AnalyticsFile(const std::optional<std::filesystem::path>& file) {
+  if (!file) return;
+  _sink = std::make_unique<LogAnalytics>(*file);
+  Analytics::SetSink(_sink.get());
+}
+
+AnalyticsFile::~AnalyticsFile() {
+  if (_sink) Analytics::SetSink(nullptr);
+}
+
+ErrorMemory::ErrorMemory() : _next(Log::SetSink(this)) {}
+
+ErrorMemory::~ErrorMemory() {
+  Log::SetSink(_next);
+}
+
+void ErrorMemory::Write(LogLevel level, std::string_view message) {
+  if (level == LogLevel::Error) _lastError = message;
+  _next->Write(level, message);
+}
+
+std::string SceneLoadFailure(const Engine& engine, const ErrorMemory& errors) {
+  if (engine.FailedSceneLoad() < 0) return "";
+  return "The game cannot go on: scene " + std::to_string(engine.FailedSceneLoad()) +
+         " of the scene list could not be loaded. " + errors.LastError();
+}
+
+void ShowFailure(Engine& engine, const std::string& message) {
+  const std::string scene = R"({"objects": [{"name": "Failure", "components": [
+      {"type": "Canvas", "_referenceSize": [1080, 1920]}], "children": [
+      {"name": "Message", "components": [
+        {"type": "UiRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_size": [-120, -240]},
+        {"type": "Text", "_fontSize": 44, "_colour": "#FFFFFF", "_outlineWidth": 3,
+         "_outlineColour": "#1D1D2C", "_text": )" +
+                            JsonString(Wrap(message, 36)) + "}]}]}]}";
+  engine.LoadSceneFromText(scene, "failure message");
+}
+
+int RunFixedFrames(Engine& engine, const FrontEndOptions& options, GraphicsContext* context,
+                   const ErrorMemory& errors, std::string& failure) {
+  std::vector<PointerCommand> commands;
+  std::string error;
+  if (options.script && !LoadPointerScript(*options.script, commands, error)) {
+    Log::Error(error);
+    return 2;
+  }
+  ScriptedPointer pointer(std::move(commands));
+  for (int frame = 0; frame < options.frames; ++frame) {
+    engine.GetInput().SetPointer(pointer.NextFrame(frame));
+    if (context != nullptr) context->BeginFrame();
+    engine.RunFrame(options.frameTime);
+    if (context != nullptr) context->EndFrame();
+    failure = SceneLoadFailure(engine, errors);
+    if (!failure.empty()) {
+      Log::Error(failure);
+      Log::Info("run stopped after " + std::to_string(frame + 1) + " frames");
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// What the front ends share besides their options: the preferences store they open, the run of
+// a fixed number of frames, and what they do when a scene the game asks for cannot be loaded.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/log/Log.h"
+
+namespace engine {
+
+class Engine;
+class LogAnalytics;
+class GraphicsContext;
+class Preferences;
+struct FrontEndOptions;
+
+// In memory when asked, else in the given file, else in the user's data folder.
+std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
+                                             const std::optional<std::filesystem::path>& file);
+
+// While it lives, the analytics reports also go to the file, when one is given.
+class AnalyticsFile {
+ public:
+  explicit AnalyticsFile(const std::optional<std::filesystem::path>& file);
+  ~AnalyticsFile();
+  AnalyticsFile(const AnalyticsFile&) = delete;
+  AnalyticsFile& operator=(const AnalyticsFile&) = delete;
+
+ private:
+  std::unique_ptr<LogAnalytics> _sink;
+};
+
+// Passes every line on to the sink it replaces and remembers the last error, which is the
+// reason a front end shows when the game cannot go on.
+class ErrorMemory final : public LogSink {
+ public:
+  ErrorMemory();
+  ~ErrorMemory() override;
+  ErrorMemory(const ErrorMemory&) = delete;
+  ErrorMemory& operator=(const ErrorMemory&) = delete;
+
+  void Write(LogLevel level, std::string_view message) override;
+  const std::string& LastError() const { return _lastError; }
+
+ private:
+  LogSink* _next;
+  std::string _lastError;
+};
+
+// The message for a player when a requested scene failed to load, or empty while none has.
+std::string SceneLoadFailure(const Engine& engine, const ErrorMemory& errors);
+
+// Replaces the scene with one that shows the message on the screen.
+void ShowFailure(Engine& engine, const std::string& message);
+
+// Runs the frames of a fixed-frame run: the pointer from the options' script, each frame
+// `frameTime` long, drawn into the context if there is one. Stops early when a scene fails to
+// load, with `failure` set to the message for the player. Returns the exit code: 0, 1 when a
+// scene failed to load, 2 for a bad script.
+int RunFixedFrames(Engine& engine, const FrontEndOptions& options, GraphicsContext* context,
+                   const ErrorMemory& errors, std::string& failure);
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "platform/app/FrontEndOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxSize = 8192;
+
+enum Builds : unsigned { kHeadless = 1, kDesktop = 2, kBoth = kHeadless | kDesktop };
+
+struct OptionInfo {
+  std::string_view name;
+  std::string_view value;  // empty for a flag
+  std::string_view help;
+  unsigned builds;
+};
+
+constexpr OptionInfo kOptions[] = {
+    {"--data", "DIR", "the folder that holds scenes/ (default: the source tree)", kBoth},
+    {"--seed", "N", "seed of the game's random numbers (default 1)", kBoth},
+    {"--preferences", "FILE", "keep the progress in FILE (default: the user's data folder)", kBoth},
+    {"--memory-preferences", "", "keep the progress in memory; the saved one stays untouched",
+     kBoth},
+    {"--analytics-file", "FILE", "also append the analytics reports to FILE as JSON lines", kBoth},
+    {"--size", "WxH", "the screen in pixels, each 1 to 8192 (default 1080x1920)", kHeadless},
+    {"--size", "WxH", "the window (screen units) or screenshot (pixels), default 540x960",
+     kDesktop},
+    {"--screenshot", "FILE", "draw offscreen (no display needed), write the last frame as PNG",
+     kDesktop},
+    {"--frames", "N", "frames to run, at least 1 (default 600)", kBoth},
+    {"--frame-time", "S", "seconds a frame, over 0 and at most 1 (default 1/60)", kBoth},
+    {"--script", "FILE", "the pointer: lines \"<frame> down|up|move|tap <x> <y>\"", kBoth},
+    {"--help", "", "print this and exit", kBoth},
+};
+
+const OptionInfo* Find(std::string_view name, FrontEndKind kind) {
+  const unsigned build = kind == FrontEndKind::Headless ? kHeadless : kDesktop;
+  for (const OptionInfo& option : kOptions) {
+    if (option.name == name && (option.builds & build) != 0) return &option;
+  }
+  return nullptr;
+}
+
+template <class Integer>
+bool ParseInteger(const std::string& text, Integer& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, float& value) {
+  // from_chars for floats is missing from some standard libraries the game builds with.
+  std::istringstream stream(text);
+  stream.imbue(std::locale::classic());
+  stream >> value;
+  return stream && stream.peek() == std::char_traits<char>::eof() && std::isfinite(value);
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  return x != std::string::npos && ParseInteger(text.substr(0, x), width) &&
+         ParseInteger(text.substr(x + 1), height) && width >= 1 && height >= 1 &&
+         width <= kMaxSize && height <= kMaxSize;
+}
+
+// Sets the option from its value; false with `error` naming it.
+bool Apply(std::string_view name, const std::string& value, FrontEndOptions& options,
+           std::string& error) {
+  const std::string option(name);
+  auto refuse = [&](const std::string& expected) {
+    error = option + ": expected " + expected + ", got \"" + value + "\"";
+    return false;
+  };
+  if (name == "--memory-preferences") {
+    options.memoryPreferences = true;
+  } else if (name == "--help") {
+    options.help = true;
+  } else if (name == "--data") {
+    options.dataDir = value;
+  } else if (name == "--preferences") {
+    options.preferencesFile = value;
+  } else if (name == "--analytics-file") {
+    options.analyticsFile = value;
+  } else if (name == "--script") {
+    options.script = value;
+  } else if (name == "--screenshot") {
+    options.screenshot = value;
+  } else if (name == "--seed") {
+    if (!ParseInteger(value, options.seed)) return refuse("a whole number from 0 to 4294967295");
+  } else if (name == "--size") {
+    int width = 0, height = 0;
+    if (!ParseSize(value, width, height)) {
+      return refuse("WIDTHxHEIGHT, each 1 to " + std::to_string(kMaxSize));
+    }
+    options.width = width;
+    options.height = height;
+  } else if (name == "--frames") {
+    if (!ParseInteger(value, options.frames) || options.frames < 1) {
+      return refuse("a count of at least 1");
+    }
+  } else if (name == "--frame-time") {
+    if (!ParseSeconds(value, options.frameTime) || options.frameTime <= 0.0f ||
+        options.frameTime > 1.0f) {
+      return refuse("seconds over 0 and at most 1");
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+FrontEndOptions DefaultOptions(FrontEndKind kind, std::filesystem::path dataDir) {
+  FrontEndOptions options;
+  options.dataDir = std::move(dataDir);
+  if (kind == FrontEndKind::Desktop) {
+    options.width = 540;
+    options.height = 960;
+  }
+  return options;
+}
+
+bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& args,
+                          FrontEndOptions& options, std::string& error) {
+  std::string fixedFramesOnly;  // an option that only a fixed-frame run can follow
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const OptionInfo* option = Find(arg == "-h" ? "--help" : arg, kind);
+    if (option == nullptr) {
+      error = arg == "--screenshot"
+                  ? "--screenshot: the headless build draws nothing; the desktop build "
+                    "(rayrunner) takes screenshots"
+                  : "unknown option " + arg + " (--help lists them)";
+      return false;
+    }
+    std::string value;
+    if (!option->value.empty()) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value: " + std::string(option->value);
+        return false;
+      }
+      value = args[++i];
+    }
+    if (!Apply(option->name, value, options, error)) return false;
+    if (option->name == "--frames" || option->name == "--frame-time" ||
+        option->name == "--script") {
+      fixedFramesOnly = arg;
+    }
+  }
+  if (kind == FrontEndKind::Desktop && !fixedFramesOnly.empty() && !options.screenshot &&
+      !options.help) {
+    error = fixedFramesOnly +
+            ": goes with --screenshot (or the headless build); the window runs in real time "
+            "with the mouse";
+    return false;
+  }
+  return true;
+}
+
+std::string FrontEndUsage(FrontEndKind kind, const std::string& program) {
+  std::string usage = "usage: " + program + " [options]\n";
+  usage += kind == FrontEndKind::Headless
+               ? "Runs the game without a window for a fixed number of frames, printing what "
+                 "happens.\n"
+               : "Runs the game in a window, the mouse as the finger; with --screenshot, a "
+                 "fixed number of frames offscreen.\n";
+  const unsigned build = kind == FrontEndKind::Headless ? kHeadless : kDesktop;
+  for (const OptionInfo& option : kOptions) {
+    if ((option.builds & build) == 0) continue;
+    std::string left = "  " + std::string(option.name);
+    if (!option.value.empty()) left += " " + std::string(option.value);
+    left.resize(std::max<std::size_t>(left.size() + 1, 26), ' ');
+    usage += left + std::string(option.help) + "\n";
+  }
+  return usage;
+}
+
+int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
+                       const std::filesystem::path& dataDir, void (*registerComponents)(),
+                       int (*run)(const FrontEndOptions&)) {
+  FrontEndOptions options = DefaultOptions(kind, dataDir);
+  std::string error;
+  const std::string program = argc > 0 ? argv[0] : "rayrunner";
+  if (!ParseFrontEndOptions(kind, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+                            options, error)) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(FrontEndUsage(kind, program).c_str(), stdout);
+    return 0;
+  }
+  registerComponents();
+  return run(options);
+}
+
+}  // namespace engine

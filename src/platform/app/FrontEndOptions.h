@@ -1,0 +1,51 @@
+#pragma once
+// The command line of the native front ends: one parser, one spelling and one rule per option,
+// shared by the headless and the desktop build, with the usage printed from the same table.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class FrontEndKind { Headless, Desktop };
+
+struct FrontEndOptions {
+  std::filesystem::path dataDir;
+  std::uint32_t seed = 1;
+  bool memoryPreferences = false;
+  std::optional<std::filesystem::path> preferencesFile;  // default: the user's data folder
+  std::optional<std::filesystem::path> analyticsFile;
+  // The screen in pixels; the desktop window's size in screen units.
+  int width = 1080;
+  int height = 1920;
+  // A fixed-frame run (headless, screenshots): this many frames of this length, the pointer
+  // from a script.
+  int frames = 600;
+  float frameTime = 1.0f / 60.0f;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> screenshot;  // desktop build only
+  bool help = false;
+};
+
+// The defaults of each front end: headless a 1080x1920 screen; the desktop window 540x960
+// screen units, a screenshot 540x960 pixels.
+FrontEndOptions DefaultOptions(FrontEndKind kind, std::filesystem::path dataDir);
+
+// Parses the arguments after the program's name into `options` (start from DefaultOptions);
+// false with `error` naming the option at fault.
+bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& args,
+                          FrontEndOptions& options, std::string& error);
+
+// What --help prints.
+std::string FrontEndUsage(FrontEndKind kind, const std::string& program);
+
+// The whole of a front end's main: parses the command line (a bad one is named on stderr, exit
+// code 2; --help prints the usage, exit code 0), registers the components and runs the game.
+int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
+                       const std::filesystem::path& dataDir, void (*registerComponents)(),
+                       int (*run)(const FrontEndOptions&));
+
+}  // namespace engine
