@@ -51,20 +51,12 @@ void AbsorbRay::OnFirstFrame() {
   _rayDisappear.emplace(this, &AbsorbRay::RayDisappearing);
   _absorbProcess.emplace(this, &AbsorbRay::Absorbing);
   _finalAbsorbing.emplace(this, &AbsorbRay::FinalAbsorbHandler);
-  _statesManager = GameStatesManager::Require(*this);
-  if (_statesManager) {
-    _statesManager->OnStartLevel.Subscribe(this, &AbsorbRay::EnableRay);
-    _statesManager->OnPrepareBossFight.Subscribe(this, &AbsorbRay::DisableRay);
-    _statesManager->OnAbsorbBoss.Subscribe(this, &AbsorbRay::EnableFinalRay);
-  }
   Object().SetLocalScale(engine::Vec3(0.0f));
-}
-
-void AbsorbRay::OnDestroy() {
+  _statesManager = GameStatesManager::Require(*this);
   if (!_statesManager) return;
-  _statesManager->OnStartLevel.Unsubscribe(this, &AbsorbRay::EnableRay);
-  _statesManager->OnPrepareBossFight.Unsubscribe(this, &AbsorbRay::DisableRay);
-  _statesManager->OnAbsorbBoss.Unsubscribe(this, &AbsorbRay::EnableFinalRay);
+  _subscriptions.Subscribe(_statesManager->OnStartLevel, this, &AbsorbRay::EnableRay);
+  _subscriptions.Subscribe(_statesManager->OnPrepareBossFight, this, &AbsorbRay::DisableRay);
+  _subscriptions.Subscribe(_statesManager->OnAbsorbBoss, this, &AbsorbRay::EnableFinalRay);
 }
 
 void AbsorbRay::OnFrame() {

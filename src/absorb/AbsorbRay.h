@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/CustomCoroutine.h"
+#include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
 
 class AbsorbablePart;
@@ -47,7 +48,6 @@ class AbsorbRay final : public engine::Component {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
-  void OnDestroy() override;
 
  private:
   void TakePart(AbsorbablePart& part, float pullSpeed);
@@ -83,4 +83,5 @@ class AbsorbRay final : public engine::Component {
   std::optional<CustomCoroutine<>> _absorbProcess;
   std::optional<CustomCoroutine<>> _finalAbsorbing;
   engine::Ref<GameStatesManager> _statesManager;
+  engine::Subscriptions _subscriptions;
 };
