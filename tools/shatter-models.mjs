@@ -69,6 +69,19 @@ function bounds(parts) {
   return { centre: lo.map((l, i) => round((l + hi[i]) / 2)), size: lo.map((l, i) => round(hi[i] - l)) };
 }
 
+// How far the model reaches from its vertical axis.
+function reach(parts) {
+  let far = 0;
+  for (const part of parts) {
+    const scale = part.scale ?? [1, 1, 1];
+    for (const corner of [-0.5, 0.5].flatMap((x) => [-0.5, 0.5].flatMap((y) => [-0.5, 0.5].map((z) => [x, y, z])))) {
+      const [x, , z] = rotate(part.rotation ?? [0, 0, 0], corner.map((c, i) => c * scale[i]));
+      far = Math.max(far, Math.hypot(x + part.position[0], z + part.position[2]));
+    }
+  }
+  return far;
+}
+
 // Bigger pieces are worth more; the smallest (lights) one point.
 function price(scale) {
   const volume = scale[0] * scale[1] * scale[2];
@@ -119,11 +132,13 @@ function shatter(file, { vehicle, splits, base, paint = {} }) {
       ]
     : [['Pieces', parts]];
   const box = bounds(parts);
+  // An item's clear zone covers its model however it is turned about the vertical.
+  if (!vehicle) behaviour._radius = Math.ceil(reach(parts) * 100) / 100;
   const behaviours = [`:${behaviour.type}`, ':AbsorbableObject', ':BoxCollider'];
   template.components = [
     behaviour,
     { type: 'AbsorbableObject', _fullVersion: 'Full', _shatteredVersion: 'Shattered' },
-    { type: 'BoxCollider', _size: box.size, _center: box.centre, _layer: 'Vehicles' },
+    { type: 'BoxCollider', _isTrigger: true, _size: box.size, _center: box.centre, _layer: 'Vehicles' },
     {
       type: 'AbsorbDetector',
       _absorbable: ':AbsorbableObject',

@@ -17,6 +17,10 @@ void AbsorbDetector::OnCollision(engine::SceneObject& /*other*/) {
   Detect();
 }
 
+void AbsorbDetector::OnTriggerEnter(engine::SceneObject& /*other*/) {
+  Detect();
+}
+
 void AbsorbDetector::Detect() {
   if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
   if (_absorbable) _absorbable->EnableAbsorbability();

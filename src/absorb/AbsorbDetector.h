@@ -1,6 +1,8 @@
 #pragma once
 // The collider on an absorbable object that notices the ray: on contact the object shows its
-// shattered version, its vehicle (if it is one) slows to a stop and every piece is reset.
+// shattered version, its vehicle (if it is one) slows to a stop and every piece is reset. Any
+// contact counts, a trigger's entry as much as a collision: the detector is a trigger, so that
+// nothing bounces off an object's outline.
 //
 // It reacts once per use: its own collider is switched off at the detection, and whatever
 // brings the object into use again (the distance culling) switches it back on. A ray that
@@ -20,6 +22,7 @@ class AbsorbDetector final : public engine::Component {
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnCollision(engine::SceneObject& other) override;
+  void OnTriggerEnter(engine::SceneObject& other) override;
 
  private:
   engine::Ref<AbsorbableObject> _absorbable;

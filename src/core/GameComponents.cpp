@@ -22,6 +22,7 @@
 #include "road/RoadSegment.h"
 #include "road/SpawnersManager.h"
 #include "road/Target.h"
+#include "road/TrafficStop.h"
 #include "road/Vehicle.h"
 #include "road/VehicleSpawner.h"
 #include "ui/ScreenComponents.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents() {
   registry.Register<RoadSegment>("RoadSegment");
   registry.Register<SpawnersManager>("SpawnersManager");
   registry.Register<Target>("Target");
+  registry.Register<TrafficStop>("TrafficStop");
   registry.Register<Vehicle>("Vehicle");
   registry.Register<VehicleSpawner>("VehicleSpawner");
 

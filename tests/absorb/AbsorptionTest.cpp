@@ -86,9 +86,7 @@ class Absorption : public ::testing::Test {
                               rayFields + R"(},
           {"type": "BoxCollider", "enabled": false, "_size": [2, 2, 4], "_center": [0, 0, -20],
            "_layer": "Ray"},
-          {"type": "RigidBody", "_useGravity": false, "_freezePositionX": true,
-           "_freezePositionY": true, "_freezePositionZ": true, "_freezeRotationX": true,
-           "_freezeRotationY": true, "_freezeRotationZ": true}],
+          {"type": "RigidBody", "_isKinematic": true}],
         "children": [{"name": "Container"}, {"name": "Pull Point"},
           {"name": "Wave", "active": false, "components": [{"type": "ParticleEffect"}]}]})" +
                               (objects.empty() ? "" : ", " + objects) + "]}";
