@@ -138,4 +138,24 @@ void BM_ActivateDeactivate(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivateDeactivate)->ArgName("routines_elsewhere")->Arg(0)->Arg(1000);
 
+// Unloading a scene of many top-level objects, each with a component: every one is disabled,
+// gets its destroy hook and is deleted. Its cost must grow with the count, not its square.
+void BM_UnloadScene(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  Engine engine;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < count; ++i) engine.CreateObject("Prop").AddComponent<bench::Idle>();
+    state.ResumeTiming();
+    engine.LoadSceneFromText(R"({"objects": []})", "empty");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_UnloadScene)
+    ->ArgName("objects")
+    ->Arg(25000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 }  // namespace

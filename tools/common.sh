@@ -10,6 +10,9 @@ NATIVE_PACKAGES=(
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
 )
 
+# Packages of the fuzzers (tools/run-fuzzers.sh): clang 14, whose runtime package holds libFuzzer.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 # Packages of the web build and its browser tests.
 WEB_PACKAGES=(emscripten chromium dpkg-dev xz-utils fonttools)
 

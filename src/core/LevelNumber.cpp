@@ -6,7 +6,7 @@
 #include "platform/scene/Fields.h"
 
 void LevelNumber::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_text", _text);
+  fields.Field("_text", _text, engine::Required);
 }
 
 // Without a level manager (a level scene started by itself) the text keeps what it had.

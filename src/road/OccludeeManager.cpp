@@ -9,7 +9,7 @@
 void OccludeeManager::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_forwardRenderDistance", _forwardRenderDistance);
   fields.Field("_backwardRenderDistance", _backwardRenderDistance);
-  fields.Field("_player", _player);
+  fields.Field("_player", _player, engine::Required);
 }
 
 void OccludeeManager::OnCreate() {

@@ -10,7 +10,7 @@
 
 void RoadGenerator::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_levelDuration", _levelDuration);
-  fields.Field("_bossFightSegment", _bossFightSegment);
+  fields.Field("_bossFightSegment", _bossFightSegment, engine::Required);
 }
 
 void RoadGenerator::OnFirstFrame() {
@@ -49,10 +49,6 @@ void RoadGenerator::StartGenerating() {
 
 void RoadGenerator::EnableFinalSegment() {
   const engine::Vec3 position = GetNextSegmentPosition();
-  if (!_bossFightSegment) {
-    engine::Log::Error("RoadGenerator on \"" + Object().Path() + "\": no final segment to place");
-    return;
-  }
   engine::SceneObject& segment = _bossFightSegment->Object();
   segment.SetPosition(position);
   segment.SetParent(&Object());

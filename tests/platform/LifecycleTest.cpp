@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "platform/log/Log.h"
@@ -194,6 +195,124 @@ TEST_F(Lifecycle, FindsComponentsOnTheObjectItsAncestorsAndTheScene) {
   leaf.SetActive(false);
   EXPECT_EQ(engine.FindComponent<Recorder>(), nullptr) << "the scene search skips inactive objects";
   EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &recorder);
+}
+
+TEST_F(Lifecycle, EverySearchSkipsComponentsMarkedForDestruction) {
+  SceneObject& root = engine.CreateObject("Root");
+  SceneObject& leaf = engine.CreateObject("Leaf", &root);
+  auto& doomed = root.AddComponent<test::Marker>();
+  std::vector<test::Marker*> found;
+  const std::pair<const char*, std::function<std::size_t()>> searches[] = {
+      {"GetComponent", [&] { return root.GetComponent<test::Marker>() ? 1u : 0u; }},
+      {"GetComponents",
+       [&] {
+         found.clear();
+         root.GetComponents(found);
+         return found.size();
+       }},
+      {"GetComponentInParent", [&] { return leaf.GetComponentInParent<test::Marker>() ? 1u : 0u; }},
+      {"GetComponentInChildren",
+       [&] { return root.GetComponentInChildren<test::Marker>() ? 1u : 0u; }},
+      {"GetComponentsInChildren",
+       [&] {
+         found.clear();
+         root.GetComponentsInChildren(found);
+         return found.size();
+       }},
+      {"FindComponent", [&] { return engine.FindComponent<test::Marker>() ? 1u : 0u; }},
+      {"FindComponents",
+       [&] {
+         found.clear();
+         engine.FindComponents(found);
+         return found.size();
+       }},
+  };
+  for (const auto& [name, search] : searches) EXPECT_EQ(search(), 1u) << name;
+  engine.Destroy(doomed);
+  for (const auto& [name, search] : searches) EXPECT_EQ(search(), 0u) << name << " after Destroy";
+}
+
+// Loads a scene from one of its hooks, as a menu button or the end of a level does.
+class LoadsFromHook : public Recorder {
+ public:
+  LoadsFromHook(Journal* journal, std::string hook) : Recorder(journal, "loader"), _hook(hook) {}
+  void OnFirstFrame() override { LoadIf("first"); }
+  void OnFrame() override { LoadIf("frame"); }
+  void OnDestroy() override { LoadIf("destroy"); }
+
+ private:
+  void LoadIf(const std::string& hook) {
+    if (hook != _hook) return;
+    Engine& engine = GetEngine();
+    engine.LoadSceneFromText(R"({"objects": [{"name": "Wrong"}]})", "wrong");
+    const bool sound = engine.LoadSceneFromText(
+        R"({"objects": [{"name": "Next", "components": [{"type": "Recorder", "_label": "next"}]}]})",
+        "next");
+    Note(hook + (sound ? " asked" : " refused"));
+  }
+  std::string _hook;
+};
+
+class LoadFromHook : public Lifecycle, public ::testing::WithParamInterface<const char*> {};
+
+// Loading at once would delete the scene, the loader with it, while the frame walks it.
+TEST_P(LoadFromHook, WaitsForTheEndOfTheFrameAndTheLastRequestWins) {
+  SceneObject& holder = engine.CreateObject("Loader");
+  holder.AddComponent<LoadsFromHook>(&journal, GetParam());
+  AddRecorder(engine.CreateObject("Other"), "other");
+  if (std::string(GetParam()) == "destroy") engine.Destroy(holder);
+  journal.clear();
+
+  engine.RunFrame(0.01f);
+  const std::string asked = std::string("loader:") + GetParam() + " asked";
+  EXPECT_TRUE(std::find(journal.begin(), journal.end(), asked) != journal.end()) << asked;
+  EXPECT_EQ(journal.back(), "other:destroy") << "the old scene goes last, at the end of the frame";
+  EXPECT_TRUE(std::find(journal.begin(), journal.end(), "other:frame") != journal.end())
+      << "the frame went on over the old scene";
+  EXPECT_EQ(engine.ActiveScene().Name(), "next");
+  EXPECT_NE(engine.ActiveScene().Find("Next"), nullptr);
+  EXPECT_EQ(engine.ActiveScene().Find("Other"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, LoadFromHook, ::testing::Values("first", "frame", "destroy"));
+
+TEST_F(Lifecycle, TheLoaderSaysWhetherAHookLoadWasSound) {
+  struct BadLoader : Component {
+    bool loaded = true;
+    void OnFrame() override { loaded = GetEngine().LoadSceneFromText("{", "broken"); }
+  };
+  LogCapture log;
+  auto& loader = engine.CreateObject("Loader").AddComponent<BadLoader>();
+  engine.RunFrame(kFrame);
+  EXPECT_FALSE(loader.loaded);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_NE(engine.ActiveScene().Find("Loader"), nullptr) << "the scene stays";
+}
+
+TEST_F(Lifecycle, UnloadingRunsDestroyHooksRootByRootAndUnloadsRootsAddedMeanwhile) {
+  struct AddsARoot : Recorder {
+    using Recorder::Recorder;
+    void OnDestroy() override {
+      Recorder::OnDestroy();
+      AddRecorderTo(GetEngine().CreateObject("Late"));
+    }
+    void AddRecorderTo(SceneObject& object) { object.AddComponent<Recorder>(_journal, "late"); }
+  };
+  AddRecorder(engine.CreateObject("A"), "a");
+  SceneObject& b = engine.CreateObject("B");
+  b.AddComponent<AddsARoot>(&journal, "b");
+  AddRecorder(engine.CreateObject("B1", &b), "b1");
+  AddRecorder(engine.CreateObject("C"), "c");
+  journal.clear();
+  EXPECT_EQ(engine.ActiveScene().ObjectCount(), 4u);
+
+  ASSERT_TRUE(engine.LoadSceneFromText(R"({"objects": []})", "empty"));
+  EXPECT_EQ(journal, (Journal{"a:disable", "a:destroy", "b:disable", "b1:disable", "b:destroy",
+                              "late:create", "late:enable", "b1:destroy", "c:disable", "c:destroy",
+                              "late:disable", "late:destroy"}));
+  EXPECT_TRUE(engine.ActiveScene().Roots().empty());
+  EXPECT_EQ(engine.ActiveScene().ObjectCount(), 0u);
+  EXPECT_EQ(engine.ComponentCount(), 0u);
 }
 
 TEST_F(Lifecycle, AbsurdFrameTimesAreReportedAndClamped) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -127,6 +129,14 @@ TEST_F(PreferencesTest, BadFileIsReportedSetAsideAndStartsEmpty) {
       {"too small", "{\"coins\": -2147483649}", "is -2147483649, not a 32-bit integer"},
       {"bad value after good", "{\"best\": 5, \"music\": true}", "key \"music\" is true"},
       {"empty", "", "is empty"},
+      {"number beyond double range", "{\"CurrentLevel\": 1e400}", "a number beyond range at byte"},
+      // Deep enough to overflow the stack of anything that reads or shows it recursively.
+      {"deeply nested value",
+       "{\"coins\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+       "key \"coins\" is an array, not a 32-bit integer"},
+      {"over the size cap",
+       "{\"coins\": 1" + std::string(FilePreferences::kMaxFileBytes, ' ') + "}",
+       "is larger than 1048576 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,6 +153,7 @@ TEST_F(PreferencesTest, BadFileIsReportedSetAsideAndStartsEmpty) {
     EXPECT_EQ(ReadBytes(copy), c.bytes);
     // The next save starts a fresh file and leaves the kept copy alone.
     preferences.SetInt("coins", 9);
+    preferences.Flush();
     EXPECT_EQ(FilePreferences(_file).GetInt("coins"), 9);
     EXPECT_EQ(ReadBytes(copy), c.bytes);
     fs::remove(copy);
@@ -150,50 +161,151 @@ TEST_F(PreferencesTest, BadFileIsReportedSetAsideAndStartsEmpty) {
   }
 }
 
-TEST_F(PreferencesTest, EveryBadFileIsKept) {
-  WriteBytes(_file, "first");
-  FilePreferences first(_file);
-  WriteBytes(_file, "second");
-  FilePreferences second(_file);
-  EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt"), "first");
-  EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt.2"), "second");
+TEST_F(PreferencesTest, TheNewestFiveBadFilesAreKept) {
+  for (int run = 1; run <= 7; ++run) {
+    WriteBytes(_file, "bad " + std::to_string(run));
+    FilePreferences preferences(_file);
+  }
+  EXPECT_TRUE(_log.Contains(LogLevel::Error, "the newest 5 bad files are kept"));
+  EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt"), "bad 7");
+  for (int age = 2; age <= 5; ++age) {
+    EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt." + std::to_string(age)),
+              "bad " + std::to_string(8 - age));
+  }
+  EXPECT_EQ(FolderEntries(_folder).size(), 5u);
 }
 
-TEST_F(PreferencesTest, BadFileThatCannotBeMovedAsideIsNeverOverwritten) {
-  // Every name for a kept copy is taken, the last by a folder that the file cannot replace.
-  WriteBytes(fs::path(_file) += ".corrupt", "");
-  for (int copy = 2; copy < 100; ++copy) {
-    WriteBytes(fs::path(_file) += ".corrupt." + std::to_string(copy), "");
-  }
-  fs::create_directories(fs::path(_file) += ".corrupt.100/inside");
+TEST_F(PreferencesTest, BadFileThatCannotBeKeptAsideIsNeverOverwritten) {
+  // The oldest kept copy is a folder with something in it, which ageing the copies cannot drop.
+  const fs::path oldest = fs::path(_file) += ".corrupt.5";
+  fs::create_directories(oldest / "inside");
+  WriteBytes(fs::path(_file) += ".corrupt", "kept");
   WriteBytes(_file, "[]");
   FilePreferences preferences(_file);
   EXPECT_EQ(_log.Count(LogLevel::Error), 1);
-  EXPECT_TRUE(_log.Contains(LogLevel::Error, "saving nothing"));
+  EXPECT_TRUE(_log.Contains(LogLevel::Error, "saving nothing, since it cannot be kept aside"));
   preferences.SetInt("coins", 5);
+  preferences.Flush();
   EXPECT_EQ(preferences.GetInt("coins"), 5);
   EXPECT_EQ(ReadBytes(_file), "[]");
+  EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt"), "kept");
+  EXPECT_TRUE(fs::exists(oldest / "inside"));
 }
 
-TEST_F(PreferencesTest, UnreadableFileIsReportedAndSetAside) {
-  fs::create_directory(_file);  // a folder where the file should be cannot be read as one
+TEST_F(PreferencesTest, WhatIsNoRegularFileIsSetAsideWithoutReadingIt) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+    const char* problem;
+  };
+  // A FIFO would block a plain open, and /dev/zero never ends.
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+       "is not a regular file"},
+      {"link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+       "is not a regular file"},
+      {"folder", [](const fs::path& file) { fs::create_directories(file / "inside"); },
+       "is a folder, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    _log.Clear();
+    c.make(_file);
+    FilePreferences preferences(_file);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, c.problem));
+    const fs::path copy = fs::path(_file) += ".corrupt";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(copy)));
+    preferences.SetInt("coins", 2);
+    preferences.Flush();
+    EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(FilePreferences(_file).GetInt("coins"), 2);
+    fs::remove_all(copy);
+    fs::remove(_file);
+  }
+}
+
+namespace {
+
+// Runs as another user where the test runs as root, to whom permission bits deny nothing.
+class ScopedUnprivileged {
+ public:
+  ScopedUnprivileged() : _wasRoot(::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (_wasRoot) {
+      EXPECT_EQ(::seteuid(kNobody), 0);
+    }
+  }
+  ~ScopedUnprivileged() {
+    if (_wasRoot) {
+      EXPECT_EQ(::seteuid(0), 0);
+    }
+  }
+  ScopedUnprivileged(const ScopedUnprivileged&) = delete;
+  ScopedUnprivileged& operator=(const ScopedUnprivileged&) = delete;
+
+ private:
+  bool _wasRoot;
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, FileThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
+  const std::string progress = "{\"CurrentLevel\": 7}";
+  WriteBytes(_file, progress);
+  fs::permissions(_file, fs::perms::none);
+  // Anyone could move the file aside or replace it: only the game's own care stops that.
+  fs::permissions(_folder, fs::perms::all);
+  {
+    ScopedUnprivileged unprivileged;
+    FilePreferences preferences(_file);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "cannot be read: Permission denied"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "the file is left as it is"));
+    EXPECT_FALSE(preferences.HasKey("CurrentLevel"));
+    preferences.SetInt("CurrentLevel", 1);  // play goes on in memory
+    preferences.Flush();
+    EXPECT_EQ(preferences.GetInt("CurrentLevel"), 1);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+  }
+  EXPECT_EQ(FolderEntries(_folder), std::set<std::string>{"preferences.json"});
+  fs::permissions(_file, fs::perms::owner_read);
+  EXPECT_EQ(ReadBytes(_file), progress);
+}
+
+TEST_F(PreferencesTest, TemporaryFilesLeftByAKilledSaveAreRemoved) {
+  WriteBytes(_file, "{\"coins\": 4}");
+  const std::set<std::string> notOurs = {
+      "preferences.json",         "preferences.json.tmp-short",  "preferences.json.tmp-ab.def",
+      "other.json.tmp-Ab12Cd",    "preferences.json.tmp-Dir123",  // a folder
+      "preferences.json.corrupt",
+  };
+  for (const std::string& name : notOurs) {
+    if (name.ends_with("Dir123")) {
+      fs::create_directory(_folder / name);
+    } else if (name != "preferences.json") {
+      WriteBytes(_folder / name, "x");
+    }
+  }
+  WriteBytes(_folder / "preferences.json.tmp-Ab12Cd", "{\"coi");
+  WriteBytes(_folder / "preferences.json.tmp-000000", "");
   FilePreferences preferences(_file);
-  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
-  EXPECT_TRUE(_log.Contains(LogLevel::Error, _file.string() + "\": cannot be read: "));
-  EXPECT_TRUE(fs::is_directory(fs::path(_file) += ".corrupt"));
-  preferences.SetInt("coins", 2);
-  EXPECT_EQ(_log.Count(LogLevel::Error), 1);
-  EXPECT_EQ(FilePreferences(_file).GetInt("coins"), 2);
+  EXPECT_EQ(preferences.GetInt("coins"), 4);
+  EXPECT_EQ(_log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(_log.Contains(LogLevel::Info, "removed 2 temporary file(s)"));
+  EXPECT_EQ(FolderEntries(_folder), notOurs);
 }
 
 TEST_F(PreferencesTest, SavingReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
   FilePreferences preferences(_file);
   preferences.SetInt("a", 1);
+  preferences.Flush();
   const std::string before = ReadBytes(_file);
   // A reader that opened the file before a save still sees the complete old file: the save put
   // a new file in its place instead of rewriting this one.
   std::ifstream earlyReader(_file, std::ios::binary);
   for (int i = 0; i < 20; ++i) preferences.SetInt("key" + std::to_string(i), i);
+  preferences.Flush();
   std::string seenByEarlyReader{std::istreambuf_iterator<char>(earlyReader),
                                 std::istreambuf_iterator<char>()};
   EXPECT_EQ(seenByEarlyReader, before);
@@ -212,6 +324,7 @@ TEST_F(PreferencesTest, FailedSaveIsReportedAndKeepsTheValue) {
   FilePreferences preferences(file);
   EXPECT_TRUE(_log.Entries().empty());
   preferences.SetInt("coins", 5);
+  preferences.Flush();
   EXPECT_EQ(_log.Count(LogLevel::Error), 1);
   EXPECT_TRUE(_log.Contains(LogLevel::Error, "preferences file \"" + file.string() + "\""));
   EXPECT_TRUE(_log.Contains(LogLevel::Error, "cannot create folder"));
@@ -224,6 +337,7 @@ TEST_F(PreferencesTest, FailedReplaceRemovesItsTemporaryFile) {
   // Something else took the file's place after it was loaded; the save cannot rename onto it.
   fs::create_directories(_file / "inside");
   preferences.SetInt("coins", 5);
+  preferences.Flush();
   EXPECT_EQ(_log.Count(LogLevel::Error), 1);
   EXPECT_TRUE(_log.Contains(LogLevel::Error, "cannot move"));
   EXPECT_EQ(preferences.GetInt("coins"), 5);
@@ -234,6 +348,7 @@ TEST_F(PreferencesTest, KeyThatIsNotUtf8IsReportedAndIgnored) {
   FilePreferences preferences(_file);
   preferences.SetInt("good", 1);
   preferences.SetInt("bad\xff", 2);
+  preferences.Flush();
   EXPECT_EQ(_log.Count(LogLevel::Error), 1);
   EXPECT_TRUE(_log.Contains(LogLevel::Error, "is not valid UTF-8"));
   EXPECT_FALSE(preferences.HasKey("bad\xff"));

@@ -1,3 +1,6 @@
+#include <filesystem>
+
+#include "platform/io/SceneLoader.h"
 #include "platform/log/Log.h"
 #include "support/DataFolder.h"
 #include "support/Journal.h"
@@ -157,6 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
             "OverrideOfAMissingObject",
             R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": "Roof", "component": "Marker", "fields": {}}]}]})",
             "object \"Car/Roof\": the template has no such object"},
+        BadFile{"NumberBeyondDouble", "[1e400]", "scenes/bad.json: malformed JSON"},
+        BadFile{
+            "MaxParticlesOutOfBounds",
+            R"({"objects": [{"name": "A", "components": [{"type": "ParticleEffect", "_maxParticles": 0}]}]})",
+            "field \"_maxParticles\": expected a whole number from 1 to 10000"},
+        BadFile{
+            "OverrideObjectNotText",
+            R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": [], "component": "Marker", "fields": {}}]}]})",
+            "an override is {\"object\": path"},
         BadFile{
             "OverrideWithABadField",
             R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": "Body/Wheel", "component": "Marker", "fields": {"_value": true}}]}]})",
@@ -170,8 +182,117 @@ TEST_F(SceneFiles, ATemplateThatContainsItselfIsRejected) {
   LogCapture log;
   EXPECT_FALSE(engine.LoadSceneFromText(
       R"({"objects": [{"template": "scenes/templates/loop.json"}]})", "x"));
-  EXPECT_TRUE(
-      log.Contains(LogLevel::Error, "scenes/templates/loop.json: the template contains itself"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error,
+      "scenes/templates/loop.json: object \"Loop/Loop\": the template contains itself"));
+}
+
+// The regression inputs kept for the fuzzer, each a whole scene (see tests/data/bad/README.md).
+struct RegressionInput {
+  const char* entry;
+  const char* message;
+};
+
+void PrintTo(const RegressionInput& input, std::ostream* out) {
+  *out << input.entry;
+}
+
+class RegressionInputs : public ::testing::TestWithParam<RegressionInput> {};
+
+TEST_P(RegressionInputs, AreRejectedWithAClearError) {
+  test::RegisterTestComponents();
+  const std::filesystem::path bad = std::filesystem::path(GAME_DATA_DIR) / "tests/data/bad/scenes";
+  const std::filesystem::path entry = bad / GetParam().entry;
+  const bool folder = std::filesystem::is_directory(entry);
+  const std::filesystem::path dataDir = folder ? entry : bad;
+  const std::string file = folder ? "scene.json" : GetParam().entry;
+  std::string text;
+  std::string error;
+  ASSERT_TRUE(ReadDataFile(dataDir, file, text, error)) << error;
+  TemplateLibrary templates(dataDir);
+  const SceneBuild build = BuildScene(text, file, templates);
+  EXPECT_TRUE(build.roots.empty());
+  EXPECT_NE(build.error.find(GetParam().message), std::string::npos) << build.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RegressionInputs,
+    ::testing::Values(
+        RegressionInput{"number_beyond_double.json",
+                        "number_beyond_double.json: malformed JSON: [json.exception.out_of_range"},
+        RegressionInput{"position_beyond_float.json",
+                        "position_beyond_float.json: object \"Far\": \"position\" must be an array "
+                        "of 3 numbers within range"},
+        RegressionInput{"max_particles_too_many.json",
+                        "field \"_maxParticles\": expected a whole number from 1 to 10000"},
+        RegressionInput{"culling_without_player.json",
+                        "object \"Road/Culling\": component \"OccludeeManager\": field "
+                        "\"_player\": a required reference is unset"},
+        RegressionInput{"deep_children.json", "arrays and objects nest deeper than 512 levels"},
+        RegressionInput{"override_grows_list", "object \"Broken\""},
+        RegressionInput{"override_object_not_text", "an override is {\"object\": path"},
+        RegressionInput{"pool_copies_itself",
+                        "scene.json: object \"Pool\": component \"EffectsPool\": field "
+                        "\"_template\": copies of the template are made during play, so it must "
+                        "be complete by itself: templates/effect.json"},
+        RegressionInput{"copies_explode",
+                        "the file makes more than 100000 objects (in templates templates/t1.json "
+                        "> templates/t2.json > templates/t3.json > templates/t4.json > "
+                        "templates/t5.json > templates/t6.json > templates/t7.json > "
+                        "templates/t8.json > templates/t9.json)"}),
+    [](const ::testing::TestParamInfo<RegressionInput>& info) {
+      std::string name = std::filesystem::path(info.param.entry).stem().string();
+      std::erase(name, '_');
+      return name;
+    });
+
+// Chains of templates, each holding the next, written into the data folder.
+void WriteChain(const test::DataFolder& data, int length, const std::string& extra = "") {
+  for (int i = 0; i < length; ++i) {
+    const std::string next = "scenes/chain/" + std::to_string(i + 1) + ".json";
+    data.Write("scenes/chain/" + std::to_string(i) + ".json",
+               R"({"name": "T)" + std::to_string(i) + "\"" + extra +
+                   (i + 1 < length ? R"(, "children": [{"template": ")" + next + "\"}]" : "") +
+                   "}");
+  }
+}
+
+TEST_F(SceneFiles, NestingIsBoundedInObjectsAndTemplates) {
+  const auto nested = [](int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+  };
+  LogCapture log;
+  EXPECT_TRUE(engine.LoadSceneFromText(nested(kMaxObjectDepth), "scenes/deep.json"));
+  EXPECT_FALSE(engine.LoadSceneFromText(nested(kMaxObjectDepth + 1), "scenes/deep.json"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "objects nest deeper than 128 levels"));
+
+  WriteChain(data, kMaxObjectDepth + 10);
+  log.Clear();
+  EXPECT_FALSE(
+      engine.LoadSceneFromText(R"({"objects": [{"template": "scenes/chain/0.json"}]})", "x"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "scenes/chain/128.json: object \"T0/T1/T2/"));
+  EXPECT_TRUE(log.Contains(
+      LogLevel::Error,
+      "/T128\": objects nest deeper than 128 levels (in templates scenes/chain/0.json > "
+      "scenes/chain/1.json > scenes/chain/2.json > scenes/chain/3.json > ... 121 more > "
+      "scenes/chain/125.json > scenes/chain/126.json > scenes/chain/127.json > "
+      "scenes/chain/128.json)"));
+}
+
+TEST_F(SceneFiles, ATemplateChainIsCheckedOnceWithTheSceneThatUsesIt) {
+  // A chain within the depth limit whose last template needs the scene's override.
+  WriteChain(data, 100, R"(, "components": [{"type": "Marker"}])");
+  data.Write("scenes/chain/100.json", R"({"name": "End", "components": [{"type": "Marker"}]})");
+  ASSERT_TRUE(engine.LoadSceneFromText(
+      R"({"objects": [{"template": "scenes/chain/0.json", "overrides": [
+          {"object": "T1/T2", "component": "Marker", "fields": {"_value": 2}}]}]})",
+      "x"));
+  SceneObject& root = *engine.ActiveScene().Find("T0");
+  EXPECT_EQ(root.Find("T1/T2")->GetComponent<test::Marker>()->_value, 2.0f);
+  EXPECT_EQ(engine.ComponentCount(), 100u);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<Preferences> preferences
 }
 
 Engine::~Engine() {
+  const HookScope hooks(*this);
   UnloadScene(*_activeScene);
   UnloadScene(*_persistentScene);
   _scheduler.StopAll();
@@ -48,8 +49,12 @@ void Engine::RunFrame(float frameTime) {
     frameTime = 0.0f;
   }
   frameTime = std::min(frameTime, _time.MaxFrameTime());
+  const HookScope hooks(*this);
   _time.BeginFrame(frameTime);
 
+  // What became enabled since the last frame is ready before the pointer reaches it: a tap in
+  // the first frame of a scene finds its handlers set up.
+  RunFirstFrameHooks();
   for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput(*this);
 
   // A step is taken when the time owed reaches a step, give or take rounding: sixty frames of
@@ -76,9 +81,11 @@ void Engine::RunFrame(float frameTime) {
   for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender(*this);
 
   ProcessDestroyQueue();
-  if (_requestedScene >= 0) {
-    const int index = std::exchange(_requestedScene, -1);
-    if (!LoadSceneNow(index)) _failedSceneLoad = index;
+  // Loads asked for by the new scene's own hooks wait for the end of the next frame.
+  if (_pendingLoad) {
+    PendingLoad load = std::move(*_pendingLoad);
+    _pendingLoad.reset();
+    ReplaceActiveScene(std::move(load.build), load.name, load.index);
   }
   CompactComponents();
 }
@@ -119,9 +126,8 @@ void Engine::RunFirstFrameHooks() {
 // Lifecycle
 
 void Engine::AdoptComponent(Component& component) {
-  component._listIndex = _components.size();
-  _components.push_back(&component);
-  ++_liveComponents;
+  const HookScope hooks(*this);
+  Register(component);
   if (!component.Object().ActiveInHierarchy()) return;
   component._created = true;
   component.OnCreate();
@@ -130,6 +136,7 @@ void Engine::AdoptComponent(Component& component) {
 
 void Engine::ComponentEnabledChanged(Component& component) {
   if (!component.Object().IsLive()) return;
+  const HookScope hooks(*this);
   if (component._enabled) {
     EnableComponent(component);
   } else {
@@ -158,7 +165,9 @@ void Engine::RefreshActivation(SceneObject& object) {
   const bool parentActive = object._parent == nullptr || object._parent->_activeInHierarchy;
   const bool shouldBeActive = object._activeSelf && parentActive;
   if (shouldBeActive == object._activeInHierarchy) return;
+  const HookScope hooks(*this);
   if (shouldBeActive) {
+    if (IsUnloaded(object)) return;  // its destroy hooks have run
     Activate(object);
   } else {
     Deactivate(object);
@@ -201,12 +210,15 @@ void Engine::Deactivate(SceneObject& object) {
 // Registered objects count as inactive until their activation runs the hooks.
 void Engine::RegisterSubtree(SceneObject& object) {
   object._activeInHierarchy = false;
-  for (const auto& component : object._components) {
-    component->_listIndex = _components.size();
-    _components.push_back(component.get());
-    ++_liveComponents;
-  }
+  for (const auto& component : object._components) Register(*component);
   for (const auto& child : object._children) RegisterSubtree(*child);
+}
+
+void Engine::Register(Component& component) {
+  component._listIndex = _components.size();
+  component._creationOrder = ++_creationCount;
+  _components.push_back(&component);
+  ++_liveComponents;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,7 +230,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   if (parent != nullptr) {
     parent->AddChild(std::move(object));
   } else {
-    created._scene = _activeScene.get();
+    created.SetSceneRecursive(_activeScene.get());
     _activeScene->_roots.push_back(std::move(object));
   }
   return created;
@@ -243,6 +255,7 @@ SceneObject* Engine::Instantiate(const TemplateAsset& asset, SceneObject* parent
 }
 
 void Engine::AdoptSubtree(SceneObject& root) {
+  const HookScope hooks(*this);
   // Hooks wait until the whole subtree is registered, as after a scene load.
   const bool active = root._activeSelf;
   root._activeSelf = false;
@@ -342,65 +355,75 @@ void Engine::MarkSurvivesLoads(SceneObject& object) {
 // Scenes
 
 bool Engine::LoadSceneList() {
-  std::string text;
+  std::vector<std::string> files;
   std::string error;
-  const std::string file = "scenes/scenes.json";
-  if (!ReadDataFile(_settings.dataDir, file, text, error)) {
+  if (!ReadSceneList(_settings.dataDir, files, error)) {
     Log::Error(error);
     return false;
-  }
-  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-  if (list.is_discarded() || !list.is_object() || !list.contains("scenes") ||
-      !list["scenes"].is_array() || list["scenes"].empty()) {
-    Log::Error(file + ": expected {\"scenes\": [\"boot.json\", ...]} with at least one scene");
-    return false;
-  }
-  std::vector<std::string> files;
-  for (const auto& entry : list["scenes"]) {
-    if (!entry.is_string()) {
-      Log::Error(file + ": every scene is a file name in scenes/");
-      return false;
-    }
-    files.push_back("scenes/" + entry.get<std::string>());
   }
   _sceneFiles = std::move(files);
   return true;
 }
 
 void Engine::LoadScene(int index) {
-  if (index < 0 || index >= SceneCount()) {
-    Log::Error("LoadScene(" + std::to_string(index) + "): the scene list has " +
-               std::to_string(SceneCount()) + " scenes");
+  std::string file;
+  SceneBuild build;
+  if (!ReadScene(index, file, build)) {
+    _failedSceneLoad = index;
     return;
   }
-  _requestedScene = index;
+  _pendingLoad = PendingLoad{std::move(build), file, index};
 }
 
 bool Engine::LoadSceneNow(int index) {
+  std::string file;
+  SceneBuild build;
+  return ReadScene(index, file, build) && Load(std::move(build), file, index);
+}
+
+bool Engine::LoadSceneFromText(const std::string& json, const std::string& name) {
+  SceneBuild build = BuildScene(json, name, _templates);
+  if (!build.error.empty()) {
+    Log::Error(build.error + " (the scene was not loaded)");
+    return false;
+  }
+  return Load(std::move(build), name, -1);
+}
+
+// Reads and builds the scene, detached; false, with the error logged, for a bad file.
+bool Engine::ReadScene(int index, std::string& file, SceneBuild& build) {
   if (index < 0 || index >= SceneCount()) {
     Log::Error("LoadScene(" + std::to_string(index) + "): the scene list has " +
                std::to_string(SceneCount()) + " scenes");
     return false;
   }
-  const std::string& file = _sceneFiles[static_cast<std::size_t>(index)];
+  file = _sceneFiles[static_cast<std::size_t>(index)];
   std::string text;
   std::string error;
   if (!ReadDataFile(_settings.dataDir, file, text, error)) {
     Log::Error(error);
     return false;
   }
-  return ReplaceActiveScene(BuildScene(text, file, _templates), file, index);
-}
-
-bool Engine::LoadSceneFromText(const std::string& json, const std::string& name) {
-  return ReplaceActiveScene(BuildScene(json, name, _templates), name, -1);
-}
-
-bool Engine::ReplaceActiveScene(SceneBuild build, const std::string& name, int index) {
+  build = BuildScene(text, file, _templates);
   if (!build.error.empty()) {
     Log::Error(build.error + " (the scene was not loaded)");
     return false;
   }
+  return true;
+}
+
+// A sound scene replaces the active one at once, or at the end of the frame when hooks are
+// running: they may be walking the very objects and component list a load replaces.
+bool Engine::Load(SceneBuild build, const std::string& name, int index) {
+  if (_hookDepth > 0) {
+    _pendingLoad = PendingLoad{std::move(build), name, index};
+    return true;
+  }
+  return ReplaceActiveScene(std::move(build), name, index);
+}
+
+bool Engine::ReplaceActiveScene(SceneBuild build, const std::string& name, int index) {
+  const HookScope hooks(*this);
   UnloadScene(*_activeScene);
   ProcessDestroyQueue();
   CompactComponents();
@@ -427,8 +450,28 @@ bool Engine::ReplaceActiveScene(SceneBuild build, const std::string& name, int i
   return true;
 }
 
+// Every root gets its disable and destroy hooks, front to back, and then all are deleted at
+// once: taking roots out one by one from the front would make unloading quadratic. Hooks may
+// add, move or take away roots meanwhile, so the walk repeats until it finds none unvisited.
 void Engine::UnloadScene(Scene& scene) {
-  while (!scene._roots.empty()) DestroyNow(*scene._roots.front());
+  for (bool visitedAll = false; !visitedAll;) {
+    visitedAll = true;
+    for (std::size_t i = 0; i < scene._roots.size(); ++i) {
+      SceneObject& root = *scene._roots[i];
+      if (root._unloaded) continue;
+      visitedAll = false;
+      root._unloaded = true;
+      if (root._activeInHierarchy) Deactivate(root);
+      RunDestroyHooks(root);
+    }
+  }
+  scene._roots.clear();
+}
+
+bool Engine::IsUnloaded(const SceneObject& object) {
+  const SceneObject* root = &object;
+  while (root->_parent != nullptr) root = root->_parent;
+  return root->_unloaded;
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // runs the frame.
 //
 // One frame, in order:
-//   1. input (set by the front end before RunFrame), systems' input hooks (pointer routing);
+//   1. input (set by the front end before RunFrame): first the first-frame hooks of components
+//      enabled since the last frame (a scene loaded at its end, say), so that everything shown
+//      is ready for the pointer; then the systems' input hooks (pointer routing);
 //   2. physics steps while the accumulated time allows: first-frame hooks, every enabled
 //      component's OnPhysicsStep, the systems' simulation (contacts and their hooks), then the
 //      routines waiting for the physics step;
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,7 +93,8 @@ class Engine {
   // unloaded.
   void MarkSurvivesLoads(SceneObject& object);
 
-  // The first live component of the type on an active object, in creation order.
+  // The first component of the type on an active object, in creation order; like every
+  // search, it skips components and objects marked for destruction.
   template <class T>
   T* FindComponent() const {
     for (Component* component : _components) {
@@ -117,15 +121,40 @@ class Engine {
   void SetSceneList(std::vector<std::string> files) { _sceneFiles = std::move(files); }
   int SceneCount() const { return static_cast<int>(_sceneFiles.size()); }
   int ActiveSceneIndex() const { return _activeScene->BuildIndex(); }
-  // Loads the scene at the end of the frame; the last request of a frame wins.
+  // Loads the scene at the end of the frame; the last request of a frame wins. The file is
+  // read and checked at once: a bad one is reported, and the current scene and any earlier
+  // request stand.
   void LoadScene(int index);
-  // Loads at once (front ends, tests). On a bad file the current scene stays and false is
-  // returned; the error is logged.
+  // Outside a frame (front ends at start-up, tests) these load at once; inside one (from a
+  // hook) they wait for the end of the frame as LoadScene does, since the frame is walking the
+  // scene they would replace. Either way they return whether the file was sound; on a bad
+  // file the current scene stays and the error is logged.
   bool LoadSceneNow(int index);
-  // The index of the last scene a requested load could not load (the reason was logged), or
-  // -1: the game cannot go on, and the front end says so.
+  // The index of the last scene that LoadScene could not load (the reason was logged), or -1:
+  // the game cannot go on, and the front end says so.
   int FailedSceneLoad() const { return _failedSceneLoad; }
   bool LoadSceneFromText(const std::string& json, const std::string& name);
+
+ private:
+  friend class Component;
+  friend class SceneObject;
+
+  // While the engine runs hooks (a frame, a scene load, activation), a load waits.
+  class HookScope {
+   public:
+    explicit HookScope(Engine& engine) : _engine(engine) { ++_engine._hookDepth; }
+    ~HookScope() { --_engine._hookDepth; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+   private:
+    Engine& _engine;
+  };
+  struct PendingLoad {
+    SceneBuild build;
+    std::string name;
+    int index = -1;
+  };
 
   // Lifecycle, for SceneObject and Component.
   void RefreshActivation(SceneObject& object);
@@ -134,7 +163,6 @@ class Engine {
   void AdoptComponent(Component& component);
   void ComponentEnabledChanged(Component& component);
 
- private:
   void RunFirstFrameHooks();
   void RunPhysicsStep();
   void Activate(SceneObject& object);
@@ -142,14 +170,18 @@ class Engine {
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
   void RegisterSubtree(SceneObject& object);
+  void Register(Component& component);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
   void RunDestroyHooks(SceneObject& object);
   void UnregisterComponent(Component& component);
   void ProcessDestroyQueue();
   void CompactComponents();
+  bool ReadScene(int index, std::string& file, SceneBuild& build);
+  bool Load(SceneBuild build, const std::string& name, int index);
   bool ReplaceActiveScene(SceneBuild build, const std::string& name, int index);
   void UnloadScene(Scene& scene);
+  static bool IsUnloaded(const SceneObject& object);
 
   EngineSettings _settings;
   Time _time;
@@ -163,11 +195,13 @@ class Engine {
   std::unique_ptr<Scene> _activeScene;
   std::unique_ptr<Scene> _persistentScene;
   std::vector<std::string> _sceneFiles;
-  int _requestedScene = -1;
+  std::optional<PendingLoad> _pendingLoad;
+  int _hookDepth = 0;
   int _failedSceneLoad = -1;
 
   std::vector<Component*> _components;  // creation order; destroyed ones read nullptr
   std::size_t _liveComponents = 0;
+  std::uint64_t _creationCount = 0;
   bool _componentsHaveGaps = false;
   std::vector<Ref<Component>> _firstFramePending;
   std::vector<Ref<SceneObject>> _destroyObjects;

@@ -5,6 +5,9 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -12,6 +15,15 @@
 namespace engine {
 
 using nlohmann::json;
+
+struct TemplateAsset {
+  std::string file;  // path in the data folder, for messages
+  json description;
+  // What the loader learnt of it: whether one copy made by itself passed every check, or why
+  // one failed. The library hands assets out as const; this is bookkeeping, not content.
+  mutable bool complete = false;
+  mutable std::string incompleteError;
+};
 
 namespace {
 
@@ -45,6 +57,39 @@ std::string ChildPath(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
+struct JsonTooDeep {};
+
+// Any fault of the text (syntax, a number beyond double range, nesting past the limit) becomes
+// a LoadError naming the file.
+json ParseJson(const std::string& text, const std::string& file) {
+  try {
+    // The parser reports the depth of every array or object it opens; refusing early keeps
+    // everything that walks the document later within bounds.
+    return json::parse(text, [](int depth, json::parse_event_t event, json&) {
+      if ((event == json::parse_event_t::object_start ||
+           event == json::parse_event_t::array_start) &&
+          depth >= kMaxJsonDepth) {
+        throw JsonTooDeep{};
+      }
+      return true;
+    });
+  } catch (const JsonTooDeep&) {
+    throw LoadError{file + ": arrays and objects nest deeper than " +
+                    std::to_string(kMaxJsonDepth) + " levels"};
+  } catch (const json::exception& fault) {
+    throw LoadError{file + ": malformed JSON: " + fault.what()};
+  }
+}
+
+// A JSON number as a float; false for anything else or a number beyond float range.
+bool ToFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  const double number = v.get<double>();
+  if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(number);
+  return true;
+}
+
 bool IsSafeDataPath(const std::string& file) {
   const std::filesystem::path path(file);
   if (file.empty() || path.is_absolute()) return false;
@@ -56,7 +101,7 @@ bool IsSafeDataPath(const std::string& file) {
 
 // A reference waiting for the whole build to exist before it is resolved.
 struct PendingRef {
-  ObjectId* slot;
+  ObjectId* slot;  // nullptr once a later value of the field (an override) replaced it
   std::string path;
   SceneObject* base;  // resolve below this object; nullptr: from the scene's roots
   RefTarget target;
@@ -79,15 +124,16 @@ class JsonFieldReader final : public FieldVisitor {
     }
   }
   void Field(const char* name, std::int32_t& value) override {
+    if (const json* v = Take(name)) value = WholeNumber(name, *v);
+  }
+  void Field(const char* name, std::int32_t& value, Range range) override {
     if (const json* v = Take(name)) {
-      if (!v->is_number_integer()) Fail(name, "expected a whole number");
-      const auto wide = v->get<std::int64_t>();
-      if (wide < std::numeric_limits<std::int32_t>::min() ||
-          wide > std::numeric_limits<std::int32_t>::max() ||
-          (v->is_number_unsigned() && v->get<std::uint64_t>() > 0x7fffffffu)) {
-        Fail(name, "the number does not fit a 32-bit integer");
+      const std::int32_t number = WholeNumber(name, *v);
+      if (number < range.min || number > range.max) {
+        Fail(name, "expected a whole number from " + std::to_string(range.min) + " to " +
+                       std::to_string(range.max));
       }
-      value = static_cast<std::int32_t>(wide);
+      value = number;
     }
   }
   void Field(const char* name, float& value) override {
@@ -150,10 +196,11 @@ class JsonFieldReader final : public FieldVisitor {
   }
 
  protected:
-  void RefField(const char* name, ObjectId& value, const RefTarget& target) override;
-  void RefListField(const char* name, RefListAccess& list, const RefTarget& target) override;
-  void TemplateField(const char* name, const TemplateAsset*& value,
-                     const RefTarget& target) override;
+  void RefField(const char* name, ObjectId& value, const RefTarget& target, bool required) override;
+  void RefListField(const char* name, RefListAccess& list, const RefTarget& target,
+                    bool required) override;
+  void TemplateField(const char* name, const TemplateAsset*& value, const RefTarget& target,
+                     bool required) override;
 
  private:
   const json* Take(const char* name) {
@@ -167,13 +214,20 @@ class JsonFieldReader final : public FieldVisitor {
     place.field = field;
     place.Fail(problem);
   }
+  std::int32_t WholeNumber(const char* name, const json& v) const {
+    if (!v.is_number_integer()) Fail(name, "expected a whole number");
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                          : v.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    if (!fits) Fail(name, "the number does not fit a 32-bit integer");
+    return static_cast<std::int32_t>(v.get<std::int64_t>());
+  }
   float Number(const char* name, const json& v) const {
     if (!v.is_number()) Fail(name, "expected a number");
-    const double number = v.get<double>();
-    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) {
-      Fail(name, "the number is out of range");
-    }
-    return static_cast<float>(number);
+    float number = 0;
+    if (!ToFloat(v, number)) Fail(name, "the number is out of range");
+    return number;
   }
   std::vector<float> Numbers(const char* name, const json& v, std::size_t count) const {
     if (!v.is_array() || v.size() != count) {
@@ -210,11 +264,66 @@ class JsonFieldReader final : public FieldVisitor {
   std::set<std::string> _used;
 };
 
+// Reports the first required field that a finished build leaves unset.
+class RequiredFieldCheck final : public FieldVisitor {
+ public:
+  explicit RequiredFieldCheck(Place place) : _place(std::move(place)) {}
+
+  void Field(const char*, bool&) override {}
+  void Field(const char*, std::int32_t&) override {}
+  void Field(const char*, float&) override {}
+  void Field(const char*, std::string&) override {}
+  void Field(const char*, Vec2&) override {}
+  void Field(const char*, Vec3&) override {}
+  void Field(const char*, Vec4&) override {}
+  void Field(const char*, Quat&) override {}
+  void Field(const char*, std::vector<float>&) override {}
+  void Field(const char*, std::vector<Vec3>&) override {}
+  void Field(const char*, std::vector<std::string>&) override {}
+  using FieldVisitor::Field;
+
+ protected:
+  void RefField(const char* name, ObjectId& value, const RefTarget&, bool required) override {
+    if (required && value == ObjectId{}) Fail(name, "a required reference is unset");
+  }
+  void RefListField(const char* name, RefListAccess& list, const RefTarget&,
+                    bool required) override {
+    if (!required) return;
+    if (list.Size() == 0) Fail(name, "a required list of references is empty");
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+      if (list.At(i) == ObjectId{}) {
+        Fail((std::string(name) + "[" + std::to_string(i) + "]").c_str(),
+             "an entry of a required list of references is unset");
+      }
+    }
+  }
+  void TemplateField(const char* name, const TemplateAsset*& value, const RefTarget&,
+                     bool required) override {
+    if (required && value == nullptr) Fail(name, "a required template is not named");
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* field, const std::string& problem) const {
+    Place place = _place;
+    place.field = field;
+    place.Fail(problem);
+  }
+
+  Place _place;
+};
+
+// A template named by a template field: copies of it are made during play, so it must pass
+// every check by itself.
+struct CopiedTemplate {
+  const TemplateAsset* asset;
+  Place namedAt;
+};
+
 // Builds detached objects from descriptions and collects the references to resolve at the end.
 class Builder {
  public:
-  Builder(TemplateLibrary& templates, std::string file)
-      : _templates(templates), _file(std::move(file)) {}
+  Builder(TemplateLibrary& templates, std::string file, std::vector<CopiedTemplate>& copied)
+      : _templates(templates), _file(std::move(file)), _copied(copied) {}
 
   std::vector<std::unique_ptr<SceneObject>> BuildSceneRoots(const json& document) {
     Place place{_file, "", "", ""};
@@ -228,20 +337,32 @@ class Builder {
     }
     std::vector<std::unique_ptr<SceneObject>> roots;
     for (const json& description : *objects) {
-      roots.push_back(BuildObject(description, _file, "", nullptr));
+      roots.push_back(BuildObject(description, _file, "", nullptr, 1));
       _roots.push_back(roots.back().get());
     }
-    ResolveReferences();
+    Finish();
     return roots;
   }
 
   std::unique_ptr<SceneObject> BuildTemplateRoot(const TemplateAsset& asset) {
-    std::unique_ptr<SceneObject> root = BuildInstanceOf(asset, "");
-    ResolveReferences();
+    std::unique_ptr<SceneObject> root = BuildInstanceOf(asset, "", 1);
+    Finish();
     return root;
   }
 
-  void AddPending(PendingRef pending) { _pending.push_back(std::move(pending)); }
+  void AddPending(PendingRef pending) {
+    ForgetPending(pending.slot);
+    _pendingBySlot[pending.slot] = _pending.size();
+    _pending.push_back(std::move(pending));
+  }
+
+  // A field read again (an override) replaces what was read before, and a list may move.
+  void ForgetPending(const ObjectId* slot) {
+    auto it = _pendingBySlot.find(slot);
+    if (it == _pendingBySlot.end()) return;
+    _pending[it->second].slot = nullptr;
+    _pendingBySlot.erase(it);
+  }
 
   const TemplateAsset* Template(const std::string& file, const Place& place) {
     std::string error;
@@ -250,12 +371,17 @@ class Builder {
     return asset;
   }
 
+  void NameCopiedTemplate(const TemplateAsset& asset, const Place& place) {
+    if (!asset.complete) _copied.push_back({&asset, place});
+  }
+
  private:
   // `file` is the file the description comes from; `parentPath` the path of its parent in the
   // scene (for messages); `refBase` the object that references start from (nullptr: the
-  // scene's roots).
+  // scene's roots); `depth` the object's depth in the build, 1 for a root.
   std::unique_ptr<SceneObject> BuildObject(const json& description, const std::string& file,
-                                           const std::string& parentPath, SceneObject* refBase) {
+                                           const std::string& parentPath, SceneObject* refBase,
+                                           int depth) {
     Place place{file, parentPath, "", ""};
     if (!description.is_object()) place.Fail("expected an object description");
     if (auto name = description.find("name"); name != description.end() && name->is_string()) {
@@ -269,12 +395,12 @@ class Builder {
     std::unique_ptr<SceneObject> object;
     if (auto tmpl = description.find("template"); tmpl != description.end()) {
       if (!tmpl->is_string()) place.Fail("\"template\" must be a template file's path");
-      object = BuildInstanceOf(*Template(tmpl->get<std::string>(), place), parentPath);
+      object = BuildInstanceOf(*Template(tmpl->get<std::string>(), place), parentPath, depth);
     } else {
       if (description.contains("overrides")) place.Fail("\"overrides\" needs a \"template\"");
-      object = std::make_unique<SceneObject>();
+      object = NewObject(place, depth);
     }
-    BuildContent(*object, description, file, parentPath, refBase);
+    BuildContent(*object, description, file, parentPath, refBase, depth);
     if (auto overrides = description.find("overrides"); overrides != description.end()) {
       place.objectPath = ChildPath(parentPath, object->Name());
       ApplyOverrides(*object, *overrides, place, refBase);
@@ -284,30 +410,67 @@ class Builder {
 
   // A template's root object; references inside the template start from that root.
   std::unique_ptr<SceneObject> BuildInstanceOf(const TemplateAsset& asset,
-                                               const std::string& parentPath) {
-    Place place{asset.file, "", "", ""};
-    if (std::find(_templateStack.begin(), _templateStack.end(), asset.file) !=
-        _templateStack.end()) {
+                                               const std::string& parentPath, int depth) {
+    Place place{asset.file, parentPath, "", ""};
+    const json& description = asset.description;
+    if (auto name = description.find("name"); name != description.end() && name->is_string()) {
+      place.objectPath = ChildPath(parentPath, name->get<std::string>());
+    }
+    // The depth limit bounds the stack, so this search stays short.
+    if (std::find(_templateStack.begin(), _templateStack.end(), &asset) != _templateStack.end()) {
       place.Fail("the template contains itself");
     }
-    const json& description = asset.description;
     if (!description.is_object()) place.Fail("expected an object description");
     static const std::set<std::string> kKeys = {"name",     "tag",   "active",     "position",
                                                 "rotation", "scale", "components", "children"};
     CheckKeys(description, kKeys, place);
-    _templateStack.push_back(asset.file);
-    auto root = std::make_unique<SceneObject>();
-    BuildContent(*root, description, asset.file, parentPath, root.get());
+    _templateStack.push_back(&asset);
+    std::unique_ptr<SceneObject> root = NewObject(place, depth);
+    BuildContent(*root, description, asset.file, parentPath, root.get(), depth);
     _templateStack.pop_back();
     return root;
   }
 
+  std::unique_ptr<SceneObject> NewObject(const Place& place, int depth) {
+    if (depth > kMaxObjectDepth) {
+      place.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels" +
+                 TemplateChain());
+    }
+    if (++_objectCount > kMaxObjects) {
+      place.Fail("the file makes more than " + std::to_string(kMaxObjects) + " objects" +
+                 TemplateChain());
+    }
+    return std::make_unique<SceneObject>();
+  }
+
+  // " (in templates a.json > b.json)", the instances being built, outermost first; a long
+  // chain shows its ends.
+  std::string TemplateChain() const {
+    constexpr std::size_t kEnds = 4;
+    const std::size_t count = _templateStack.size();
+    if (count == 0) return "";
+    std::string chain = " (in templates ";
+    for (std::size_t i = 0; i < count; ++i) {
+      if (count > 2 * kEnds + 1 && i == kEnds) {
+        chain += " > ... " + std::to_string(count - 2 * kEnds) + " more";
+        i = count - kEnds - 1;
+        continue;
+      }
+      chain += (i > 0 ? " > " : "") + _templateStack[i]->file;
+    }
+    return chain + ")";
+  }
+
   // Name, tag, pose, components and children of a description, onto `object`.
   void BuildContent(SceneObject& object, const json& description, const std::string& file,
-                    const std::string& parentPath, SceneObject* refBase) {
+                    const std::string& parentPath, SceneObject* refBase, int depth) {
     Place place{file, parentPath, "", ""};
-    ApplyObjectKeys(object, description, place);
+    if (auto name = description.find("name"); name != description.end()) {
+      if (!name->is_string()) place.Fail("\"name\" must be a text");
+      object.SetName(name->get<std::string>());
+    }
     place.objectPath = ChildPath(parentPath, object.Name());
+    ApplyObjectKeys(object, description, place);
     if (auto components = description.find("components"); components != description.end()) {
       if (!components->is_array()) place.Fail("\"components\" must be an array");
       for (const json& component : *components) AddComponent(object, component, place, refBase);
@@ -315,7 +478,7 @@ class Builder {
     if (auto children = description.find("children"); children != description.end()) {
       if (!children->is_array()) place.Fail("\"children\" must be an array");
       for (const json& child : *children) {
-        object.AddChild(BuildObject(child, file, place.objectPath, refBase));
+        object.AddChild(BuildObject(child, file, place.objectPath, refBase, depth + 1));
       }
     }
   }
@@ -327,11 +490,8 @@ class Builder {
     }
   }
 
+  // Tag, active flag and pose.
   void ApplyObjectKeys(SceneObject& object, const json& description, const Place& place) {
-    if (auto name = description.find("name"); name != description.end()) {
-      if (!name->is_string()) place.Fail("\"name\" must be a text");
-      object.SetName(name->get<std::string>());
-    }
     if (auto tag = description.find("tag"); tag != description.end()) {
       if (!tag->is_string()) place.Fail("\"tag\" must be a text");
       object.SetTag(tag->get<std::string>());
@@ -343,11 +503,12 @@ class Builder {
     auto vec3 = [&](const char* key, Vec3 fallback) {
       auto it = description.find(key);
       if (it == description.end()) return fallback;
-      if (!it->is_array() || it->size() != 3 ||
-          !std::all_of(it->begin(), it->end(), [](const json& n) { return n.is_number(); })) {
-        place.Fail(Quote(key) + " must be an array of 3 numbers");
+      Vec3 value;
+      if (!it->is_array() || it->size() != 3 || !ToFloat((*it)[0], value.x) ||
+          !ToFloat((*it)[1], value.y) || !ToFloat((*it)[2], value.z)) {
+        place.Fail(Quote(key) + " must be an array of 3 numbers within range");
       }
-      return Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+      return value;
     };
     object.SetLocalPosition(vec3("position", object.LocalPosition()));
     if (description.contains("rotation")) {
@@ -369,6 +530,7 @@ class Builder {
     if (!made.component) place.Fail("unknown component type");
     Component& component =
         object.AttachComponent(std::move(made.component), made.wantsFrame, made.wantsPhysicsStep);
+    _built.push_back({&component, place.file});
     ReadFields(component, description, place, refBase);
   }
 
@@ -392,15 +554,22 @@ class Builder {
     if (!overrides.is_array()) instancePlace.Fail("\"overrides\" must be an array");
     for (const json& entry : overrides) {
       Place place = instancePlace;
-      if (!entry.is_object() || !entry.contains("component") || !entry["component"].is_string() ||
-          !entry.contains("fields") || !entry["fields"].is_object()) {
+      const auto text = [&](const char* key) {
+        auto it = entry.find(key);
+        return it != entry.end() && it->is_string() ? &*it : nullptr;
+      };
+      const json* objectPath = entry.is_object() ? text("object") : nullptr;
+      const json* componentType = entry.is_object() ? text("component") : nullptr;
+      const auto fields = entry.is_object() ? entry.find("fields") : entry.end();
+      if (componentType == nullptr || fields == entry.end() || !fields->is_object() ||
+          (entry.contains("object") && objectPath == nullptr)) {
         place.Fail("an override is {\"object\": path, \"component\": type, \"fields\": {...}}");
       }
-      const std::string path = entry.value("object", std::string());
+      const std::string path = objectPath != nullptr ? objectPath->get<std::string>() : "";
       SceneObject* target = instance.Find(path);
       if (!path.empty()) place.objectPath += "/" + path;
       if (target == nullptr) place.Fail("the template has no such object");
-      place.component = entry["component"].get<std::string>();
+      place.component = componentType->get<std::string>();
       Component* component = nullptr;
       for (const auto& candidate : target->Components()) {
         if (place.component == candidate->TypeName()) {
@@ -409,13 +578,22 @@ class Builder {
         }
       }
       if (component == nullptr) place.Fail("the object has no such component");
-      ReadFields(*component, entry["fields"], place, refBase);
+      ReadFields(*component, *fields, place, refBase);
+    }
+  }
+
+  void Finish() {
+    ResolveReferences();
+    for (const auto& [component, file] : _built) {
+      RequiredFieldCheck check(Place{file, component->Object().Path(), component->TypeName(), ""});
+      component->DescribeFields(check);
     }
   }
 
   // A reference is "path" or, to pick one of several components, "path:ComponentType".
   void ResolveReferences() {
     for (const PendingRef& pending : _pending) {
+      if (pending.slot == nullptr) continue;
       const std::size_t colon = pending.path.find(':');
       const std::string path = pending.path.substr(0, colon);
       const std::string typeName =
@@ -455,18 +633,25 @@ class Builder {
       *pending.slot = match->Id();
     }
     _pending.clear();
+    _pendingBySlot.clear();
   }
 
   TemplateLibrary& _templates;
   std::string _file;
+  std::vector<CopiedTemplate>& _copied;
   std::vector<SceneObject*> _roots;
   std::vector<PendingRef> _pending;
-  std::vector<std::string> _templateStack;
+  std::unordered_map<const ObjectId*, std::size_t> _pendingBySlot;
+  std::vector<const TemplateAsset*> _templateStack;
+  std::vector<std::pair<Component*, std::string>> _built;  // and the file that describes it
+  std::size_t _objectCount = 0;
 };
 
-void JsonFieldReader::RefField(const char* name, ObjectId& value, const RefTarget& target) {
+void JsonFieldReader::RefField(const char* name, ObjectId& value, const RefTarget& target,
+                               bool /*required*/) {
   const json* v = Take(name);
   if (v == nullptr) return;
+  _builder.ForgetPending(&value);
   value = {};
   if (v->is_null()) return;
   if (!v->is_string()) Fail(name, "expected an object's path or null");
@@ -475,10 +660,13 @@ void JsonFieldReader::RefField(const char* name, ObjectId& value, const RefTarge
   _builder.AddPending({&value, v->get<std::string>(), _refBase, target, place});
 }
 
-void JsonFieldReader::RefListField(const char* name, RefListAccess& list, const RefTarget& target) {
+void JsonFieldReader::RefListField(const char* name, RefListAccess& list, const RefTarget& target,
+                                   bool /*required*/) {
   const json* v = Take(name);
   if (v == nullptr) return;
   if (!v->is_array()) Fail(name, "expected an array of object paths");
+  // Resizing may move the entries that references read earlier are waiting to fill.
+  for (std::size_t i = 0; i < list.Size(); ++i) _builder.ForgetPending(&list.At(i));
   list.Resize(v->size());
   for (std::size_t i = 0; i < v->size(); ++i) {
     const json& item = (*v)[i];
@@ -491,8 +679,23 @@ void JsonFieldReader::RefListField(const char* name, RefListAccess& list, const 
   }
 }
 
+// Whether a template's root lists a component that the field's type accepts.
+bool RootCarries(const TemplateAsset& asset, const RefTarget& target) {
+  if (!asset.description.is_object()) return false;
+  auto components = asset.description.find("components");
+  if (components == asset.description.end() || !components->is_array()) return false;
+  for (const json& component : *components) {
+    if (!component.is_object()) continue;
+    auto type = component.find("type");
+    if (type == component.end() || !type->is_string()) continue;
+    ComponentRegistry::Made made = ComponentRegistry::Global().Make(type->get<std::string>());
+    if (made.component && target.matches(*made.component)) return true;
+  }
+  return false;
+}
+
 void JsonFieldReader::TemplateField(const char* name, const TemplateAsset*& value,
-                                    const RefTarget& target) {
+                                    const RefTarget& target, bool /*required*/) {
   const json* v = Take(name);
   if (v == nullptr) return;
   value = nullptr;
@@ -501,21 +704,49 @@ void JsonFieldReader::TemplateField(const char* name, const TemplateAsset*& valu
   Place place = _place;
   place.field = name;
   const TemplateAsset* asset = _builder.Template(v->get<std::string>(), place);
-  if (!target.IsObject()) {
-    // The template's root must carry the component the field expects.
-    const json& components = asset->description.value("components", json::array());
-    bool found = false;
-    for (const json& component : components) {
-      ComponentRegistry::Made made =
-          ComponentRegistry::Global().Make(component.value("type", std::string()));
-      if (made.component && target.matches(*made.component)) found = true;
+  if (!target.IsObject() && !RootCarries(*asset, target)) {
+    place.Fail("the template's root has no " +
+               std::string(ComponentRegistry::Global().NameOf(*target.componentType)));
+  }
+  _builder.NameCopiedTemplate(*asset, place);
+  value = asset;
+}
+
+// Checks, one after another, every template that the build named for copies during play, and
+// those that they name in turn; each is checked once for the library's life.
+void CheckCopiedTemplates(TemplateLibrary& templates, std::vector<CopiedTemplate>& copied) {
+  while (!copied.empty()) {
+    const CopiedTemplate next = copied.back();
+    copied.pop_back();
+    const TemplateAsset& asset = *next.asset;
+    if (!asset.complete && asset.incompleteError.empty()) {
+      try {
+        Builder(templates, asset.file, copied).BuildTemplateRoot(asset);
+        asset.complete = true;
+      } catch (const LoadError& error) {
+        asset.incompleteError = error.message;
+      }
     }
-    if (!found) {
-      place.Fail("the template's root has no " +
-                 std::string(ComponentRegistry::Global().NameOf(*target.componentType)));
+    if (!asset.complete) {
+      next.namedAt.Fail(
+          "copies of the template are made during play, so it must be complete "
+          "by itself: " +
+          asset.incompleteError);
     }
   }
-  value = asset;
+}
+
+// The one edge where a loader fault becomes an error message; nothing else escapes.
+template <class Build>
+std::string Guarded(const std::string& file, Build&& build) {
+  try {
+    build();
+    return "";
+  } catch (const LoadError& error) {
+    return error.message;
+  } catch (const json::exception& fault) {
+    return file + ": " + fault.what();
+  }
 }
 
 }  // namespace
@@ -526,9 +757,16 @@ bool ReadDataFile(const std::filesystem::path& dataDir, const std::string& file,
     error = Quote(file) + ": a data file is named by a relative path inside the data folder";
     return false;
   }
-  std::ifstream stream(dataDir / file, std::ios::binary);
+  const std::filesystem::path path = dataDir / file;
+  std::error_code ignored;
+  // A folder, a pipe or a device in place of a file would read as empty or never end.
+  if (!std::filesystem::is_regular_file(path, ignored)) {
+    error = file + ": cannot be read, it is not a file (looked in " + path.string() + ")";
+    return false;
+  }
+  std::ifstream stream(path, std::ios::binary);
   if (!stream) {
-    error = file + ": cannot be read (looked in " + (dataDir / file).string() + ")";
+    error = file + ": cannot be read (looked in " + path.string() + ")";
     return false;
   }
   std::ostringstream contents;
@@ -537,56 +775,71 @@ bool ReadDataFile(const std::filesystem::path& dataDir, const std::string& file,
   return true;
 }
 
+bool ReadSceneList(const std::filesystem::path& dataDir, std::vector<std::string>& files,
+                   std::string& error) {
+  const std::string file = "scenes/scenes.json";
+  std::string text;
+  if (!ReadDataFile(dataDir, file, text, error)) return false;
+  std::vector<std::string> read;
+  error = Guarded(file, [&] {
+    const json list = ParseJson(text, file);
+    const Place place{file, "", "", ""};
+    auto scenes = list.is_object() ? list.find("scenes") : list.end();
+    if (scenes == list.end() || !scenes->is_array() || scenes->empty()) {
+      place.Fail("expected {\"scenes\": [\"boot.json\", ...]} with at least one scene");
+    }
+    for (const json& entry : *scenes) {
+      if (!entry.is_string()) place.Fail("every scene is a file name in scenes/");
+      read.push_back("scenes/" + entry.get<std::string>());
+    }
+  });
+  if (!error.empty()) return false;
+  files = std::move(read);
+  return true;
+}
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
 const TemplateAsset* TemplateLibrary::Get(const std::string& file, std::string& error) {
   if (auto it = _cache.find(file); it != _cache.end()) return it->second.get();
   std::string text;
   if (!ReadDataFile(_dataDir, file, text, error)) return nullptr;
   json description;
-  try {
-    description = json::parse(text);
-  } catch (const json::parse_error& parseError) {
-    error = file + ": malformed JSON: " + parseError.what();
-    return nullptr;
-  }
-  auto asset = std::make_unique<TemplateAsset>(TemplateAsset{file, std::move(description)});
-  // Build one copy now, so that a bad template is reported where it is named, not in play.
-  const TemplateAsset* stored = asset.get();
-  _cache[file] = std::move(asset);
-  std::string buildError;
-  if (!BuildTemplate(*stored, *this, buildError)) {
-    _cache.erase(file);
-    error = buildError;
-    return nullptr;
-  }
-  return stored;
+  error = Guarded(file, [&] { description = ParseJson(text, file); });
+  if (!error.empty()) return nullptr;
+  auto& stored = _cache[file];
+  stored = std::make_unique<TemplateAsset>();
+  stored->file = file;
+  stored->description = std::move(description);
+  return stored.get();
 }
 
 SceneBuild BuildScene(const std::string& text, const std::string& file,
                       TemplateLibrary& templates) {
   SceneBuild build;
-  try {
-    const json document = json::parse(text);
-    Builder builder(templates, file);
-    build.roots = builder.BuildSceneRoots(document);
-  } catch (const json::parse_error& parseError) {
-    build.roots.clear();
-    build.error = file + ": malformed JSON: " + parseError.what();
-  } catch (const LoadError& error) {
-    build.roots.clear();
-    build.error = error.message;
-  }
+  build.error = Guarded(file, [&] {
+    const json document = ParseJson(text, file);
+    std::vector<CopiedTemplate> copied;
+    build.roots = Builder(templates, file, copied).BuildSceneRoots(document);
+    CheckCopiedTemplates(templates, copied);
+  });
+  if (!build.error.empty()) build.roots.clear();
   return build;
 }
 
 std::unique_ptr<SceneObject> BuildTemplate(const TemplateAsset& asset, TemplateLibrary& templates,
                                            std::string& error) {
-  try {
-    Builder builder(templates, asset.file);
-    return builder.BuildTemplateRoot(asset);
-  } catch (const LoadError& loadError) {
-    error = loadError.message;
-    return nullptr;
-  }
+  std::unique_ptr<SceneObject> copy;
+  error = Guarded(asset.file, [&] {
+    std::vector<CopiedTemplate> copied;
+    copy = Builder(templates, asset.file, copied).BuildTemplateRoot(asset);
+    CheckCopiedTemplates(templates, copied);
+  });
+  if (!error.empty()) return nullptr;
+  asset.complete = true;
+  return copy;
 }
 
 }  // namespace engine

@@ -17,6 +17,15 @@
 // Building is all or nothing: the objects are made detached, every field is checked and every
 // reference resolved, and only a complete build is handed to the engine. The first fault found
 // is reported with the file, the object's path, the component and the field.
+//
+// Where required fields (Fields.h) are checked: a scene with every template instance in it,
+// after the instances' overrides; a template that a template field names, by itself, once, when
+// the file that names it loads, so that the copies made during play cannot fail.
+//
+// Limits, so that no file can exhaust the stack, the memory or the time of the game: JSON nests
+// at most kMaxJsonDepth deep; objects at most kMaxObjectDepth deep, counting the objects of
+// template instances; one build (a scene, or one copy of a template) makes at most kMaxObjects
+// objects. A level has about a thousand objects a dozen deep.
 
 #include <filesystem>
 #include <map>
@@ -24,23 +33,27 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
 
-struct TemplateAsset {
-  std::string file;  // path in the data folder, for messages
-  nlohmann::json description;
-};
+inline constexpr int kMaxJsonDepth = 512;
+inline constexpr int kMaxObjectDepth = 128;
+inline constexpr std::size_t kMaxObjects = 100000;
+
+// A template file read and parsed; what it holds stays inside the loader.
+struct TemplateAsset;
 
 // Reads template files once and keeps them for the copies made during play.
 class TemplateLibrary {
  public:
-  explicit TemplateLibrary(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
+  explicit TemplateLibrary(std::filesystem::path dataDir);
+  ~TemplateLibrary();
+  TemplateLibrary(const TemplateLibrary&) = delete;
+  TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 
-  // The template in `file` (a path in the data folder), or nullptr with `error` set.
+  // The template in `file` (a path in the data folder), read and parsed, or nullptr with
+  // `error` set. Its objects are checked where it is used.
   const TemplateAsset* Get(const std::string& file, std::string& error);
   const std::filesystem::path& DataDir() const { return _dataDir; }
 
@@ -57,6 +70,11 @@ struct SceneBuild {
 // Reads a data file's text; false with `error` set when the path is unsafe or unreadable.
 bool ReadDataFile(const std::filesystem::path& dataDir, const std::string& file, std::string& text,
                   std::string& error);
+
+// The scene list, scenes/scenes.json: {"scenes": ["boot.json", ...]}, at least one; `files`
+// become paths in the data folder. False with `error` set for a missing or malformed list.
+bool ReadSceneList(const std::filesystem::path& dataDir, std::vector<std::string>& files,
+                   std::string& error);
 
 SceneBuild BuildScene(const std::string& text, const std::string& file, TemplateLibrary& templates);
 // One detached copy of a template; nullptr with `error` set.

@@ -21,7 +21,7 @@ void ParticleEffect::DescribeFields(FieldVisitor& fields) {
   fields.Field("_looping", _looping);
   fields.Field("_playOnActivate", _playOnActivate);
   fields.Field("_deactivateWhenFinished", _deactivateWhenFinished);
-  fields.Field("_maxParticles", _maxParticles);
+  fields.Field("_maxParticles", _maxParticles, Range{1, 10000});  // the room taken at creation
   fields.Field("_burstCount", _burstCount);
   fields.Field("_rateOverTime", _rateOverTime);
   fields.Field("_lifetime", _lifetime);
@@ -54,11 +54,12 @@ void ParticleEffect::Stop() {
 }
 
 void ParticleEffect::OnEnable() {
-  ParticleSystem::Of(GetEngine());
+  ParticleSystem::Of(GetEngine()).Effects().Add(*this);
   if (_playOnActivate) Play();
 }
 
 void ParticleEffect::OnDisable() {
+  ParticleSystem::Of(GetEngine()).Effects().Remove(*this);
   Stop();
   _awaitingFinish = false;
   _particles.clear();

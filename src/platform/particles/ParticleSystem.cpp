@@ -5,7 +5,7 @@
 namespace engine {
 
 ParticleSystem::ParticleSystem(std::uint32_t seed) : _random(seed) {
-  _effects.reserve(64);
+  _walk.reserve(64);
 }
 
 ParticleSystem& ParticleSystem::Of(Engine& engine) {
@@ -16,13 +16,12 @@ ParticleSystem& ParticleSystem::Of(Engine& engine) {
   return added;
 }
 
-// An effect that finishes may deactivate others (its children), so each is checked again when
-// its turn comes; nothing is deleted before the end of the frame.
+// An effect that finishes may deactivate others (its children), so the walk goes over a copy
+// and each is checked again when its turn comes; nothing is deleted before the end of the frame.
 void ParticleSystem::OnLateFrame(Engine& engine) {
-  _effects.clear();
-  engine.FindComponents(_effects);
+  _effects.CopyTo(_walk);
   const float deltaTime = engine.GetTime().FrameTime();
-  for (ParticleEffect* effect : _effects) {
+  for (ParticleEffect* effect : _walk) {
     if (effect->IsActiveAndEnabled()) effect->Simulate(deltaTime, _random);
   }
 }

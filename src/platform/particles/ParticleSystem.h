@@ -8,6 +8,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/random/Random.h"
+#include "platform/scene/ServedList.h"
 
 namespace engine {
 
@@ -19,12 +20,18 @@ class ParticleSystem final : public EngineSystem {
   // The engine's particle system, added on first use.
   static ParticleSystem& Of(Engine& engine);
 
+  // The effects that are active and enabled, in creation order; they join and leave as they
+  // are enabled and disabled. The renderer draws them.
+  ServedList<ParticleEffect>& Effects() { return _effects; }
+  const ServedList<ParticleEffect>& Effects() const { return _effects; }
+
   void OnLateFrame(Engine& engine) override;
 
  private:
   // Its own random source: the game's sequence must not depend on what effects are showing.
   Random _random;
-  std::vector<ParticleEffect*> _effects;  // this frame's, reused
+  ServedList<ParticleEffect> _effects;
+  std::vector<ParticleEffect*> _walk;  // this frame's copy, reused
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/render/RenderLists.h"
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
@@ -12,6 +13,14 @@ void Camera::DescribeFields(FieldVisitor& fields) {
   fields.Field("_fieldOfView", _fieldOfView);
   fields.Field("_near", _near);
   fields.Field("_far", _far);
+}
+
+void Camera::OnEnable() {
+  RenderLists::Of(GetEngine()).Cameras().Add(*this);
+}
+
+void Camera::OnDisable() {
+  RenderLists::Of(GetEngine()).Cameras().Remove(*this);
 }
 
 // The inverse of the object's pose without its scale, so a scaled parent does not squash the view.

@@ -12,6 +12,8 @@ namespace engine {
 class Camera : public Component {
  public:
   void DescribeFields(FieldVisitor& fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   float FieldOfView() const { return _fieldOfView; }
   void SetFieldOfView(float degrees) { _fieldOfView = degrees; }

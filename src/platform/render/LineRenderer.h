@@ -16,6 +16,8 @@ class LineRenderer : public Drawable {
     fields.Field("_width", _width);
     fields.Field("_colour", _colour);
   }
+  void OnEnable() override;
+  void OnDisable() override;
 
   // World positions of the two ends; they are kept while the line is hidden.
   void SetPoints(const Vec3& start, const Vec3& end) {

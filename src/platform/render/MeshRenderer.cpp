@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/log/Log.h"
+#include "platform/render/RenderLists.h"
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
@@ -14,6 +15,14 @@ void MeshRenderer::DescribeFields(FieldVisitor& fields) {
 // Names are resolved once here rather than every frame; fields are final by creation.
 void MeshRenderer::OnCreate() {
   Resolve();
+}
+
+void MeshRenderer::OnEnable() {
+  RenderLists::Of(GetEngine()).Meshes().Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+  RenderLists::Of(GetEngine()).Meshes().Remove(*this);
 }
 
 void MeshRenderer::SetMesh(std::string mesh) {

@@ -23,6 +23,8 @@ class MeshRenderer : public Drawable {
  public:
   void DescribeFields(FieldVisitor& fields) override;
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Unknown names are reported and leave the renderer drawing nothing.
   void SetMesh(std::string mesh);

@@ -40,6 +40,8 @@ class RenderSettings : public Component {
     fields.Field("_skyTopColour", _values.skyTopColour);
     fields.Field("_skyHorizonColour", _values.skyHorizonColour);
   }
+  void OnEnable() override;
+  void OnDisable() override;
 
   const SceneLighting& Values() const { return _values; }
   SceneLighting& Values() { return _values; }

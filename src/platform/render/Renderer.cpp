@@ -9,11 +9,13 @@
 
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/RenderLists.h"
 #include "platform/render/Shaders.h"
 #include "platform/scene/SceneObject.h"
 
@@ -57,21 +59,16 @@ void SetColour(GLint location, const Vec4& colour) {
   glUniform3f(location, colour.x, colour.y, colour.z);
 }
 
-bool IsDrawn(const Component& component) {
-  return component.IsActiveAndEnabled();
-}
-
-template <class T>
-T* FirstEnabled(Engine& engine, std::vector<T*>& found) {
-  found.clear();
-  engine.FindComponents(found);
-  for (T* component : found) {
-    if (IsDrawn(*component)) return component;
-  }
-  return nullptr;
-}
-
 }  // namespace
+
+Renderer::Renderer() {
+  _items.reserve(1024);
+  _instances.reserve(1024);
+  _worldSprites.vertices.reserve(6 * 512);
+  _worldSprites.runs.reserve(64);
+  _screenSprites.vertices.reserve(6 * 512);
+  _screenSprites.runs.reserve(64);
+}
 
 Renderer::~Renderer() {
   if (!_initialised) return;
@@ -153,11 +150,6 @@ bool Renderer::Initialise() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  _meshRenderers.reserve(1024);
-  _items.reserve(1024);
-  _instances.reserve(1024);
-  _sprites.reserve(6 * 512);
-  _runs.reserve(64);
   if (glGetError() != GL_NO_ERROR) {
     Log::Error("renderer: GL reported an error while making its buffers; nothing will be drawn");
     _failed = true;
@@ -171,68 +163,67 @@ void Renderer::OnRender(Engine& engine) {
   const int width = engine.GetInput().ScreenWidth();
   const int height = engine.GetInput().ScreenHeight();
   if (width <= 0 || height <= 0) return;
-
-  const RenderSettings* settings = FirstEnabled(engine, _settings);
-  const SceneLighting lighting = settings != nullptr ? settings->Values() : SceneLighting{};
-  const Camera* camera = FirstEnabled(engine, _cameras);
+  Prepare(engine, width, height);
 
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  glClearColor(lighting.skyHorizonColour.x, lighting.skyHorizonColour.y,
-               lighting.skyHorizonColour.z, 1.0f);
+  glClearColor(_lighting.skyHorizonColour.x, _lighting.skyHorizonColour.y,
+               _lighting.skyHorizonColour.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  if (camera == nullptr) {
-    DrawSky(nullptr, lighting);
-  } else {
-    const SceneObject& eye = camera->Object();
-    View view;
-    view.viewProjection =
-        camera->ProjectionMatrix(static_cast<float>(width) / height) * camera->ViewMatrix();
-    view.position = eye.Position();
-    view.forward = eye.Forward();
-    view.right = eye.Right();
-    view.up = eye.Up();
-    DrawSky(&view, lighting);
-    DrawMeshes(engine, view, lighting);
-    DrawWorldSprites(engine, view, lighting);
+  DrawSky();
+  const PictureStore* pictures = _overlay != nullptr ? &_overlay->Pictures() : nullptr;
+  if (_hasCamera) {
+    DrawMeshes();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    DrawSprites(_worldSprites, pictures, _view.viewProjection, _view.position,
+                Vec2(_lighting.fogStart, _lighting.fogEnd), Vec3(_lighting.fogColour));
+    glDepthMask(GL_TRUE);
   }
-  DrawScreenQuads(engine, width, height);
+  glDisable(GL_DEPTH_TEST);
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+  DrawSprites(_screenSprites, pictures, pixels, Vec3(0.0f), kNoFog, Vec3(0.0f));
   glBindVertexArray(0);
 }
 
-void Renderer::DrawSky(const View* view, const SceneLighting& lighting) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(_skyProgram);
-  const Mat4 inverse = view != nullptr ? glm::inverse(view->viewProjection) : Mat4(1.0f);
-  glUniformMatrix4fv(_skyUniforms.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform1i(_skyUniforms.hasCamera, view != nullptr ? 1 : 0);
-  // The height of the ray through the top middle of the screen.
-  const Vec4 topNear = inverse * Vec4(0, 1, -1, 1), topFar = inverse * Vec4(0, 1, 1, 1);
-  const Vec3 topRay = Vec3(topFar) / topFar.w - Vec3(topNear) / topNear.w;
-  const float topHeight = glm::length(topRay) > 0 ? glm::normalize(topRay).y : 1.0f;
-  glUniform1f(_skyUniforms.fullHeight, std::clamp(topHeight, kMinSkyHeight, kMaxSkyHeight));
-  SetColour(_skyUniforms.topColour, lighting.skyTopColour);
-  SetColour(_skyUniforms.horizonColour, lighting.skyHorizonColour);
-  glBindVertexArray(_skyVertexArray);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  CountDraw();
+// ---------------------------------------------------------------------------------------------
+// Gathering, on the CPU
+
+void Renderer::Prepare(Engine& engine, int width, int height) {
+  _stats = {};
+  const RenderLists* lists = RenderLists::Find(engine);
+  const RenderSettings* settings = lists != nullptr ? lists->Settings() : nullptr;
+  _lighting = settings != nullptr ? settings->Values() : SceneLighting{};
+  _overlay = engine.GetSystem<Overlay>();
+  const Camera* camera = lists != nullptr ? lists->MainCamera() : nullptr;
+  _hasCamera = camera != nullptr;
+  _items.clear();
+  _instances.clear();
+  _opaqueCount = 0;
+  _worldSprites.vertices.clear();
+  _worldSprites.runs.clear();
+  if (camera != nullptr) {
+    const SceneObject& eye = camera->Object();
+    _view.viewProjection =
+        camera->ProjectionMatrix(static_cast<float>(width) / height) * camera->ViewMatrix();
+    _view.position = eye.Position();
+    _view.forward = eye.Forward();
+    _view.right = eye.Right();
+    _view.up = eye.Up();
+    PrepareMeshes(*lists);
+    PrepareWorldSprites(*lists, engine.GetSystem<ParticleSystem>());
+  }
+  PrepareScreenQuads();
 }
 
-void Renderer::DrawMeshes(Engine& engine, const View& view, const SceneLighting& lighting) {
-  _meshRenderers.clear();
-  engine.FindComponents(_meshRenderers);
-  _items.clear();
-  for (const MeshRenderer* renderer : _meshRenderers) {
-    if (!IsDrawn(*renderer) || !renderer->Drawable()) continue;
-    const std::uint32_t key =
-        static_cast<std::uint32_t>(renderer->GetMaterial()) * kPrimitiveCount +
-        static_cast<std::uint32_t>(renderer->GetPrimitive());
-    const float depth = glm::dot(renderer->Object().Position() - view.position, view.forward);
-    _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), renderer});
-  }
+void Renderer::PrepareMeshes(const RenderLists& lists) {
+  lists.Meshes().ForEach([&](const MeshRenderer& renderer) {
+    if (!renderer.Drawable()) return;
+    const std::uint32_t key = static_cast<std::uint32_t>(renderer.GetMaterial()) * kPrimitiveCount +
+                              static_cast<std::uint32_t>(renderer.GetPrimitive());
+    const float depth = glm::dot(renderer.Object().Position() - _view.position, _view.forward);
+    _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), &renderer});
+  });
   // Opaque batches first, by material and mesh; transparent ones last, from far to near so
   // that each blends over what lies behind it. Runs of one mesh still share a draw.
   const auto transparent = std::partition(_items.begin(), _items.end(), [](const MeshItem& item) {
@@ -244,48 +235,138 @@ void Renderer::DrawMeshes(Engine& engine, const View& view, const SceneLighting&
   std::sort(transparent, _items.end(), [](const MeshItem& a, const MeshItem& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
-  if (_items.empty()) return;
-
-  _instances.clear();
+  _opaqueCount = static_cast<std::size_t>(transparent - _items.begin());
   for (const MeshItem& item : _items) {
     _instances.push_back({item.renderer->Object().LocalToWorld(), item.renderer->Colour()});
   }
-  Upload(_instanceBuffer, _instances);
   _stats.meshInstances = static_cast<int>(_instances.size());
+}
+
+void Renderer::AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax,
+                       const Vec4& colour, float shape, std::uint32_t picture) {
+  // Corners go around the quad from the one at uvMin (top left) through the one at
+  // (uvMax.x, uvMin.y).
+  const Vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  if (batch.runs.empty() || batch.runs.back().picture != picture) {
+    batch.runs.push_back({picture, static_cast<GLint>(batch.vertices.size()), 0});
+  }
+  for (int corner : order) batch.vertices.push_back({corners[corner], uvs[corner], colour, shape});
+  batch.runs.back().count += 6;
+  ++_stats.quads;
+}
+
+void Renderer::PrepareWorldSprites(const RenderLists& lists, const ParticleSystem* particles) {
+  if (_overlay != nullptr) {
+    for (const WorldQuad& quad : _overlay->WorldQuads()) {
+      const Mat4& m = quad.transform;
+      const Vec3 corners[4] = {Vec3(m * Vec4(-0.5f, 0.5f, 0, 1)), Vec3(m * Vec4(0.5f, 0.5f, 0, 1)),
+                               Vec3(m * Vec4(0.5f, -0.5f, 0, 1)),
+                               Vec3(m * Vec4(-0.5f, -0.5f, 0, 1))};
+      AddQuad(_worldSprites, corners, quad.uvMin, quad.uvMax, quad.colour, kShapePicture,
+              quad.picture);
+    }
+  }
+
+  // A line is a strip across its length, turned about the line to face the camera.
+  lists.Lines().ForEach([&](const LineRenderer& line) {
+    if (!line.Visible()) return;
+    const Vec3 along = line.End() - line.Start();
+    const Vec3 across = glm::cross(along, _view.position - (line.Start() + line.End()) * 0.5f);
+    const float length = glm::length(across);
+    if (!(length > 1e-6f)) return;  // no length, or seen end on
+    const Vec3 side = across * (0.5f * line.Width() / length);
+    const Vec3 corners[4] = {line.Start() - side, line.End() - side, line.End() + side,
+                             line.Start() + side};
+    AddQuad(_worldSprites, corners, Vec2(0.0f), Vec2(1.0f), line.Colour(), kShapeLine, 0);
+  });
+
+  if (particles == nullptr) return;
+  particles->Effects().ForEach([&](const ParticleEffect& effect) {
+    for (const Particle& particle : effect.Particles()) {
+      const float half = 0.5f * effect.SizeAt(particle.age);
+      const Vec3 right = _view.right * half, up = _view.up * half;
+      const Vec3 corners[4] = {particle.position - right + up, particle.position + right + up,
+                               particle.position + right - up, particle.position - right - up};
+      AddQuad(_worldSprites, corners, Vec2(0.0f), Vec2(1.0f), effect.ColourAt(particle.age),
+              kShapeParticle, 0);
+    }
+  });
+}
+
+void Renderer::PrepareScreenQuads() {
+  _screenSprites.vertices.clear();
+  _screenSprites.runs.clear();
+  if (_overlay == nullptr) return;
+  for (const ScreenQuad& quad : _overlay->ScreenQuads()) {
+    const Vec3 corners[4] = {{quad.min.x, quad.max.y, 0},
+                             {quad.max.x, quad.max.y, 0},
+                             {quad.max.x, quad.min.y, 0},
+                             {quad.min.x, quad.min.y, 0}};
+    AddQuad(_screenSprites, corners, quad.uvMin, quad.uvMax, quad.colour, kShapePicture,
+            quad.picture);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+void Renderer::DrawSky() {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(_skyProgram);
+  const Mat4 inverse = _hasCamera ? glm::inverse(_view.viewProjection) : Mat4(1.0f);
+  glUniformMatrix4fv(_skyUniforms.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform1i(_skyUniforms.hasCamera, _hasCamera ? 1 : 0);
+  // The height of the ray through the top middle of the screen.
+  const Vec4 topNear = inverse * Vec4(0, 1, -1, 1), topFar = inverse * Vec4(0, 1, 1, 1);
+  const Vec3 topRay = Vec3(topFar) / topFar.w - Vec3(topNear) / topNear.w;
+  const float topHeight = glm::length(topRay) > 0 ? glm::normalize(topRay).y : 1.0f;
+  glUniform1f(_skyUniforms.fullHeight, std::clamp(topHeight, kMinSkyHeight, kMaxSkyHeight));
+  SetColour(_skyUniforms.topColour, _lighting.skyTopColour);
+  SetColour(_skyUniforms.horizonColour, _lighting.skyHorizonColour);
+  glBindVertexArray(_skyVertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  CountDraw();
+}
+
+void Renderer::DrawMeshes() {
+  if (_items.empty()) return;
+  Upload(_instanceBuffer, _instances);
 
   glUseProgram(_meshProgram);
   glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE,
-                     glm::value_ptr(view.viewProjection));
-  glUniform3fv(_meshUniforms.cameraPosition, 1, glm::value_ptr(view.position));
-  const Vec3 toLight = glm::length(lighting.lightDirection) > 0
-                           ? -glm::normalize(lighting.lightDirection)
+                     glm::value_ptr(_view.viewProjection));
+  glUniform3fv(_meshUniforms.cameraPosition, 1, glm::value_ptr(_view.position));
+  const Vec3 toLight = glm::length(_lighting.lightDirection) > 0
+                           ? -glm::normalize(_lighting.lightDirection)
                            : Vec3(0.0f);
   glUniform3fv(_meshUniforms.toLight, 1, glm::value_ptr(toLight));
-  SetColour(_meshUniforms.lightColour, lighting.lightColour * lighting.lightIntensity);
-  SetColour(_meshUniforms.ambientColour, lighting.ambientColour * lighting.ambientIntensity);
-  SetColour(_meshUniforms.fogColour, lighting.fogColour);
-  glUniform2f(_meshUniforms.fogRange, lighting.fogStart, lighting.fogEnd);
+  SetColour(_meshUniforms.lightColour, _lighting.lightColour * _lighting.lightIntensity);
+  SetColour(_meshUniforms.ambientColour, _lighting.ambientColour * _lighting.ambientIntensity);
+  SetColour(_meshUniforms.fogColour, _lighting.fogColour);
+  glUniform2f(_meshUniforms.fogRange, _lighting.fogStart, _lighting.fogEnd);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // outward triangles turn clockwise on screen in a left-handed view
-  const auto opaqueCount = static_cast<std::size_t>(transparent - _items.begin());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  DrawMeshRange(0, opaqueCount, 0);
+  DrawMeshRange(0, _opaqueCount);
 
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  DrawMeshRange(opaqueCount, _items.size(), opaqueCount);
+  DrawMeshRange(_opaqueCount, _items.size());
   glDepthMask(GL_TRUE);
 }
 
-// Draws the items in [begin, end), whose instances start at firstInstance, one draw per run of
+// Draws the items in [begin, end), whose instances have the same places, one draw per run of
 // the same key.
-void Renderer::DrawMeshRange(std::size_t begin, std::size_t end, std::size_t firstInstance) {
+void Renderer::DrawMeshRange(std::size_t begin, std::size_t end) {
   GLint material = -1;
   for (std::size_t run = begin; run < end;) {
     std::size_t runEnd = run + 1;
@@ -298,7 +379,7 @@ void Renderer::DrawMeshRange(std::size_t begin, std::size_t end, std::size_t fir
     const auto mesh = static_cast<std::size_t>(first.GetPrimitive());
     glBindVertexArray(_meshVertexArrays[mesh]);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const std::size_t base = (firstInstance + run - begin) * sizeof(Instance);
+    const std::size_t base = run * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column) {
       glVertexAttribPointer(kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                             ByteOffset(base + column * sizeof(Vec4)));
@@ -312,91 +393,10 @@ void Renderer::DrawMeshRange(std::size_t begin, std::size_t end, std::size_t fir
   }
 }
 
-void Renderer::AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Vec4& colour,
-                       float shape, GLuint texture) {
-  // Corners go around the quad from the one at uvMin (top left) through the one at
-  // (uvMax.x, uvMin.y).
-  const Vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  if (_runs.empty() || _runs.back().texture != texture) {
-    _runs.push_back({texture, static_cast<GLint>(_sprites.size()), 0});
-  }
-  for (int corner : order) _sprites.push_back({corners[corner], uvs[corner], colour, shape});
-  _runs.back().count += 6;
-  ++_stats.quads;
-}
-
-void Renderer::DrawWorldSprites(Engine& engine, const View& view, const SceneLighting& lighting) {
-  _sprites.clear();
-  _runs.clear();
-  if (Overlay* overlay = engine.GetSystem<Overlay>()) {
-    for (const WorldQuad& quad : overlay->WorldQuads()) {
-      const Mat4& m = quad.transform;
-      const Vec3 corners[4] = {Vec3(m * Vec4(-0.5f, 0.5f, 0, 1)), Vec3(m * Vec4(0.5f, 0.5f, 0, 1)),
-                               Vec3(m * Vec4(0.5f, -0.5f, 0, 1)),
-                               Vec3(m * Vec4(-0.5f, -0.5f, 0, 1))};
-      AddQuad(corners, quad.uvMin, quad.uvMax, quad.colour, kShapePicture,
-              Texture(overlay->Pictures(), quad.picture));
-    }
-  }
-
-  // A line is a strip across its length, turned about the line to face the camera.
-  _lines.clear();
-  engine.FindComponents(_lines);
-  for (const LineRenderer* line : _lines) {
-    if (!IsDrawn(*line) || !line->Visible()) continue;
-    const Vec3 along = line->End() - line->Start();
-    const Vec3 across = glm::cross(along, view.position - (line->Start() + line->End()) * 0.5f);
-    const float length = glm::length(across);
-    if (!(length > 1e-6f)) continue;  // no length, or seen end on
-    const Vec3 side = across * (0.5f * line->Width() / length);
-    const Vec3 corners[4] = {line->Start() - side, line->End() - side, line->End() + side,
-                             line->Start() + side};
-    AddQuad(corners, Vec2(0.0f), Vec2(1.0f), line->Colour(), kShapeLine, _whiteTexture);
-  }
-
-  _effects.clear();
-  engine.FindComponents(_effects);
-  for (const ParticleEffect* effect : _effects) {
-    if (!IsDrawn(*effect)) continue;
-    for (const Particle& particle : effect->Particles()) {
-      const float half = 0.5f * effect->SizeAt(particle.age);
-      const Vec3 right = view.right * half, up = view.up * half;
-      const Vec3 corners[4] = {particle.position - right + up, particle.position + right + up,
-                               particle.position + right - up, particle.position - right - up};
-      AddQuad(corners, Vec2(0.0f), Vec2(1.0f), effect->ColourAt(particle.age), kShapeParticle,
-              _whiteTexture);
-    }
-  }
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  DrawSprites(view.viewProjection, view.position, Vec2(lighting.fogStart, lighting.fogEnd),
-              Vec3(lighting.fogColour));
-  glDepthMask(GL_TRUE);
-}
-
-void Renderer::DrawScreenQuads(Engine& engine, int width, int height) {
-  Overlay* overlay = engine.GetSystem<Overlay>();
-  if (overlay == nullptr) return;
-  _sprites.clear();
-  _runs.clear();
-  for (const ScreenQuad& quad : overlay->ScreenQuads()) {
-    const Vec3 corners[4] = {{quad.min.x, quad.max.y, 0},
-                             {quad.max.x, quad.max.y, 0},
-                             {quad.max.x, quad.min.y, 0},
-                             {quad.min.x, quad.min.y, 0}};
-    AddQuad(corners, quad.uvMin, quad.uvMax, quad.colour, kShapePicture,
-            Texture(overlay->Pictures(), quad.picture));
-  }
-  glDisable(GL_DEPTH_TEST);
-  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
-  DrawSprites(pixels, Vec3(0.0f), kNoFog, Vec3(0.0f));
-}
-
-void Renderer::DrawSprites(const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
+void Renderer::DrawSprites(const SpriteBatch& batch, const PictureStore* pictures,
+                           const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
                            const Vec3& fogColour) {
-  if (_sprites.empty()) return;
+  if (batch.vertices.empty()) return;
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -407,19 +407,19 @@ void Renderer::DrawSprites(const Mat4& viewProjection, const Vec3& cameraPositio
   glUniform3fv(_spriteUniforms.fogColour, 1, glm::value_ptr(fogColour));
   glUniform2f(_spriteUniforms.fogRange, fogRange.x, fogRange.y);
   glBindVertexArray(_spriteVertexArray);
-  Upload(_spriteBuffer, _sprites);
+  Upload(_spriteBuffer, batch.vertices);
   glActiveTexture(GL_TEXTURE0);
-  for (const SpriteRun& run : _runs) {
-    glBindTexture(GL_TEXTURE_2D, run.texture);
+  for (const SpriteRun& run : batch.runs) {
+    glBindTexture(GL_TEXTURE_2D, Texture(pictures, run.picture));
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
     CountDraw();
   }
 }
 
 // A picture's texture, uploaded when first met and again whenever its revision changes.
-GLuint Renderer::Texture(const PictureStore& pictures, std::uint32_t id) {
+GLuint Renderer::Texture(const PictureStore* pictures, std::uint32_t id) {
   if (id == 0) return _whiteTexture;
-  const Picture* picture = pictures.Get(id);
+  const Picture* picture = pictures != nullptr ? pictures->Get(id) : nullptr;
   const bool sound = picture != nullptr && picture->width > 0 && picture->height > 0 &&
                      picture->rgba.size() == static_cast<std::size_t>(picture->width) *
                                                  static_cast<std::size_t>(picture->height) * 4;
@@ -435,7 +435,7 @@ GLuint Renderer::Texture(const PictureStore& pictures, std::uint32_t id) {
   }
   if (_pictures.size() <= id) _pictures.resize(id + 1);
   PictureTexture& entry = _pictures[id];
-  const std::uint32_t revision = pictures.Revision(id);
+  const std::uint32_t revision = pictures->Revision(id);
   if (entry.texture != 0 && entry.revision == revision) return entry.texture;
   if (entry.texture == 0) glGenTextures(1, &entry.texture);
   entry.revision = revision;

@@ -18,10 +18,10 @@
 
 namespace engine {
 
-class Camera;
-class LineRenderer;
 class MeshRenderer;
-class ParticleEffect;
+class Overlay;
+class ParticleSystem;
+class RenderLists;
 class PictureStore;
 struct ScreenQuad;
 
@@ -34,13 +34,17 @@ struct RenderStats {
 
 class Renderer final : public EngineSystem {
  public:
-  Renderer() = default;
+  Renderer();
   // Needs the context it drew with to be current still.
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   void OnRender(Engine& engine) override;
+  // The CPU side of a frame, no GL: finds the camera, the light and what is drawn, and sorts
+  // and batches it for a screen of the given size. OnRender runs it before drawing; benchmarks
+  // run it alone.
+  void Prepare(Engine& engine, int width, int height);
   const RenderStats& Stats() const { return _stats; }
   // False once the GL resources could not be made; the reason was logged and nothing is drawn.
   bool Usable() const { return !_failed; }
@@ -71,9 +75,13 @@ class Renderer final : public EngineSystem {
   };
   // Consecutive quads with one picture, drawn together.
   struct SpriteRun {
-    GLuint texture;
+    std::uint32_t picture;  // in the overlay's store; 0 is plain white
     GLint first;
     GLsizei count;
+  };
+  struct SpriteBatch {
+    std::vector<SpriteVertex> vertices;
+    std::vector<SpriteRun> runs;
   };
   struct PictureTexture {
     GLuint texture = 0;
@@ -91,16 +99,18 @@ class Renderer final : public EngineSystem {
   };
 
   bool Initialise();
-  void DrawSky(const View* view, const SceneLighting& lighting);
-  void DrawMeshes(Engine& engine, const View& view, const SceneLighting& lighting);
-  void DrawMeshRange(std::size_t begin, std::size_t end, std::size_t firstInstance);
-  void DrawWorldSprites(Engine& engine, const View& view, const SceneLighting& lighting);
-  void DrawScreenQuads(Engine& engine, int width, int height);
-  void AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Vec4& colour, float shape,
-               GLuint texture);
-  void DrawSprites(const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
+  void PrepareMeshes(const RenderLists& lists);
+  void PrepareWorldSprites(const RenderLists& lists, const ParticleSystem* particles);
+  void PrepareScreenQuads();
+  void AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax,
+               const Vec4& colour, float shape, std::uint32_t picture);
+  void DrawSky();
+  void DrawMeshes();
+  void DrawMeshRange(std::size_t begin, std::size_t end);
+  void DrawSprites(const SpriteBatch& batch, const PictureStore* pictures,
+                   const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
                    const Vec3& fogColour);
-  GLuint Texture(const PictureStore& pictures, std::uint32_t id);
+  GLuint Texture(const PictureStore* pictures, std::uint32_t id);
   void CountDraw() { ++_stats.drawCalls; }
 
   bool _initialised = false;
@@ -124,16 +134,18 @@ class Renderer final : public EngineSystem {
   std::vector<PictureTexture> _pictures;        // by picture id
   std::vector<std::uint32_t> _missingPictures;  // reported once each
 
+  // What Prepare found for this frame.
+  SceneLighting _lighting;
+  bool _hasCamera = false;
+  View _view;
+  Overlay* _overlay = nullptr;
+  std::size_t _opaqueCount = 0;  // _items holds the opaque ones first
+
   // Reused every frame, so a steady frame does not allocate.
-  std::vector<Camera*> _cameras;
-  std::vector<RenderSettings*> _settings;
-  std::vector<MeshRenderer*> _meshRenderers;
-  std::vector<LineRenderer*> _lines;
-  std::vector<ParticleEffect*> _effects;
   std::vector<MeshItem> _items;
   std::vector<Instance> _instances;
-  std::vector<SpriteVertex> _sprites;
-  std::vector<SpriteRun> _runs;
+  SpriteBatch _worldSprites;
+  SpriteBatch _screenSprites;
 };
 
 }  // namespace engine

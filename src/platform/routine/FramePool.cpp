@@ -8,12 +8,18 @@ namespace {
 
 constexpr std::size_t kSmallestClass = 64;
 constexpr int kClassCount = 7;  // 64 .. 4096 bytes
+constexpr std::size_t kSmallestRefill = 8;
 
 struct FreeFrame {
   FreeFrame* next;
 };
 
-FreeFrame* gFreeLists[kClassCount] = {};
+struct SizeClass {
+  FreeFrame* free = nullptr;
+  std::size_t frames = 0;  // every frame of the class, handed out or free
+};
+
+SizeClass gClasses[kClassCount];
 std::size_t gHeapAllocations = 0;
 
 int ClassOf(std::size_t size) {
@@ -24,29 +30,46 @@ int ClassOf(std::size_t size) {
   return -1;
 }
 
+// An empty class doubles in one heap block. Routines of different lengths that share a class
+// drift in and out of phase, so the number alive at once creeps up for a long time after
+// warm-up; growing by frames one at a time would touch the heap at every new peak. Blocks are
+// never given back: frames only move between the class's free list and its routines.
+void Refill(SizeClass& sizeClass, std::size_t frameBytes) {
+  const std::size_t count = sizeClass.frames < kSmallestRefill ? kSmallestRefill : sizeClass.frames;
+  auto* block = static_cast<std::byte*>(::operator new(count* frameBytes));
+  ++gHeapAllocations;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* frame = reinterpret_cast<FreeFrame*>(block + i * frameBytes);
+    frame->next = sizeClass.free;
+    sizeClass.free = frame;
+  }
+  sizeClass.frames += count;
+}
+
 }  // namespace
 
 void* FramePool::Allocate(std::size_t size) {
-  const int sizeClass = ClassOf(size);
-  if (sizeClass >= 0 && gFreeLists[sizeClass] != nullptr) {
-    FreeFrame* frame = gFreeLists[sizeClass];
-    gFreeLists[sizeClass] = frame->next;
-    return frame;
+  const int index = ClassOf(size);
+  if (index < 0) {
+    ++gHeapAllocations;
+    return ::operator new(size);
   }
-  ++gHeapAllocations;
-  const std::size_t bytes = sizeClass >= 0 ? kSmallestClass << sizeClass : size;
-  return ::operator new(bytes);
+  SizeClass& sizeClass = gClasses[index];
+  if (sizeClass.free == nullptr) Refill(sizeClass, kSmallestClass << index);
+  FreeFrame* frame = sizeClass.free;
+  sizeClass.free = frame->next;
+  return frame;
 }
 
 void FramePool::Release(void* frame, std::size_t size) {
-  const int sizeClass = ClassOf(size);
-  if (sizeClass < 0) {
+  const int index = ClassOf(size);
+  if (index < 0) {
     ::operator delete(frame);
     return;
   }
   auto* free = static_cast<FreeFrame*>(frame);
-  free->next = gFreeLists[sizeClass];
-  gFreeLists[sizeClass] = free;
+  free->next = gClasses[index].free;
+  gClasses[index].free = free;
 }
 
 std::size_t FramePool::HeapAllocations() {

@@ -8,6 +8,7 @@
 // Disabling the component, or deactivating its object or an ancestor, calls OnDisable at once;
 // deactivation also ends the component's routines, disabling the component alone does not.
 
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/math/Math.h"
@@ -38,9 +39,14 @@ class Component : public EngineObject {
   void SetEnabled(bool enabled);
   // True between OnEnable and OnDisable: enabled, and the object active in the hierarchy.
   bool IsActiveAndEnabled() const { return _active; }
+  // Destroy was called; the component goes at the end of the frame, and searches skip it now.
+  bool MarkedForDestruction() const { return _destroyRequested; }
 
   // The name under which the component type was registered ("?" if it was not).
   const char* TypeName() const;
+  // Rises with every component that joins a live scene: the order of creation that scene-wide
+  // searches and the systems' lists follow.
+  std::uint64_t CreationOrder() const { return _creationOrder; }
 
   // Starts a routine on behalf of this component and runs its first step at once. A routine
   // cannot start on an inactive object: that is logged and nothing runs.
@@ -78,6 +84,7 @@ class Component : public EngineObject {
 
   SceneObject* _object = nullptr;
   std::size_t _listIndex = 0;  // place in the engine's list of components
+  std::uint64_t _creationOrder = 0;
   bool _enabled = true;
   bool _created = false;
   bool _active = false;

@@ -1,6 +1,14 @@
 #include "platform/scene/EngineObject.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/SceneObject.h"
 
 namespace engine {
 
@@ -20,7 +28,67 @@ std::vector<Slot>& Slots() {
 
 std::uint32_t gFirstFree = 0;
 
+static_assert(sizeof(Ref<EngineObject>) == sizeof(ObjectId));
+
+// Finds the described reference field, or the entry of a reference list, stored at an address.
+class FieldAtAddress final : public FieldVisitor {
+ public:
+  explicit FieldAtAddress(const void* address) : _address(address) {}
+
+  void Field(const char*, bool&) override {}
+  void Field(const char*, std::int32_t&) override {}
+  void Field(const char*, float&) override {}
+  void Field(const char*, std::string&) override {}
+  void Field(const char*, Vec2&) override {}
+  void Field(const char*, Vec3&) override {}
+  void Field(const char*, Vec4&) override {}
+  void Field(const char*, Quat&) override {}
+  void Field(const char*, std::vector<float>&) override {}
+  void Field(const char*, std::vector<Vec3>&) override {}
+  void Field(const char*, std::vector<std::string>&) override {}
+  using FieldVisitor::Field;
+
+  const std::string& Found() const { return _found; }
+
+ protected:
+  void RefField(const char* name, ObjectId& value, const RefTarget&, bool) override {
+    if (&value == _address) _found = name;
+  }
+  void RefListField(const char* name, RefListAccess& list, const RefTarget&, bool) override {
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+      if (&list.At(i) == _address) _found = std::string(name) + "[" + std::to_string(i) + "]";
+    }
+  }
+  void TemplateField(const char*, const TemplateAsset*&, const RefTarget&, bool) override {}
+
+ private:
+  const void* _address;
+  std::string _found;
+};
+
+// "field "_player" of OccludeeManager on "Road/Culling"", or a note that no live component
+// describes a field at that address (a local variable, an undescribed member).
+std::string DescribeHolder(const void* reference) {
+  for (const Slot& slot : Slots()) {
+    auto* component = dynamic_cast<Component*>(slot.object);
+    if (component == nullptr) continue;
+    FieldAtAddress finder(reference);
+    component->DescribeFields(finder);
+    if (!finder.Found().empty()) {
+      return "field \"" + finder.Found() + "\" of " + component->TypeName() + " on \"" +
+             component->Object().Path() + "\"";
+    }
+  }
+  return "a reference that no live component describes as a field";
+}
+
 }  // namespace
+
+void ReportEmptyDereference(const void* reference) {
+  Log::Error("followed an empty or destroyed reference: " + DescribeHolder(reference));
+  std::fflush(nullptr);
+  std::abort();
+}
 
 EngineObject::EngineObject() {
   std::vector<Slot>& slots = Slots();

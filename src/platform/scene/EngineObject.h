@@ -5,6 +5,11 @@
 // stores the slot index and the slot's generation at the time it was taken; once the target is
 // destroyed the slot's generation moves on, so the reference reads as none from then on and a
 // stale pointer is never followed.
+//
+// Following an empty or dead reference (`->`, `*`) is a fault in the game or its data, never a
+// silent crash: it is reported with the object, component and field that hold the reference,
+// and the process stops. The test is one branch on the value Get() computes anyway, so it is
+// kept in every build.
 
 #include <cstdint>
 #include <type_traits>
@@ -34,6 +39,10 @@ class EngineObject {
   ObjectId _id;
 };
 
+// Logs which field holds the empty reference at `reference` (when a live component describes
+// it), then aborts.
+[[noreturn]] void ReportEmptyDereference(const void* reference);
+
 template <class T>
 class Ref {
  public:
@@ -48,8 +57,8 @@ class Ref {
     static_assert(std::is_base_of_v<EngineObject, T>, "references point at engine objects");
     return static_cast<T*>(EngineObject::Resolve(_id));
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool IsNone() const { return Get() == nullptr; }
 
@@ -60,7 +69,14 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
  private:
-  ObjectId _id;
+  T* Checked() const {
+    T* target = Get();
+    if (target == nullptr) [[unlikely]]
+      ReportEmptyDereference(this);
+    return target;
+  }
+
+  ObjectId _id;  // alone: the loader reads and writes a Ref as the id it holds
 };
 
 }  // namespace engine

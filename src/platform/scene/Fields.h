@@ -5,7 +5,17 @@
 //   void DescribeFields(FieldVisitor& fields) override {
 //     fields.Field("_speed", _speed);
 //     fields.Field("_target", _target);   // a Ref<SceneObject> or Ref<SomeComponent>
+//     fields.Field("_player", _player, engine::Required);
+//     fields.Field("_maxParticles", _maxParticles, engine::Range{1, 10000});
 //   }
+//
+// Required: a reference the component cannot work without. The loader rejects a scene or a
+// template that leaves it unset, after a scene's overrides of its template instances are
+// applied; a template copied during play must set it by itself. A required reference list needs
+// at least one entry and every entry set; a required template field must name a template.
+//
+// Range: the bounds, both included, of a whole number that sizes memory or work; the loader
+// rejects a file with a value outside them.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +30,14 @@ namespace engine {
 class Component;
 class SceneObject;
 struct TemplateAsset;
+
+struct RequiredField {};
+inline constexpr RequiredField Required{};
+
+struct Range {
+  std::int32_t min;
+  std::int32_t max;
+};
 
 // What a reference field may point at: a scene object, or a component of some type found on
 // the object that the reference names.
@@ -72,28 +90,34 @@ class FieldVisitor {
   virtual void Field(const char* name, std::vector<float>& value) = 0;
   virtual void Field(const char* name, std::vector<Vec3>& value) = 0;
   virtual void Field(const char* name, std::vector<std::string>& value) = 0;
+  // Visitors that check no bounds see a bounded number as any other.
+  virtual void Field(const char* name, std::int32_t& value, Range /*range*/) { Field(name, value); }
 
   template <class T>
   void Field(const char* name, Ref<T>& value) {
-    RefField(name, reinterpret_cast<ObjectId&>(value), RefTarget::Of<T>());
+    RefField(name, reinterpret_cast<ObjectId&>(value), RefTarget::Of<T>(), false);
+  }
+  template <class T>
+  void Field(const char* name, Ref<T>& value, RequiredField) {
+    RefField(name, reinterpret_cast<ObjectId&>(value), RefTarget::Of<T>(), true);
   }
 
   template <class T>
   void Field(const char* name, std::vector<Ref<T>>& value) {
-    static_assert(sizeof(Ref<T>) == sizeof(ObjectId));
-    struct Access final : RefListAccess {
-      explicit Access(std::vector<Ref<T>>& list) : list(list) {}
-      std::size_t Size() const override { return list.size(); }
-      void Resize(std::size_t size) override { list.resize(size); }
-      ObjectId& At(std::size_t index) override { return reinterpret_cast<ObjectId&>(list[index]); }
-      std::vector<Ref<T>>& list;
-    } access(value);
-    RefListField(name, access, RefTarget::Of<T>());
+    RefList(name, value, false);
+  }
+  template <class T>
+  void Field(const char* name, std::vector<Ref<T>>& value, RequiredField) {
+    RefList(name, value, true);
   }
 
   template <class T>
   void Field(const char* name, TemplateRef<T>& value) {
-    TemplateField(name, value.asset, RefTarget::Of<T>());
+    TemplateField(name, value.asset, RefTarget::Of<T>(), false);
+  }
+  template <class T>
+  void Field(const char* name, TemplateRef<T>& value, RequiredField) {
+    TemplateField(name, value.asset, RefTarget::Of<T>(), true);
   }
 
   // Enumerations are stored as their integer value.
@@ -106,10 +130,27 @@ class FieldVisitor {
   }
 
  protected:
-  virtual void RefField(const char* name, ObjectId& value, const RefTarget& target) = 0;
-  virtual void RefListField(const char* name, RefListAccess& list, const RefTarget& target) = 0;
-  virtual void TemplateField(const char* name, const TemplateAsset*& value,
-                             const RefTarget& target) = 0;
+  virtual void RefField(const char* name, ObjectId& value, const RefTarget& target,
+                        bool required) = 0;
+  virtual void RefListField(const char* name, RefListAccess& list, const RefTarget& target,
+                            bool required) = 0;
+  virtual void TemplateField(const char* name, const TemplateAsset*& value, const RefTarget& target,
+                             bool required) = 0;
+
+ private:
+  template <class T>
+  void RefList(const char* name, std::vector<Ref<T>>& value, bool required) {
+    // The loader and the dereference check see each entry as the id it holds.
+    static_assert(sizeof(Ref<T>) == sizeof(ObjectId));
+    struct Access final : RefListAccess {
+      explicit Access(std::vector<Ref<T>>& list) : list(list) {}
+      std::size_t Size() const override { return list.size(); }
+      void Resize(std::size_t size) override { list.resize(size); }
+      ObjectId& At(std::size_t index) override { return reinterpret_cast<ObjectId&>(list[index]); }
+      std::vector<Ref<T>>& list;
+    } access(value);
+    RefListField(name, access, RefTarget::Of<T>(), required);
+  }
 };
 
 }  // namespace engine

@@ -28,6 +28,8 @@ class Scene {
   const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
   // An object by its path from the scene root ("Canvas/StartHint").
   SceneObject* Find(std::string_view path) const;
+  // Every object of the scene, roots and all below them.
+  std::size_t ObjectCount() const { return _objectCount; }
 
  private:
   friend class Engine;
@@ -36,6 +38,7 @@ class Scene {
   Engine& _engine;
   std::string _name;
   int _buildIndex;
+  std::size_t _objectCount = 0;  // kept by the objects as they join and leave
   std::vector<std::unique_ptr<SceneObject>> _roots;
 };
 

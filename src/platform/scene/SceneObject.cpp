@@ -14,6 +14,7 @@ SceneObject::SceneObject(std::string name) : _name(std::move(name)) {}
 SceneObject::~SceneObject() {
   _children.clear();
   _components.clear();
+  if (_scene != nullptr) --_scene->_objectCount;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -66,12 +67,21 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     return;
   }
   std::unique_ptr<SceneObject> self = DetachFromOwner();
+  auto& siblings = parent != nullptr ? parent->_children : _scene->_roots;
+  // Pools hand their objects out one by one (traffic onto the road): a list that must grow to
+  // take a child makes room for every object of the scene at once, so that a running level
+  // does not allocate whenever its traffic reaches a new high.
+  if (siblings.size() == siblings.capacity()) {
+    const Scene* destination = parent != nullptr ? parent->_scene : _scene;
+    const std::size_t objects = destination != nullptr ? destination->ObjectCount() : 0;
+    siblings.reserve(std::max(2 * siblings.size() + 1, objects));
+  }
   if (parent != nullptr) {
     _parent = parent;
-    parent->_children.push_back(std::move(self));
+    siblings.push_back(std::move(self));
     SetSceneRecursive(parent->_scene);
   } else {
-    _scene->_roots.push_back(std::move(self));
+    siblings.push_back(std::move(self));
   }
 
   if (keepWorldPose) {
@@ -110,7 +120,9 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
+  if (_scene != nullptr) --_scene->_objectCount;
   _scene = scene;
+  if (_scene != nullptr) ++_scene->_objectCount;
   for (auto& child : _children) child->SetSceneRecursive(scene);
 }
 

@@ -96,17 +96,19 @@ class SceneObject final : public EngineObject {
   Component& AttachComponent(std::unique_ptr<Component> component, bool wantsFrame,
                              bool wantsPhysicsStep);
 
+  // Every search, here and scene-wide, skips components marked for destruction.
   template <class T>
   T* GetComponent() const {
     for (const auto& component : _components) {
-      if (auto* match = dynamic_cast<T*>(component.get()); match && !component->_destroyRequested)
-        return match;
+      if (component->_destroyRequested) continue;
+      if (auto* match = dynamic_cast<T*>(component.get())) return match;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& component : _components) {
+      if (component->_destroyRequested) continue;
       if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
     }
   }
@@ -149,6 +151,7 @@ class SceneObject final : public EngineObject {
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyRequested = false;
+  bool _unloaded = false;  // its scene is being unloaded and its hooks have run
   Scene* _scene = nullptr;
   SceneObject* _parent = nullptr;
   std::vector<std::unique_ptr<SceneObject>> _children;

@@ -3,14 +3,17 @@
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderLists.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
 
+// Without a named object, the camera the renderer draws from.
 void FaceCamera::Face() {
-  const SceneObject* camera = _camera ? _camera.Get() : SceneCamera();
+  const Camera* main = _camera ? nullptr : RenderLists::Of(GetEngine()).MainCamera();
+  const SceneObject* camera = _camera ? _camera.Get() : main != nullptr ? &main->Object() : nullptr;
   if (camera == nullptr) {
     if (!_reportedNoCamera) {
       Log::Error("FaceCamera on \"" + Object().Path() +
@@ -28,21 +31,6 @@ void FaceCamera::DescribeFields(FieldVisitor& fields) {
 
 void FaceCamera::OnEnable() {
   UiSystem::Of(GetEngine()).AddFaceCamera(*this);
-}
-
-SceneObject* FaceCamera::SceneCamera() {
-  if (!_sceneCamera || !_sceneCamera->IsActiveAndEnabled()) {
-    _sceneCamera.Reset();
-    _found.clear();
-    GetEngine().FindComponents(_found);
-    for (Camera* camera : _found) {
-      if (camera->IsActiveAndEnabled()) {
-        _sceneCamera = camera;
-        break;
-      }
-    }
-  }
-  return _sceneCamera ? &_sceneCamera->Object() : nullptr;
 }
 
 }  // namespace engine

@@ -6,13 +6,9 @@
 //   {"type": "FaceCamera"}                            // the camera the scene is drawn from
 //   {"type": "FaceCamera", "_camera": "Rig/Shaker"}   // or any object to look along
 
-#include <vector>
-
 #include "platform/scene/Component.h"
 
 namespace engine {
-
-class Camera;
 
 class FaceCamera : public Component {
  public:
@@ -22,12 +18,7 @@ class FaceCamera : public Component {
   void OnEnable() override;
 
  private:
-  // The first enabled camera, as the renderer picks it; kept until it is switched off.
-  SceneObject* SceneCamera();
-
   Ref<SceneObject> _camera;
-  Ref<Camera> _sceneCamera;
-  std::vector<Camera*> _found;
   bool _reportedNoCamera = false;
 };
 
