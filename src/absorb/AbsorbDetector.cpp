@@ -8,7 +8,7 @@
 #include "road/Vehicle.h"
 
 void AbsorbDetector::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_absorbable", _absorbable);
+  fields.Field("_absorbable", _absorbable, engine::Required);
   fields.Field("_vehicleBehaviour", _vehicleBehaviour);
   fields.Field("_partsManagers", _partsManagers);
 }

@@ -25,10 +25,10 @@ constexpr float kArrivalDistance = 0.1f;
 void AbsorbRay::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_damageHandler", _damageHandler);
   fields.Field("_upgrades", _upgrades);
-  fields.Field("_absorbingPartsContainer", _absorbingPartsContainer);
-  fields.Field("_pullPoint", _pullPoint);
-  fields.Field("_sourcePoint", _sourcePoint);
-  fields.Field("_rayCollider", _rayCollider);
+  fields.Field("_absorbingPartsContainer", _absorbingPartsContainer, engine::Required);
+  fields.Field("_pullPoint", _pullPoint, engine::Required);
+  fields.Field("_sourcePoint", _sourcePoint, engine::Required);
+  fields.Field("_rayCollider", _rayCollider, engine::Required);
   fields.Field("_appearingSpeed", _appearingSpeed);
   fields.Field("_minPullSpeed", _minPullSpeed);
   fields.Field("_maxPullSpeed", _maxPullSpeed);

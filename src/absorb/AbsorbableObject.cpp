@@ -4,8 +4,8 @@
 #include "platform/scene/SceneObject.h"
 
 void AbsorbableObject::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_fullVersion", _fullVersion);
-  fields.Field("_shatteredVersion", _shatteredVersion);
+  fields.Field("_fullVersion", _fullVersion, engine::Required);
+  fields.Field("_shatteredVersion", _shatteredVersion, engine::Required);
 }
 
 void AbsorbableObject::ShowVersions(bool full, bool shattered) {

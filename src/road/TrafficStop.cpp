@@ -6,7 +6,7 @@
 #include "road/Vehicle.h"
 
 void TrafficStop::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_traffic", _traffic);
+  fields.Field("_traffic", _traffic, engine::Required);
 }
 
 void TrafficStop::OnFirstFrame() {

@@ -4,7 +4,7 @@
 #include "platform/scene/Fields.h"
 
 void LevelTitle::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_animator", _animator);
+  fields.Field("_animator", _animator, engine::Required);
 }
 
 void LevelTitle::OnFirstFrame() {
