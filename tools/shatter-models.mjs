@@ -2,7 +2,7 @@
 //   node tools/shatter-models.mjs
 //
 // Each template gets an intact version ("Full", the model as drawn) and a shattered one
-// ("Shattered", inactive until the ray's touch), whose pieces sit exactly where the model's parts
+// ("Shattered", hidden until the ray's touch), whose pieces sit exactly where the model's parts
 // are, so that the swap cannot be seen until pieces fly. Some parts break in two (a car's shell
 // into halves). Every piece is a weightless trigger with its own body, grouped by a
 // PartsManager; the root gets the detector's collider around the whole model. Running it again
@@ -134,14 +134,16 @@ function shatter(file, { vehicle, splits, base, paint = {} }) {
   const box = bounds(parts);
   // An item's clear zone covers its model however it is turned about the vertical.
   if (!vehicle) behaviour._radius = Math.ceil(reach(parts) * 100) / 100;
-  const behaviours = [`:${behaviour.type}`, ':AbsorbableObject', ':BoxCollider'];
+  // The switch between the versions comes after them, so that the level's load creates the
+  // shattered pieces (and readies their physics) before the switch hides them: breaking apart
+  // in play then creates nothing.
+  const behaviours = [`:${behaviour.type}`, 'Switch:AbsorbableObject', ':BoxCollider'];
   template.components = [
     behaviour,
-    { type: 'AbsorbableObject', _fullVersion: 'Full', _shatteredVersion: 'Shattered' },
     { type: 'BoxCollider', _isTrigger: true, _size: box.size, _center: box.centre, _layer: 'Vehicles' },
     {
       type: 'AbsorbDetector',
-      _absorbable: ':AbsorbableObject',
+      _absorbable: 'Switch',
       ...(vehicle ? { _vehicleBehaviour: ':Vehicle' } : {}),
       _partsManagers: groups.map(([name]) => `Shattered/${name}:PartsManager`),
     },
@@ -151,13 +153,13 @@ function shatter(file, { vehicle, splits, base, paint = {} }) {
     { name: 'Full', children: parts },
     {
       name: 'Shattered',
-      active: false,
       children: groups.map(([name, members]) => ({
         name,
         components: [{ type: 'PartsManager' }],
         children: members.flatMap((part) => pieces(part, splits)),
       })),
     },
+    { name: 'Switch', components: [{ type: 'AbsorbableObject', _fullVersion: 'Full', _shatteredVersion: 'Shattered' }] },
   ];
   writeFileSync(path, format(template) + '\n');
   const count = template.children[1].children.reduce((n, g) => n + g.children.length, 0);

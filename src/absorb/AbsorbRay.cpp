@@ -44,6 +44,7 @@ void AbsorbRay::OnCreate() {
   Instance = this;
   _absorbingParts.reserve(kPartsReserve);
   _pass.reserve(kPartsReserve);
+  if (_absorbingPartsContainer) _absorbingPartsContainer->ReserveChildren(kPartsReserve);
 }
 
 void AbsorbRay::OnFirstFrame() {

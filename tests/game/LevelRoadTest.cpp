@@ -144,7 +144,7 @@ bool Inside(const Item& item, const Outline& box) {
 
 // Whole and in use: a shattered object is pieces, which the ray takes apart.
 bool Whole(const SceneObject& object) {
-  const auto* absorbable = object.GetComponent<AbsorbableObject>();
+  const auto* absorbable = object.GetComponentInChildren<AbsorbableObject>();
   return absorbable == nullptr || !absorbable->IsShattered();
 }
 
