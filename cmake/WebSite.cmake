@@ -30,7 +30,7 @@ endif()
 target_link_options(rayrunner_web PRIVATE -Os
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sDISABLE_EXCEPTION_CATCHING=0
-  "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_malloc,_free"
+  "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_malloc,_free"
   ${WEB_PACKED})
 
 add_custom_command(TARGET rayrunner_web POST_BUILD

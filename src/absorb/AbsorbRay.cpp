@@ -23,8 +23,8 @@ constexpr float kArrivalDistance = 0.1f;
 }  // namespace
 
 void AbsorbRay::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_damageHandler", _damageHandler);
-  fields.Field("_upgrades", _upgrades);
+  fields.Field("_damageHandler", _damageHandler, engine::Required);
+  fields.Field("_upgrades", _upgrades, engine::Required);
   fields.Field("_absorbingPartsContainer", _absorbingPartsContainer, engine::Required);
   fields.Field("_pullPoint", _pullPoint, engine::Required);
   fields.Field("_sourcePoint", _sourcePoint, engine::Required);

@@ -7,12 +7,23 @@
 #include "absorb/PartsManager.h"
 #include "absorb/RayRotation.h"
 #include "boss/BossFightSegment.h"
+#include "boss/CannonWeapon.h"
+#include "boss/LazerLine.h"
+#include "boss/LazerWeapon.h"
+#include "boss/RocketWeapon.h"
 #include "core/EffectsPool.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "core/LevelNumber.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "player/CameraController.h"
+#include "player/DamageVisualization.h"
+#include "player/PlayerHealth.h"
+#include "player/PlayerMovementController.h"
+#include "player/UpgradeManager.h"
+#include "player/UpgradeOption.h"
+#include "player/UpgradeProgressBar.h"
 #include "road/DamagingItem.h"
 #include "road/ItemSpawner.h"
 #include "road/Occludee.h"
@@ -56,7 +67,19 @@ void RegisterGameComponents() {
   registry.Register<PartsManager>("PartsManager");
   registry.Register<RayRotation>("RayRotation");
 
+  registry.Register<CameraController>("CameraController");
+  registry.Register<DamageVisualization>("DamageVisualization");
+  registry.Register<PlayerHealth>("PlayerHealth");
+  registry.Register<PlayerMovementController>("PlayerMovementController");
+  registry.Register<UpgradeManager>("UpgradeManager");
+  registry.Register<UpgradeOption>("UpgradeOption");
+  registry.Register<UpgradeProgressBar>("UpgradeProgressBar");
+
   registry.Register<BossFightSegment>("BossFightSegment");
+  registry.Register<CannonWeapon>("CannonWeapon");
+  registry.Register<LazerLine>("LazerLine");
+  registry.Register<LazerWeapon>("LazerWeapon");
+  registry.Register<RocketWeapon>("RocketWeapon");
 
   RegisterScreenComponents();
 }

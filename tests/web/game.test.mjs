@@ -115,6 +115,53 @@ test('a touch drag reaches the game as the pointer', async () => {
   await context.close();
 });
 
+// The steering bound, as the first level's machine template sets it.
+async function steeringClamp() {
+  const template = JSON.parse(await fs.readFile('scenes/templates/machine.json', 'utf8'));
+  const machine = template.children.find((child) => child.name === 'Machine');
+  return machine.components.find((c) => c.type === 'PlayerMovementController')._horizontalClamp;
+}
+
+test('a touch drag steers the machine its way and never past the clamp', async () => {
+  const clamp = await steeringClamp();
+  const { context, page, problems } = await openGame();
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+  const session = await context.newCDPSession(page);
+  const touch = (type, x) => session.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 600 }],
+  });
+  const machineX = () => page.evaluate(() => window.rayrunner.position('Player/Machine')[0]);
+  const centre = phone.width / 2;
+  assert.equal(await machineX(), 0, 'the machine starts on the centre line');
+
+  // Past 40 % of the width to the right, in steps as a finger moves, then held.
+  await touch('touchStart', centre);
+  for (let x = centre; x <= centre + 0.45 * phone.width; x += 12) await touch('touchMove', x);
+  await page.waitForFunction((bound) => window.rayrunner.position('Player/Machine')[0] > bound - 0.05,
+                             clamp, { timeout: 10000 });
+  await page.waitForTimeout(300);
+  assert.ok(await machineX() <= clamp, 'held at the right bound');
+
+  // Back across to the left of the press, in the same drag.
+  for (let x = centre + 0.45 * phone.width; x >= centre - 0.45 * phone.width; x -= 12) {
+    await touch('touchMove', x);
+  }
+  await page.waitForFunction((bound) => window.rayrunner.position('Player/Machine')[0] < -bound + 0.05,
+                             clamp, { timeout: 10000 });
+  await page.waitForTimeout(300);
+  assert.ok(await machineX() >= -clamp, 'held at the left bound');
+  await touch('touchEnd', centre - 0.45 * phone.width);
+  await page.waitForFunction(() => window.rayrunner.state().pointer.held === false);
+  await page.waitForTimeout(100);  // the step that consumes the last drag
+  const released = await machineX();
+  await page.waitForTimeout(300);
+  assert.equal(await machineX(), released, 'a release leaves the machine where it is');
+  assert.equal(await page.evaluate(() => window.rayrunner.position('No Such Object')), null);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a reload keeps the stored level', async () => {
   const { context, page } = await openGame();
   assert.equal((await gameState(page)).level, 1, 'a first launch plays level 1');

@@ -1,5 +1,6 @@
 #include "platform/io/SceneLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -57,25 +58,42 @@ std::string ChildPath(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
-struct JsonTooDeep {};
+// The deepest nesting of arrays and objects in the text, counted without parsing it: the
+// parser and everything that walks the document afterwards recurse once a level. (The parser's
+// own callback could count too, but its bookkeeping rescans the enclosing array after every
+// element, which makes a wide scene quadratic.)
+int NestingDepth(const std::string& text) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 // Any fault of the text (syntax, a number beyond double range, nesting past the limit) becomes
 // a LoadError naming the file.
 json ParseJson(const std::string& text, const std::string& file) {
-  try {
-    // The parser reports the depth of every array or object it opens; refusing early keeps
-    // everything that walks the document later within bounds.
-    return json::parse(text, [](int depth, json::parse_event_t event, json&) {
-      if ((event == json::parse_event_t::object_start ||
-           event == json::parse_event_t::array_start) &&
-          depth >= kMaxJsonDepth) {
-        throw JsonTooDeep{};
-      }
-      return true;
-    });
-  } catch (const JsonTooDeep&) {
+  if (NestingDepth(text) > kMaxJsonDepth) {
     throw LoadError{file + ": arrays and objects nest deeper than " +
                     std::to_string(kMaxJsonDepth) + " levels"};
+  }
+  try {
+    return json::parse(text);
   } catch (const json::exception& fault) {
     throw LoadError{file + ": malformed JSON: " + fault.what()};
   }

@@ -41,6 +41,14 @@ EM_JS(void, ShowPageFailure, (const char* message), {
 EM_JS(void, InstallTestHook, (), {
   window.rayrunner = Object.freeze({
     state: () => JSON.parse(UTF8ToString(Module._rayrunner_state_json())),
+    position: (path) => {
+      const size = lengthBytesUTF8(path) + 1;
+      const text = Module._malloc(size);
+      stringToUTF8(path, text, size);
+      const position = JSON.parse(UTF8ToString(Module._rayrunner_position_json(text)));
+      Module._free(text);
+      return position;
+    },
   });
 });
 // clang-format on
@@ -240,5 +248,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
     }
   }
   text += "}";
+  return text.c_str();
+}
+
+// The world position of the object at a path of names in the active scene, as [x, y, z], or
+// null when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_position_json(const char* path) {
+  static std::string text;
+  text = "null";
+  if (engine::gGame == nullptr) return text.c_str();
+  if (const engine::SceneObject* object = engine::gGame->engine->ActiveScene().Find(path)) {
+    const engine::Vec3 position = object->Position();
+    text = "[" + std::to_string(position.x) + ", " + std::to_string(position.y) + ", " +
+           std::to_string(position.z) + "]";
+  }
   return text.c_str();
 }

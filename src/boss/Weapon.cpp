@@ -1,0 +1,3 @@
+#include "boss/Weapon.h"
+
+void Weapon::Shoot(engine::Vec3 /*targetPoint*/) {}

@@ -1,0 +1,27 @@
+#include "player/DamageVisualization.h"
+
+#include "platform/anim/AnimationController.h"
+#include "platform/app/Engine.h"
+#include "platform/scene/Fields.h"
+#include "player/CameraController.h"
+
+void DamageVisualization::DescribeFields(engine::FieldVisitor& fields) {
+  fields.Field("_selfAnimator", _selfAnimator, engine::Required);
+  fields.Field("_animationTriggerNames", _animationTriggerNames);
+}
+
+void DamageVisualization::OnCreate() {
+  _cameraController = GetEngine().FindComponent<CameraController>();
+}
+
+// Every hit draws anew, so the same animation may come twice in a row. A camera rig that comes
+// later in the scene file than the machine is created after it, so it is looked for again.
+void DamageVisualization::SetRandomExplosionAnimation() {
+  if (!_cameraController) _cameraController = GetEngine().FindComponent<CameraController>();
+  const auto count = static_cast<std::int32_t>(_animationTriggerNames.size());
+  if (count > 0 && _selfAnimator) {
+    const std::int32_t drawn = GetEngine().GetRandom().Range(std::int32_t{0}, count);
+    _selfAnimator->SetTrigger(_animationTriggerNames[drawn]);
+  }
+  if (_cameraController) _cameraController->ShakeCamera();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Shows a hit of the machine: one of its hit animations, drawn at random for every hit, and a
+// shake of the camera.
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace engine {
+class AnimationController;
+}
+class CameraController;
+
+class DamageVisualization final : public engine::Component {
+ public:
+  void SetRandomExplosionAnimation();
+
+  void DescribeFields(engine::FieldVisitor& fields) override;
+  void OnCreate() override;
+
+ private:
+  engine::Ref<engine::AnimationController> _selfAnimator;
+  std::vector<std::string> _animationTriggerNames;
+  engine::Ref<CameraController> _cameraController;
+};

@@ -1,0 +1,77 @@
+// The first level run headless with a pointer script, as a player steers: a tap starts it, a
+// drag to the right and back across the road moves the machine the drag's way, never past the
+// clamp, and the camera and the machine's sprung body follow.
+
+#include <algorithm>
+
+#include "core/GameStatesManager.h"
+#include "platform/input/PointerScript.h"
+#include "platform/log/Log.h"
+#include "player/CameraController.h"
+#include "player/PlayerMovementController.h"
+#include "support/Journal.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A 1080 x 1920 screen: a tap on the start image, then one long press dragged right by 40 % of
+// the width, held, dragged back to 40 % left of the press, held, and released.
+constexpr const char* kScript = R"(
+30 tap 540 1100
+90 down 540 900
+100 move 760 900
+110 move 972 900
+200 move 600 900
+215 move 300 900
+230 move 108 900
+330 up 108 900
+)";
+
+TEST(LevelPlayer, APointerScriptSteersTheMachineAcrossTheRoadAndBackWithinTheClamp) {
+  test::RegisterTestComponents();
+  LogCapture log;
+  Engine engine(EngineSettings{GAME_DATA_DIR, 12345});
+  ASSERT_TRUE(engine.LoadSceneList());
+  ASSERT_TRUE(engine.LoadSceneNow(0));
+  std::vector<PointerCommand> script;
+  std::string error;
+  ASSERT_TRUE(ParsePointerScript(kScript, "steering script", script, error)) << error;
+
+  ScriptedPointer pointer(std::move(script));
+  std::vector<float> machineX(420);
+  float widestLag = 0;
+  float widestRig = 0;
+  float clamp = 0;
+  for (int frame = 0; frame < 420; ++frame) {
+    engine.GetInput().SetPointer(pointer.NextFrame(frame));
+    engine.RunFrame(kFrame);
+    if (frame < 2) continue;  // the boot scene hands over to the level
+    SceneObject& machine = *engine.ActiveScene().Find("Player/Machine");
+    const SceneObject& body = *engine.ActiveScene().Find("Player/Suspension");
+    clamp = machine.GetComponent<PlayerMovementController>()->HorizontalClamp();
+    machineX[frame] = machine.Position().x;
+    ASSERT_LE(std::abs(machineX[frame]), clamp) << "frame " << frame;
+    ASSERT_EQ(machine.Position().z, 0.0f) << "the machine keeps its place on the road";
+    widestLag = std::max(widestLag, glm::distance(body.Position(), machine.Position()));
+    widestRig = std::max(widestRig,
+                         std::abs(engine.FindComponent<CameraController>()->Object().Position().x));
+  }
+  EXPECT_EQ(GameStatesManager::Instance->State(), GameState::Gameplay);
+  EXPECT_EQ(machineX[95], 0.0f) << "a press never makes the machine jump";
+  EXPECT_GT(machineX[105], 0.2f) << "it follows the drag to the right";
+  EXPECT_GT(machineX[112], machineX[105]);
+  EXPECT_NEAR(machineX[199], clamp, 0.01f) << "a full drag takes it to the clamp";
+  EXPECT_LT(machineX[220], machineX[205]) << "and back the other way";
+  EXPECT_NEAR(machineX[329], -clamp, 0.01f)
+      << "40 % of the width to the left of the press: the other clamp";
+  EXPECT_EQ(machineX[419], machineX[340]) << "a release leaves it where it is";
+  EXPECT_LE(widestRig, 1.5f) << "the camera's sideways follow stops at its clamp";
+  EXPECT_GT(widestLag, 0.05f) << "the sprung body lags behind the steering";
+  EXPECT_LT(widestLag, 1.0f) << "and the hinge holds it to the machine";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The upgrade ladder: points, rises and drops across several levels, the bar, the machine's
+// size and its joint's spring.
+
+#include "core/GameStatesManager.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/ui/Image.h"
+#include "player/UpgradeManager.h"
+#include "player/UpgradeOption.h"
+#include "support/Journal.h"
+
+using namespace engine;
+
+namespace {
+
+// Three options: 10 points to level 1 (scale 1.5), 10 more to level 2 (scale 2), 20 to the top.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "States", "components": [{"type": "GameStatesManager"}]},
+  {"name": "Anchor", "components": [{"type": "RigidBody", "_isKinematic": true}]},
+  {"name": "Machine", "components": [
+    {"type": "RigidBody", "_useGravity": false},
+    {"type": "HingeJoint", "_connectedBody": "Anchor", "_axis": [0, 1, 0], "_useSpring": true,
+     "_springStrength": 10, "_springDamper": 2},
+    {"type": "UpgradeManager", "_driverJoint": "Machine", "_progressBar": "Bar Holder/Bar",
+     "_upgrades": ["Options/A", "Options/B", "Options/C"]}],
+   "children": [
+     {"name": "Fin", "active": false, "components": [
+       {"type": "AnimationController", "_controller": "scenes/animations/machine_part.json"}]},
+     {"name": "Gun", "active": false, "components": [{"type": "CannonWeapon"}]}]},
+  {"name": "Options", "children": [
+    {"name": "A", "components": [{"type": "UpgradeOption", "_requiredPoints": 10,
+      "_upgradedScale": 1.5, "_upgradeAnimators": ["Machine/Fin"], "_weapons": ["Machine/Gun"]}]},
+    {"name": "B", "components": [{"type": "UpgradeOption", "_requiredPoints": 10,
+      "_upgradedScale": 2}]},
+    {"name": "C", "components": [{"type": "UpgradeOption", "_requiredPoints": 20,
+      "_upgradedScale": 3}]}]},
+  {"name": "Camera", "rotation": [30, 0, 0], "components": [{"type": "Camera"}]},
+  {"name": "Bar Holder", "children": [{"name": "Bar", "components": [
+    {"type": "UpgradeProgressBar", "_progressLine": "Bar Holder/Bar", "_animator": "Bar Holder/Bar"},
+    {"type": "Image"},
+    {"type": "AnimationController", "_controller": "scenes/animations/upgrade_bar.json"}]}]}]})";
+
+class Upgrades : public test::EngineTest {
+ protected:
+  Upgrades() {
+    EXPECT_TRUE(engine.LoadSceneFromText(kScene, "upgrades"));
+    Frames(1);
+    manager = Find("Machine").GetComponent<UpgradeManager>();
+    manager->OnUpgrading.Subscribe(&Find("Machine").AddComponent<Listener>(&raised),
+                                   &Listener::Heard);
+  }
+  struct Listener : Component {
+    explicit Listener(std::vector<int>* heard) : heard(heard) {}
+    void Heard(std::int32_t level) { heard->push_back(level); }
+    std::vector<int>* heard;
+  };
+  SceneObject& Find(const std::string& path) { return *engine.ActiveScene().Find(path); }
+  GameStatesManager& States() { return *GameStatesManager::Instance; }
+  float Fill() { return Find("Bar Holder/Bar").GetComponent<Image>()->FillAmount(); }
+  std::string_view BarState() {
+    return Find("Bar Holder/Bar").GetComponent<AnimationController>()->CurrentState();
+  }
+  float Spring() { return Find("Machine").GetComponent<HingeJoint>()->Spring().strength; }
+
+  UpgradeManager* manager = nullptr;
+  std::vector<int> raised;
+};
+
+TEST_F(Upgrades, PointsRiseAndDropTheLevelOneStepAtATime) {
+  struct Step {
+    float amount;  // positive: points earned, negative: damage
+    int level;
+    float points;
+    float fill;
+    int raised;  // the level OnUpgrading reports, -1 when it is not raised
+    const char* barState;
+  };
+  const Step steps[] = {
+      {7, 0, 7, 0.7f, -1, "Shown"},
+      {5, 1, 2, 0.2f, 1, "Increase"},   // 7 + 5 against 10: one level, 2 carried over
+      {8, 2, 0, 0, 2, "Increase"},      // exactly the requirement: 0 left
+      {45, 3, 25, 1, 3, "Disappear"},   // the top: the surplus beyond it is not a second rise
+      {10, 3, 25, 1, -1, "Disappear"},  // at the top nothing changes
+      {-25, 3, 0, 1, -1, "Disappear"},  // damage equal to the points held: no drop
+      {-3, 2, 17, 0.85f, 2, "Appear"},  // the bar shows again; 3 uncovered from 20
+      {-20, 1, 7, 0.7f, 1, "Shake"},    // 3 uncovered from 10
+      {-22, 0, -5, 0, 0, "Shake"},      // 15 uncovered from 10: negative, the bar shows empty
+      {-1, 0, 0, 0, 0, "Shake"},        // at level 0 any damage over the points leaves 0
+  };
+  States().CallLevelStart();
+  Frames(20);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << "amount " << step.amount);
+    raised.clear();
+    if (step.amount >= 0) {
+      manager->IncreaseUpgradeProgress(step.amount);
+    } else {
+      manager->DecreaseUpgradeProgress(-step.amount);
+    }
+    Frames(1);
+    EXPECT_EQ(manager->UpgradeLevel(), step.level);
+    EXPECT_FLOAT_EQ(manager->CurrentPoints(), step.points);
+    EXPECT_NEAR(Fill(), step.fill, 1e-5f);
+    EXPECT_EQ(raised, step.raised < 0 ? std::vector<int>{} : std::vector<int>{step.raised});
+    EXPECT_EQ(BarState(), step.barState);
+    Frames(30);
+  }
+}
+
+TEST_F(Upgrades, TheMachineGrowsWithEachRiseAndShrinksBackOnADrop) {
+  States().CallLevelStart();
+  manager->IncreaseUpgradeProgress(10);
+  Frames(1);
+  EXPECT_TRUE(Find("Options/A").GetComponent<UpgradeOption>()->Enabled());
+  EXPECT_TRUE(Find("Machine/Fin").ActiveSelf());
+  EXPECT_TRUE(Find("Machine/Gun").ActiveSelf());
+  EXPECT_EQ(Spring(), 15) << "the spring of level 0 times the new scale";
+  Frames(15);
+  EXPECT_GT(Find("Machine").LocalScale().x, 1.0f);
+  EXPECT_LT(Find("Machine").LocalScale().x, 1.5f) << "half a second to grow";
+  Frames(30);
+  EXPECT_EQ(Find("Machine").LocalScale(), Vec3(1.5f));
+  EXPECT_EQ(Find("Machine/Fin").LocalScale(), Vec3(1.0f)) << "popped in";
+
+  manager->IncreaseUpgradeProgress(10);
+  Frames(40);
+  EXPECT_EQ(Find("Machine").LocalScale(), Vec3(2.0f));
+  EXPECT_EQ(Spring(), 20);
+
+  manager->DecreaseUpgradeProgress(1);
+  Frames(40);
+  EXPECT_EQ(Find("Machine").LocalScale(), Vec3(1.5f)) << "back to the size of level 1";
+  EXPECT_EQ(Spring(), 15);
+  manager->DecreaseUpgradeProgress(100);
+  Frames(40);
+  EXPECT_EQ(Find("Machine").LocalScale(), Vec3(1.0f));
+  EXPECT_EQ(Spring(), 10);
+  EXPECT_FALSE(Find("Options/A").GetComponent<UpgradeOption>()->Enabled());
+  EXPECT_TRUE(Find("Machine/Fin").ActiveSelf()) << "a part shrinks away and stays active";
+  EXPECT_EQ(Find("Machine/Fin").LocalScale(), Vec3(0.0f));
+  EXPECT_FALSE(Find("Machine/Gun").ActiveSelf());
+}
+
+TEST_F(Upgrades, OutsideOfPlayNothingChangesAndTheBarStaysHidden) {
+  EXPECT_EQ(Find("Bar Holder").LocalScale(), Vec3(0.0f)) << "hidden until the level starts";
+  for (GameState state : {GameState::MainMenu, GameState::PrepareBossFight}) {
+    if (state == GameState::PrepareBossFight) {
+      States().CallLevelStart();
+      manager->IncreaseUpgradeProgress(4);
+      States().CallPrepareBossFight();
+    }
+    const float points = manager->CurrentPoints();
+    const float fill = Fill();
+    manager->IncreaseUpgradeProgress(50);
+    manager->DecreaseUpgradeProgress(50);
+    EXPECT_EQ(manager->UpgradeLevel(), 0);
+    EXPECT_EQ(manager->CurrentPoints(), points);
+    EXPECT_EQ(Fill(), fill);
+    EXPECT_TRUE(raised.empty());
+  }
+  EXPECT_EQ(Find("Bar Holder").LocalScale(), Vec3(1.0f));
+  Frames(30);
+  EXPECT_EQ(BarState(), "Disappear") << "hidden when the fight is prepared";
+}
+
+TEST_F(Upgrades, TheBarFacesTheScreenSquarely) {
+  Find("Camera").SetRotation(EulerToQuat({35, -20, 0}));
+  Frames(1);
+  EXPECT_LT(Angle(Find("Bar Holder/Bar").Rotation(), LookRotation(Find("Camera").Forward())),
+            0.01f);
+}
+
+}  // namespace
