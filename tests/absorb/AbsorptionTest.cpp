@@ -52,7 +52,9 @@ class Absorption : public ::testing::Test {
  protected:
   Absorption() {
     test::RegisterTestComponents();
-    data.Write("scenes/physics.json", ReadGameFile("scenes/physics.json"));
+    for (const char* file : {"scenes/physics.json", "scenes/animations/upgrade_bar.json"}) {
+      data.Write(file, ReadGameFile(file));
+    }
     data.Write("scenes/animations/hit.json", R"({"triggers": ["Hit"], "clips": {},
       "states": [{"name": "Calm"}, {"name": "Hit"}],
       "transitions": [{"from": "any", "to": "Hit", "trigger": "Hit"}]})");
@@ -67,8 +69,13 @@ class Absorption : public ::testing::Test {
       {"name": "States", "components": [{"type": "GameStatesManager"}]},
       {"name": "Effects", "components": [{"type": "EffectsPool",
         "_template": "scenes/templates/boom.json"}]},
+      {"name": "Anchor", "components": [{"type": "RigidBody", "_isKinematic": true}]},
+      {"name": "Spring", "position": [0, -50, 0], "components": [
+          {"type": "RigidBody", "_useGravity": false},
+          {"type": "HingeJoint", "_connectedBody": "Anchor", "_axis": [0, 1, 0]}]},
       {"name": "Machine", "components": [
-          {"type": "UpgradeManager", "_upgrades": ["Machine/Option 1", "Machine/Option 2"]},
+          {"type": "UpgradeManager", "_driverJoint": "Spring", "_progressBar": "Machine/Bar Holder/Bar",
+           "_upgrades": ["Machine/Option 1", "Machine/Option 2"]},
           {"type": "AnimationController", "_controller": "scenes/animations/hit.json"},
           {"type": "DamageVisualization", "_selfAnimator": "Machine",
            "_animationTriggerNames": ["Hit"]}],
@@ -77,7 +84,13 @@ class Absorption : public ::testing::Test {
             "_upgradedScale": 1}]},
           {"name": "Option 2", "components": [{"type": "UpgradeOption", "_requiredPoints": 10,
             "_upgradedScale": 1}]},
-          {"name": "Emitter", "position": [0, 1, 0]}]},
+          {"name": "Emitter", "position": [0, 1, 0]},
+          {"name": "Bar Holder", "children": [{"name": "Bar", "components": [
+            {"type": "UpgradeProgressBar", "_progressLine": "Machine/Bar Holder/Bar",
+             "_animator": "Machine/Bar Holder/Bar"},
+            {"type": "Image"},
+            {"type": "AnimationController",
+             "_controller": "scenes/animations/upgrade_bar.json"}]}]}]},
       {"name": "Ray", "components": [
           {"type": "AbsorbRay", "_damageHandler": "Machine", "_upgrades": "Machine",
            "_absorbingPartsContainer": "Ray/Container", "_pullPoint": "Ray/Pull Point",
