@@ -2,6 +2,7 @@
 
 #include "absorb/AbsorbablePart.h"
 #include "core/GameStatesManager.h"
+#include "platform/anim/AnimationController.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
@@ -38,6 +39,7 @@ void AbsorbRay::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_decreaseThreshold", _decreaseThreshold);
   fields.Field("_waveEffect", _waveEffect);
   fields.Field("_swallowEffect", _swallowEffect);
+  fields.Field("_swallowPop", _swallowPop);
 }
 
 void AbsorbRay::OnCreate() {
@@ -182,6 +184,7 @@ void AbsorbRay::Swallow(AbsorbablePart& part) {
     piece.SetActive(false);
     if (_upgrades) _upgrades->IncreaseUpgradeProgress(part.UpgradePrice());
     if (_swallowEffect) _swallowEffect->Play();
+    if (_swallowPop) _swallowPop->SetTrigger("Pop");
     return;
   }
   auto* item = piece.GetComponent<DamagingItem>();

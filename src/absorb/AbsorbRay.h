@@ -22,6 +22,7 @@ class DamageVisualization;
 class GameStatesManager;
 class UpgradeManager;
 namespace engine {
+class AnimationController;
 class Collider;
 class ParticleEffect;
 }  // namespace engine
@@ -72,8 +73,10 @@ class AbsorbRay final : public engine::Component {
   float _maxBossPullSpeed = 8;
   float _decreaseThreshold = 0.2f;
   engine::Ref<engine::ParticleEffect> _waveEffect;
-  // Played at the emitter for every ordinary piece swallowed; optional.
+  // Feedback for every ordinary piece swallowed, both optional: a burst at the emitter and the
+  // trigger "Pop" of an animator (the upgrade bar's line).
   engine::Ref<engine::ParticleEffect> _swallowEffect;
+  engine::Ref<engine::AnimationController> _swallowPop;
 
   const std::string _damageItemTag = "Damaging";
   std::vector<engine::Ref<AbsorbablePart>> _absorbingParts;

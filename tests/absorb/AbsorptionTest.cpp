@@ -52,7 +52,8 @@ class Absorption : public ::testing::Test {
  protected:
   Absorption() {
     test::RegisterTestComponents();
-    for (const char* file : {"scenes/physics.json", "scenes/animations/upgrade_bar.json"}) {
+    for (const char* file : {"scenes/physics.json", "scenes/animations/upgrade_bar.json",
+                             "scenes/animations/bar_pop.json"}) {
       data.Write(file, ReadGameFile(file));
     }
     data.Write("scenes/animations/hit.json", R"({"triggers": ["Hit"], "clips": {},
@@ -95,13 +96,16 @@ class Absorption : public ::testing::Test {
           {"type": "AbsorbRay", "_damageHandler": "Machine", "_upgrades": "Machine",
            "_absorbingPartsContainer": "Ray/Container", "_pullPoint": "Ray/Pull Point",
            "_sourcePoint": "Machine/Emitter", "_rayCollider": "Ray:BoxCollider",
-           "_waveEffect": "Ray/Wave")" +
+           "_waveEffect": "Ray/Wave", "_swallowEffect": "Ray/Burst", "_swallowPop": "Ray/Pop")" +
                               rayFields + R"(},
           {"type": "BoxCollider", "enabled": false, "_size": [2, 2, 4], "_center": [0, 0, -20],
            "_layer": "Ray"},
           {"type": "RigidBody", "_isKinematic": true}],
         "children": [{"name": "Container"}, {"name": "Pull Point"},
-          {"name": "Wave", "active": false, "components": [{"type": "ParticleEffect"}]}]})" +
+          {"name": "Wave", "active": false, "components": [{"type": "ParticleEffect"}]},
+          {"name": "Burst", "components": [{"type": "ParticleEffect", "_playOnActivate": false}]},
+          {"name": "Pop", "components": [{"type": "AnimationController",
+            "_controller": "scenes/animations/bar_pop.json"}]}]})" +
                               (objects.empty() ? "" : ", " + objects) + "]}";
     ASSERT_TRUE(engine.LoadSceneFromText(scene, "absorption"));
     Frames(1);
@@ -359,6 +363,8 @@ TEST_F(Absorption, ArrivingPiecesEarnTheirPriceAndDamagingOnesExplodeHitAndCost)
   EXPECT_EQ(near.Parent(), &Find("Ray/Container"));
   Frames(2);
   EXPECT_FALSE(near.ActiveSelf()) << "an ordinary piece vanishes";
+  EXPECT_TRUE(Get<ParticleEffect>("Ray/Burst").IsPlaying()) << "with a burst at the emitter";
+  EXPECT_EQ(Get<AnimationController>("Ray/Pop").CurrentState(), "Pop") << "and a pop of the bar";
   EXPECT_EQ(near.Parent(), nullptr) << "back into its own place";
   EXPECT_EQ(Upgrades().CurrentPoints(), 3.0f);
 
