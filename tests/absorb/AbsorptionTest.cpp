@@ -254,6 +254,29 @@ TEST_F(Absorption, AGroupCollapsesOnceBelowItsThreshold) {
   }
 }
 
+// The road carries its pieces: a collapsed group falls onto the asphalt and then rides along
+// where it fell, neither left behind nor dragged along the road (as a road with a moving body
+// of its own would drag what lies on it, while the hierarchy carries it too).
+TEST_F(Absorption, CollapsedPiecesLieWhereTheyFellOnTheMovingRoad) {
+  Load(R"({"name": "Road", "components": [{"type": "RoadMovement"}], "children": [
+      {"name": "Asphalt", "position": [0, -0.1, 20], "scale": [7, 0.2, 40],
+       "components": [{"type": "BoxCollider", "_layer": "Road"}]},
+      {"name": "Group", "position": [1, 0, 30], "components": [{"type": "PartsManager",
+        "_collapseThreshold": 1}], "children": [)" +
+       Group(3) + "]}]}");
+  Find("Road/Group/P0").SetActive(false);  // swallowed: two of three left, below the threshold
+  States().CallLevelStart();               // the road rolls
+  Frames(2);
+  EXPECT_TRUE(Get<PartsManager>("Road/Group").PartsCollapsed());
+  SceneObject& piece = Find("Road/Group/P1");
+  Seconds(2.0f);
+  const Vec3 landed = piece.LocalPosition();
+  EXPECT_NEAR(landed.y, 0.25f, 0.03f) << "resting on the asphalt";
+  EXPECT_LT(Find("Road").Position().z, -10.0f) << "the road moved on";
+  Seconds(2.0f);
+  EXPECT_LT(glm::distance(piece.LocalPosition(), landed), 0.05f) << "and took the piece along";
+}
+
 TEST_F(Absorption, AGroupWithoutChildrenNeverCollapsesAndAChildWithoutAPieceIsReported) {
   LogCapture log;
   Load(R"({"name": "Empty", "components": [{"type": "PartsManager"}]},
