@@ -1,7 +1,7 @@
 // The first level played headless as a player would, the finger sweeping the machine across
-// the road: what the ray touches breaks apart and flies into it, the points rise and the
-// machine climbs the upgrade ladder before the road ends, and a swallowed mine explodes, shakes
-// the machine and costs points.
+// the road: the title leaves as the level starts, what the ray touches breaks apart and flies
+// into it, the points rise and the machine climbs the upgrade ladder before the road ends, and
+// a swallowed mine explodes, shakes the machine and costs points.
 
 #include <set>
 
@@ -26,8 +26,12 @@ TEST(LevelAbsorb, ASweptRoadIsSwallowedPieceByPieceAndAMineCostsPointsAndShakes)
     test::LevelRun run(engine);
     std::string error;
     ASSERT_TRUE(run.Start(error)) << error;
-    run.Frames(60);
+    run.Frames(31);
     ASSERT_EQ(GameStatesManager::Instance->State(), GameState::Gameplay) << "the tap started it";
+    const SceneObject& title = *engine.ActiveScene().Find("Canvas/Safe Frame/Level Text");
+    EXPECT_TRUE(title.ActiveSelf()) << "the level's title shrinks away from where it stood";
+    run.Frames(30);
+    EXPECT_FALSE(title.ActiveSelf()) << "and is gone half a second into the level";
     auto& upgrades = *engine.FindComponent<UpgradeManager>();
     auto& hit = *engine.ActiveScene()
                      .Find("Player/Suspension/Body/Model/Hit")
