@@ -14,8 +14,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 std::string Scene(float followSpeed, const std::string& triggers) {
   return R"({"objects": [
   {"name": "States", "components": [{"type": "GameStatesManager"}]},
