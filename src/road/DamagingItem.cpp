@@ -1,6 +1,9 @@
 #include "road/DamagingItem.h"
 
 #include "core/EffectsPool.h"
+#include "core/GameSounds.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Fields.h"
 
@@ -17,4 +20,5 @@ void DamagingItem::Explode() {
     effect->Object().SetPosition(Object().Position());
   }
   _renderer->SetEnabled(false);
+  engine::AudioSystem::Of(GetEngine()).Play(sounds::kExplosion);
 }
