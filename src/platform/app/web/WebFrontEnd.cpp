@@ -258,8 +258,8 @@ bool StartWeb(WebOptions options) {
 
 }  // namespace engine
 
-// The test hook's reading of the game: the pointer as the game last saw it, and what the game
-// says of its own state.
+// The test hook's reading of the game: the pointer as the game last saw it, the sound and
+// vibration settings, and what the game says of its own state.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
   static std::string text;
   text = "{";
@@ -268,6 +268,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
     text += "\"pointer\": {\"held\": " + std::string(pointer.held ? "true" : "false") +
             ", \"x\": " + std::to_string(pointer.position.x) +
             ", \"y\": " + std::to_string(pointer.position.y) + "}";
+    engine::Engine& engine = *engine::gGame->engine;
+    text +=
+        ", \"sound\": " +
+        std::string(engine::AudioSystem::Of(engine).Enabled() ? "true" : "false") +
+        ", \"vibration\": " + std::string(engine::Haptics::Of(engine).Enabled() ? "true" : "false");
     if (engine::gGame->options.describeState) {
       const std::string game = engine::gGame->options.describeState();  // {"key": ...}
       if (game.size() > 2) text += ", " + game.substr(1, game.size() - 2);
