@@ -1,8 +1,12 @@
 #include "ui/ScreenComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Operations.h"
 #include "ui/LevelTitle.h"
 #include "ui/SafeArea.h"
+#include "ui/SettingToggle.h"
+#include "ui/SettingsMenu.h"
+#include "ui/SettingsPictures.h"
 #include "ui/TapHandler.h"
 #include "ui/TutorialManager.h"
 
@@ -10,6 +14,12 @@ void RegisterScreenComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   registry.Register<LevelTitle>("LevelTitle");
   registry.Register<SafeArea>("SafeArea");
+  registry.Register<SettingToggle>("SettingToggle");
+  registry.Register<SettingsMenu>("SettingsMenu");
   registry.Register<TapHandler>("TapHandler");
   registry.Register<TutorialManager>("TutorialManager");
+  engine::RegisterOperation<SettingsMenu>("OpenSettings", &SettingsMenu::OpenSettings);
+  engine::RegisterOperation<SettingsMenu>("CloseSettings", &SettingsMenu::CloseSettings);
+  engine::RegisterOperation<SettingToggle>("Toggle", &SettingToggle::Toggle);
+  RegisterSettingsPictures();
 }
