@@ -29,7 +29,7 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/assets/pictures")
 endif()
 target_link_options(rayrunner_web PRIVATE -Os
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sDISABLE_EXCEPTION_CATCHING=0
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_malloc,_free"
   ${WEB_PACKED})
 
