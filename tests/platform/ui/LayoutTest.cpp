@@ -69,6 +69,10 @@ TEST(UiLayout, CanvasScaleMatchesWidthOrHeightOnALogScale) {
       {{2160, 960}, 0.5f, 1.0f},
       {{720, 1280}, 1.0f, 2.0f / 3.0f},
       {{0, 1920}, 0.0f, 1.0f},
+      // Landscape: the shorter side is matched against the reference's shorter side.
+      {{1920, 1080}, 0.0f, 1.0f},
+      {{844, 390}, 0.0f, 390.0f / 1080.0f},
+      {{2400, 1080}, 1.0f, 1.25f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(CanvasScale(c.screen, reference, c.match), c.scale, 1e-5f)
