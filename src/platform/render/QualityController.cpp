@@ -8,16 +8,14 @@ namespace engine {
 QualityController::QualityController(int step, QualitySettings settings)
     : _settings(settings),
       _step(std::clamp(step, 0, kLowestQualityStep)),
-      _settling(settings.settleFrames) {
-  _settings.windowFrames = std::clamp(_settings.windowFrames, 1, kMaxWindow);
-}
+      _settling(settings.settleFrames) {}
 
 bool QualityController::OnFrame(float intervalSeconds) {
   _changed = false;
   if (!std::isfinite(intervalSeconds) || intervalSeconds <= 0) return false;
   if (intervalSeconds > _settings.stallSeconds) {
     // The window around a stall says nothing about the picture's cost.
-    _filled = 0;
+    _filled = _late = 0;
     _settling = _settings.settleFrames;
     return false;
   }
@@ -25,22 +23,15 @@ bool QualityController::OnFrame(float intervalSeconds) {
     --_settling;
     return false;
   }
-  _intervals[static_cast<std::size_t>(_filled++)] = intervalSeconds;
-  if (_filled == _settings.windowFrames) JudgeWindow();
+  ++_filled;
+  if (intervalSeconds > _settings.lateSeconds) ++_late;
+  if (_filled >= _settings.windowFrames) JudgeWindow();
   return _changed;
 }
 
 void QualityController::JudgeWindow() {
-  const auto begin = _intervals.begin();
-  const auto end = begin + _filled;
-  _filled = 0;
-  const auto tenth = begin + (end - begin) / 10;
-  std::nth_element(begin, tenth, end);
-  _period = _period > 0 ? std::min(_period, *tenth) : *tenth;
-  const float lateAfter = 1.5f * std::max(_period, _settings.longestTargetSeconds);
-  const auto late =
-      static_cast<int>(std::count_if(begin, end, [&](float i) { return i > lateAfter; }));
-
+  const int late = _late;
+  _filled = _late = 0;
   if (_windowsSinceStepUp >= 0) ++_windowsSinceStepUp;
   if (late >= _settings.lateFramesToStepDown) {
     // A step that fails right after it was tried is beyond this device: never again this session.

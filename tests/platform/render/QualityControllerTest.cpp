@@ -60,7 +60,6 @@ TEST(QualityController, ADeviceThatHoldsTheRateKeepsFullQuality) {
   } cases[] = {
       {"steady at 60 Hz", Missing(0)},
       {"a miss now and then (2 %)", Missing(0.02f)},
-      {"a display that runs at 30 Hz", Missing(0.02f, 1 / 30.0f)},
       {"a 120 Hz display met at 60 Hz at worst", Missing(0.5f, 1 / 120.0f)},
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/QualityController.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -49,16 +51,18 @@ EM_JS(void, ShowPageFailure, (const char* message), {
 });
 
 EM_JS(void, InstallTestHook, (), {
+  const askAbout = (path, ask) => {
+    const size = lengthBytesUTF8(path) + 1;
+    const text = Module._malloc(size);
+    stringToUTF8(path, text, size);
+    const answer = JSON.parse(UTF8ToString(ask(text)));
+    Module._free(text);
+    return answer;
+  };
   window.rayrunner = Object.freeze({
     state: () => JSON.parse(UTF8ToString(Module._rayrunner_state_json())),
-    position: (path) => {
-      const size = lengthBytesUTF8(path) + 1;
-      const text = Module._malloc(size);
-      stringToUTF8(path, text, size);
-      const position = JSON.parse(UTF8ToString(Module._rayrunner_position_json(text)));
-      Module._free(text);
-      return position;
-    },
+    position: (path) => askAbout(path, Module._rayrunner_position_json),
+    screenBox: (path) => askAbout(path, Module._rayrunner_screen_box_json),
   });
 });
 // clang-format on
@@ -355,7 +359,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
     text += "\"pointer\": {\"held\": " + std::string(pointer.held ? "true" : "false") +
             ", \"x\": " + std::to_string(pointer.position.x) +
             ", \"y\": " + std::to_string(pointer.position.y) +
-            "}, \"quality\": " + std::to_string(engine::gGame->quality.Step());
+            "}, \"quality\": " + std::to_string(engine::gGame->quality.Step()) + ", \"screen\": [" +
+            std::to_string(engine::gGame->width) + ", " + std::to_string(engine::gGame->height) +
+            "]";
     if (engine::gGame->options.describeState) {
       const std::string game = engine::gGame->options.describeState();  // {"key": ...}
       if (game.size() > 2) text += ", " + game.substr(1, game.size() - 2);
@@ -375,6 +381,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_position_json(const char* 
     const engine::Vec3 position = object->Position();
     text = "[" + std::to_string(position.x) + ", " + std::to_string(position.y) + ", " +
            std::to_string(position.z) + "]";
+  }
+  return text.c_str();
+}
+
+// Where an interface element at a path of names lies on the screen, as [left, bottom, right, top]
+// in the game's pixels, or null when it is not shown on a screen canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_screen_box_json(const char* path) {
+  static std::string text;
+  text = "null";
+  if (engine::gGame == nullptr) return text.c_str();
+  engine::Engine& game = *engine::gGame->engine;
+  const engine::SceneObject* object = game.ActiveScene().Find(path);
+  const engine::UiSystem* ui = game.GetSystem<engine::UiSystem>();
+  if (object == nullptr || ui == nullptr) return text.c_str();
+  if (const std::optional<engine::UiBox> box = ui->ScreenBoxOf(*object)) {
+    text = "[" + std::to_string(box->min.x) + ", " + std::to_string(box->min.y) + ", " +
+           std::to_string(box->max.x) + ", " + std::to_string(box->max.y) + "]";
   }
   return text.c_str();
 }
