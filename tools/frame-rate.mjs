@@ -2,8 +2,8 @@
 // context with touch at device scale factors 1, 2 and 3: 15 s of play from a tap on the main
 // menu, beside a trivial WebGL 2 page (a full-screen canvas, 4x multisampled, a few triangles a
 // frame) in the same run. Prints a table: frames per second, the share of frame intervals over
-// 17.5 ms, the game's rate as a share of the trivial page's, and the game's picture-quality step
-// at the end. Run it on a quiet machine; several runs give the spread.
+// 17.5 ms, the game's rate as a share of the trivial page's, the game's rate over the last 5 s
+// (once its picture quality has adapted), and its quality step at the end. Run it on a quiet machine; several runs give the spread.
 //   node tools/frame-rate.mjs [SITE_DIR] [--seconds S] [--scales 1,2,3]
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -90,7 +90,8 @@ async function measure(scale, game) {
     await page.waitForTimeout(seconds * 1000);
     const times = await page.evaluate((from) => window.frameTimes.slice(from), start);
     if (game) quality = String(await page.evaluate(() => window.rayrunner.state().quality));
-    return { ...summary(times), quality };
+    const settled = summary(times.filter((t) => t >= times.at(-1) - 5000));
+    return { ...summary(times), settledFps: settled.fps, quality };
   } finally {
     await context.close();
   }
@@ -99,13 +100,14 @@ async function measure(scale, game) {
 try {
   const percent = (share) => `${(share * 100).toFixed(1)} %`;
   console.log(`${seconds} s of play, ${phone.width}x${phone.height} touch context, headless Chromium (SwiftShader)`);
-  console.log('scale   game fps   over 17.5 ms   trivial fps   over 17.5 ms   game/trivial   quality step');
+  console.log('scale   game fps   over 17.5 ms   trivial fps   over 17.5 ms   game/trivial   last 5 s   quality step');
   for (const scale of scales) {
     const game = await measure(scale, true);
     const trivial = await measure(scale, false);
     console.log(`${String(scale).padStart(5)}   ${game.fps.toFixed(1).padStart(8)}   ${percent(game.late).padStart(12)}` +
                 `   ${trivial.fps.toFixed(1).padStart(11)}   ${percent(trivial.late).padStart(12)}` +
-                `   ${percent(game.fps / trivial.fps).padStart(12)}   ${game.quality.padStart(12)}`);
+                `   ${percent(game.fps / trivial.fps).padStart(12)}   ${game.settledFps.toFixed(1).padStart(8)}` +
+                `   ${game.quality.padStart(12)}`);
   }
 } finally {
   await browser.close();
