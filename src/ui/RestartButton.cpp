@@ -27,7 +27,7 @@ void RestartButton::DisableButton(float /*delay*/) {
 }
 
 void RestartButton::RestartLevel() {
-  if (_restarting || !_statesManager) return;
+  if (!_statesManager) return;
   switch (_statesManager->State()) {
     case GameState::Gameplay:
     case GameState::PrepareBossFight:
@@ -36,7 +36,6 @@ void RestartButton::RestartLevel() {
     default:
       return;
   }
-  _restarting = true;
   _statesManager->SendRestartLevelData();
   GetEngine().LoadScene(GetEngine().ActiveSceneIndex());
 }

@@ -24,5 +24,4 @@ class RestartButton final : public engine::Component {
   engine::Ref<engine::AnimationController> _animator;
   engine::Ref<GameStatesManager> _statesManager;
   engine::Subscriptions _subscriptions;
-  bool _restarting = false;  // the reload is on its way; a second press reports nothing
 };
