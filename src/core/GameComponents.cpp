@@ -1,5 +1,11 @@
 #include "core/GameComponents.h"
 
+#include "absorb/AbsorbDetector.h"
+#include "absorb/AbsorbRay.h"
+#include "absorb/AbsorbableObject.h"
+#include "absorb/AbsorbablePart.h"
+#include "absorb/PartsManager.h"
+#include "absorb/RayRotation.h"
 #include "boss/BossFightSegment.h"
 #include "boss/CannonWeapon.h"
 #include "boss/LazerLine.h"
@@ -27,6 +33,7 @@
 #include "road/RoadSegment.h"
 #include "road/SpawnersManager.h"
 #include "road/Target.h"
+#include "road/TrafficStop.h"
 #include "road/Vehicle.h"
 #include "road/VehicleSpawner.h"
 #include "ui/ScreenComponents.h"
@@ -49,8 +56,16 @@ void RegisterGameComponents() {
   registry.Register<RoadSegment>("RoadSegment");
   registry.Register<SpawnersManager>("SpawnersManager");
   registry.Register<Target>("Target");
+  registry.Register<TrafficStop>("TrafficStop");
   registry.Register<Vehicle>("Vehicle");
   registry.Register<VehicleSpawner>("VehicleSpawner");
+
+  registry.Register<AbsorbDetector>("AbsorbDetector");
+  registry.Register<AbsorbRay>("AbsorbRay");
+  registry.Register<AbsorbableObject>("AbsorbableObject");
+  registry.Register<AbsorbablePart>("AbsorbablePart");
+  registry.Register<PartsManager>("PartsManager");
+  registry.Register<RayRotation>("RayRotation");
 
   registry.Register<CameraController>("CameraController");
   registry.Register<DamageVisualization>("DamageVisualization");
