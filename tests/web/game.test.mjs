@@ -162,8 +162,8 @@ test('a touch drag steers the machine its way and never past the clamp', async (
   await context.close();
 });
 
-// The in-game restart button sits in the top right corner of the 1080-wide reference, 36 units
-// in from both edges and 170 units square, once it has slid in.
+// The in-game restart button sits at the right edge of the 1080-wide reference, 36 units in and
+// 244 down from the top (below the duel's bar), 170 units square, once it has slid in.
 test('the restart button mid-level reports a restart and reloads the level', async () => {
   const { context, page, problems } = await openGame();
   const reports = [];
@@ -174,7 +174,7 @@ test('the restart button mid-level reports a restart and reloads the level', asy
   await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
   await page.waitForTimeout(1500);  // it slides in, and a second of play passes
   const unit = phone.width / 1080;
-  await page.touchscreen.tap(phone.width - (36 + 85) * unit, (36 + 85) * unit);
+  await page.touchscreen.tap(phone.width - (36 + 85) * unit, (244 + 85) * unit);
   await page.waitForFunction(() => window.rayrunner.state().state === 'MainMenu', null,
                              { timeout: 10000 });
   assert.equal(reports.length, 1);
