@@ -8,6 +8,7 @@ NATIVE_PACKAGES=(
   libglm-dev nlohmann-json3-dev libbullet-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
+  libopenal-dev
 )
 
 # Packages of the fuzzers (tools/run-fuzzers.sh): clang 14, whose runtime package holds libFuzzer.

@@ -12,6 +12,8 @@
 #include "boss/LazerWeapon.h"
 #include "boss/RocketWeapon.h"
 #include "core/EffectsPool.h"
+#include "core/GameFeedback.h"
+#include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "core/LevelNumber.h"
@@ -42,6 +44,7 @@ void RegisterGameComponents() {
   engine::RegisterEngineComponents();
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   registry.Register<EffectsPool>("EffectsPool");
+  registry.Register<GameFeedback>("GameFeedback");
   registry.Register<GameStatesManager>("GameStatesManager");
   registry.Register<LevelManager>("LevelManager");
   registry.Register<LevelNumber>("LevelNumber");
@@ -82,4 +85,5 @@ void RegisterGameComponents() {
   registry.Register<RocketWeapon>("RocketWeapon");
 
   RegisterScreenComponents();
+  RegisterGameSounds();
 }

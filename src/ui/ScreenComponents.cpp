@@ -10,6 +10,9 @@
 #include "ui/RestartButton.h"
 #include "ui/SafeArea.h"
 #include "ui/ScreenPictures.h"
+#include "ui/SettingToggle.h"
+#include "ui/SettingsMenu.h"
+#include "ui/SettingsPictures.h"
 #include "ui/TapHandler.h"
 #include "ui/TutorialManager.h"
 
@@ -22,10 +25,16 @@ void RegisterScreenComponents() {
   registry.Register<MenusManager>("MenusManager");
   registry.Register<RestartButton>("RestartButton");
   registry.Register<SafeArea>("SafeArea");
+  registry.Register<SettingToggle>("SettingToggle");
+  registry.Register<SettingsMenu>("SettingsMenu");
   registry.Register<TapHandler>("TapHandler");
   registry.Register<TutorialManager>("TutorialManager");
 
   engine::RegisterOperation<MenusManager>("NextLevel", &MenusManager::NextLevel);
   engine::RegisterOperation<RestartButton>("RestartLevel", &RestartButton::RestartLevel);
+  engine::RegisterOperation<SettingsMenu>("OpenSettings", &SettingsMenu::OpenSettings);
+  engine::RegisterOperation<SettingsMenu>("CloseSettings", &SettingsMenu::CloseSettings);
+  engine::RegisterOperation<SettingToggle>("Toggle", &SettingToggle::Toggle);
   RegisterScreenPictures();
+  RegisterSettingsPictures();
 }

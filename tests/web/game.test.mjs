@@ -220,3 +220,64 @@ test('a level scene missing from the download is shown on the page', async () =>
     await fs.rm(copy, { recursive: true, force: true });
   }
 });
+
+// Sound and settings. Points of the 1080-wide interface in CSS pixels of the phone: the canvas
+// scales it to the width, and the settings panel sits in the middle of the screen.
+const ui = (x, fromMiddle) => ({ x: x * phone.width / 1080, y: phone.height / 2 - fromMiddle * phone.width / 1080 });
+const settingsPoints = {
+  gear: { x: (1080 - 125) * phone.width / 1080, y: 125 * phone.width / 1080 },
+  sound: ui(540, 125),
+  vibration: ui(540, -65),
+  done: ui(540, -274),
+};
+const tapAt = (page, point) => page.touchscreen.tap(point.x, point.y);
+const audioState = (page) => page.evaluate(() => window.rayrunner.audio());
+
+// The page as a hidden tab sees it, or back in view.
+const setHidden = (page, hidden) => page.evaluate((hide) => {
+  Object.defineProperty(document, 'hidden', { value: hide, configurable: true });
+  Object.defineProperty(document, 'visibilityState', { value: hide ? 'hidden' : 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
+test('sound starts with the first tap, stops while the page is hidden and comes back', async () => {
+  const { context, page, problems } = await openGame();
+  assert.notEqual(await audioState(page), 'running', 'no sound before the player touches the page');
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
+  await setHidden(page, true);
+  await page.waitForFunction(() => window.rayrunner.audio() === 'suspended', null, { timeout: 5000 });
+  await setHidden(page, false);
+  await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('the sound and vibration switches act at once, buzz when turned on and outlive a reload', async () => {
+  const { context, page, problems } = await openGame();
+  await page.evaluate(() => {
+    window.buzzes = [];
+    navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+  });
+  await tapAt(page, settingsPoints.gear);
+  await page.waitForTimeout(400);
+  await tapAt(page, settingsPoints.sound);
+  await tapAt(page, settingsPoints.vibration);
+  await page.waitForFunction(() => !window.rayrunner.state().sound && !window.rayrunner.state().vibration);
+  assert.equal(await page.evaluate(() => localStorage.getItem('rayrunner.Sound')), '0');
+  await tapAt(page, settingsPoints.vibration);
+  await page.waitForFunction(() => window.rayrunner.state().vibration);
+  assert.deepEqual(await page.evaluate(() => window.buzzes), [[40]], 'turned on, it buzzes once');
+  await tapAt(page, settingsPoints.vibration);
+  await tapAt(page, settingsPoints.done);
+  await page.waitForTimeout(300);
+  assert.equal((await gameState(page)).state, 'MainMenu', 'the panel\'s taps do not start the level');
+
+  await page.reload();
+  await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu');
+  const after = await gameState(page);
+  assert.equal(after.sound, false);
+  assert.equal(after.vibration, false);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -10,6 +10,8 @@
 #include "platform/app/Engine.h"
 #include "platform/app/FrontEnd.h"
 #include "platform/app/web/WebPreferences.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/render/GraphicsContext.h"
@@ -38,9 +40,16 @@ EM_JS(void, ShowPageFailure, (const char* message), {
   if (Module.showFailure) Module.showFailure(UTF8ToString(message));
 });
 
+// A short buzz, where the browser can.
+EM_JS(void, VibratePhone, (const int* pattern, int count), {
+  if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+});
+
 EM_JS(void, InstallTestHook, (), {
   window.rayrunner = Object.freeze({
     state: () => JSON.parse(UTF8ToString(Module._rayrunner_state_json())),
+    // The state of the game's audio context: "running", "suspended", or "none" without one.
+    audio: () => (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.state : 'none',
     position: (path) => {
       const size = lengthBytesUTF8(path) + 1;
       const text = Module._malloc(size);
@@ -134,8 +143,14 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
   return EM_FALSE;
 }
 
+// Browsers let sound start only inside the handler of a touch or a click.
+void LetSoundStart(WebGame& game) {
+  AudioSystem::Of(*game.engine).OnUserGesture();
+}
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHEND) LetSoundStart(game);
   for (int i = 0; i < event->numTouches; ++i) {
     const EmscriptenTouchPoint& touch = event->touches[i];
     if (!touch.isChanged) continue;
@@ -158,6 +173,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   if (game.pointer.touch >= 0 || event->button != 0) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) LetSoundStart(game);
   const Vec2 at = ToPixels(game, event->targetX, event->targetY);
   game.pointer.queue.MoveTo(at);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) game.pointer.queue.Press();
@@ -165,9 +181,11 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   return EM_TRUE;
 }
 
-// A hidden page pauses; on its return the clock restarts, so the game does not catch up.
+// A hidden page pauses, its sound too; on its return the clock restarts, so the game does not
+// catch up.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
+  AudioSystem::Of(*game.engine).SetPaused(event->hidden);
   if (event->hidden) {
     emscripten_pause_main_loop();
   } else {
@@ -175,6 +193,13 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* da
     emscripten_resume_main_loop();
   }
   return EM_FALSE;
+}
+
+// The audio context waits, suspended, for the player's first touch; the phone's motor is the
+// browser's vibration, where it has one.
+void StartWebSound(Engine& engine) {
+  StartAudio(engine);
+  Haptics::Of(engine).SetMotor(VibratePhone);
 }
 
 void Frame(void* data) {
@@ -207,6 +232,7 @@ bool StartWeb(WebOptions options) {
   game->engine = std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
                                           std::make_unique<WebPreferences>());
   game->engine->AddSystem(std::make_unique<Renderer>());
+  StartWebSound(*game->engine);
   FitCanvas(*game);
   if (!game->engine->LoadSceneList() || !game->engine->LoadSceneNow(0)) {
     ShowPageFailure(("The game cannot start. " + game->errors.LastError()).c_str());
@@ -232,8 +258,8 @@ bool StartWeb(WebOptions options) {
 
 }  // namespace engine
 
-// The test hook's reading of the game: the pointer as the game last saw it, and what the game
-// says of its own state.
+// The test hook's reading of the game: the pointer as the game last saw it, the sound and
+// vibration settings, and what the game says of its own state.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
   static std::string text;
   text = "{";
@@ -242,6 +268,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
     text += "\"pointer\": {\"held\": " + std::string(pointer.held ? "true" : "false") +
             ", \"x\": " + std::to_string(pointer.position.x) +
             ", \"y\": " + std::to_string(pointer.position.y) + "}";
+    engine::Engine& engine = *engine::gGame->engine;
+    text +=
+        ", \"sound\": " +
+        std::string(engine::AudioSystem::Of(engine).Enabled() ? "true" : "false") +
+        ", \"vibration\": " + std::string(engine::Haptics::Of(engine).Enabled() ? "true" : "false");
     if (engine::gGame->options.describeState) {
       const std::string game = engine::gGame->options.describeState();  // {"key": ...}
       if (game.size() > 2) text += ", " + game.substr(1, game.size() - 2);
