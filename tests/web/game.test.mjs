@@ -111,6 +111,28 @@ test('a touch drag steers the machine its way and never past the clamp', async (
   await context.close();
 });
 
+// The in-game restart button sits at the right edge of the 1080-wide reference, 36 units in and
+// 244 down from the top (below the duel's bar), 170 units square, once it has slid in.
+test('the restart button mid-level reports a restart and reloads the level', async () => {
+  const { context, page, problems } = await openGame();
+  const reports = [];
+  page.on('console', (message) => {
+    if (message.text().includes('analytics level_end')) reports.push(message.text());
+  });
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+  await page.waitForTimeout(1500);  // it slides in, and a second of play passes
+  const unit = phone.width / 1080;
+  await page.touchscreen.tap(phone.width - (36 + 85) * unit, (244 + 85) * unit);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'MainMenu', null,
+                             { timeout: 10000 });
+  assert.equal(reports.length, 1);
+  assert.match(reports[0], /level=level_1 result=2 time=[0-9]+ /);
+  assert.equal((await gameState(page)).level, 1);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a reload keeps the stored level', async () => {
   const { context, page } = await openGame();
   assert.equal((await gameState(page)).level, 1, 'a first launch plays level 1');
