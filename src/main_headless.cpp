@@ -1,9 +1,19 @@
-// The game without a window: see platform/app/HeadlessFrontEnd.h.
+// The game without a window: see platform/app/HeadlessFrontEnd.h; with --autoplay the game's
+// own player (bot/Autoplayer.h) plays it.
 
+#include "bot/Autoplayer.h"
 #include "core/GameComponents.h"
 #include "platform/app/HeadlessFrontEnd.h"
 
+namespace {
+
+int RunWithOwnPlayer(const engine::FrontEndOptions& options) {
+  return engine::RunHeadless(options, bot::MakeAutoplayer);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   return engine::RunFromCommandLine(engine::FrontEndKind::Headless, argc, argv, GAME_DATA_DIR,
-                                    RegisterGameComponents, engine::RunHeadless);
+                                    RegisterGameComponents, RunWithOwnPlayer);
 }

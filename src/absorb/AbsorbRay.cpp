@@ -183,6 +183,7 @@ engine::Routine AbsorbRay::Absorbing() {
 void AbsorbRay::Swallow(AbsorbablePart& part) {
   engine::SceneObject& piece = part.Object();
   if (!piece.CompareTag(_damageItemTag)) {
+    ++_swallowedPieces;
     piece.SetActive(false);
     if (_upgrades) _upgrades->IncreaseUpgradeProgress(part.UpgradePrice());
     if (_swallowEffect) _swallowEffect->Play();
@@ -196,6 +197,7 @@ void AbsorbRay::Swallow(AbsorbablePart& part) {
                        ", но не имеет соответствующего компонента.");
     return;
   }
+  ++_swallowedDamaging;
   item->Explode();
   if (_damageHandler) _damageHandler->SetRandomExplosionAnimation();
   if (_upgrades) _upgrades->DecreaseUpgradeProgress(item->Damage());

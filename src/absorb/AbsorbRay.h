@@ -45,6 +45,9 @@ class AbsorbRay final : public engine::Component {
   void RefreshParts();
 
   const std::vector<engine::Ref<AbsorbablePart>>& AbsorbingParts() const { return _absorbingParts; }
+  // What the ray has swallowed since the level began: ordinary pieces, and damaging ones.
+  int SwallowedPieces() const { return _swallowedPieces; }
+  int SwallowedDamaging() const { return _swallowedDamaging; }
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnCreate() override;
@@ -82,6 +85,8 @@ class AbsorbRay final : public engine::Component {
 
   const std::string _damageItemTag = "Damaging";
   std::vector<engine::Ref<AbsorbablePart>> _absorbingParts;
+  int _swallowedPieces = 0;
+  int _swallowedDamaging = 0;
   std::vector<engine::Ref<AbsorbablePart>> _pass;  // the copy each pass walks, reused
   std::optional<CustomCoroutine<bool>> _rayAppear;
   std::optional<CustomCoroutine<>> _rayDisappear;

@@ -40,6 +40,8 @@ class PlayerMovementController final : public engine::Component {
   bool AllowMoving() const { return _allowMoving; }
   float SlideDepth() const { return _slideDepth; }
   float HorizontalClamp() const { return _horizontalClamp; }
+  // A drag across this share of the screen's width moves the machine by the clamp.
+  float TravelLimitRatio() const { return _travelLimitRatio; }
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;

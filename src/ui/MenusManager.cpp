@@ -26,6 +26,14 @@ void MenusManager::EnableDefeatUI(float delay) {
   StartRoutine(EnablingDefeat(delay));
 }
 
+engine::SceneObject* MenusManager::NextButton() const {
+  return _nextButtonAnimator ? &_nextButtonAnimator->Object() : nullptr;
+}
+
+engine::SceneObject* MenusManager::PlayAgainButton() const {
+  return _restartButtonAnimator ? &_restartButtonAnimator->Object() : nullptr;
+}
+
 void MenusManager::NextLevel() {
   if (!LevelManager::Instance) {
     engine::Log::Error(kNoLevelManager);

@@ -20,6 +20,10 @@ class MenusManager final : public engine::Component {
   // duel has already advanced and a lost one left alone.
   void NextLevel();
 
+  // The screens' buttons, for whoever must find them on the screen.
+  engine::SceneObject* NextButton() const;
+  engine::SceneObject* PlayAgainButton() const;
+
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
 

@@ -111,15 +111,16 @@ void ShowFailure(Engine& engine, const std::string& message) {
 }
 
 int RunFixedFrames(Engine& engine, const FrontEndOptions& options, GraphicsContext* context,
-                   const ErrorMemory& errors, std::string& failure) {
+                   const ErrorMemory& errors, std::string& failure, PointerSource* player) {
   std::vector<PointerCommand> commands;
   std::string error;
-  if (options.script && !LoadPointerScript(*options.script, commands, error)) {
+  if (!player && options.script && !LoadPointerScript(*options.script, commands, error)) {
     Log::Error(error);
     return 2;
   }
-  ScriptedPointer pointer(std::move(commands));
-  for (int frame = 0; frame < options.frames; ++frame) {
+  ScriptedPointer script(std::move(commands));
+  PointerSource& pointer = player ? *player : script;
+  for (int frame = 0; frame < options.frames && !pointer.Finished(); ++frame) {
     engine.GetInput().SetPointer(pointer.NextFrame(frame));
     if (context != nullptr) context->BeginFrame();
     engine.RunFrame(options.frameTime);

@@ -15,6 +15,7 @@ namespace engine {
 class Engine;
 class LogAnalytics;
 class GraphicsContext;
+class PointerSource;
 class Preferences;
 struct FrontEndOptions;
 
@@ -61,11 +62,13 @@ std::string SceneLoadFailure(const Engine& engine, const ErrorMemory& errors);
 // Replaces the scene with one that shows the message on the screen.
 void ShowFailure(Engine& engine, const std::string& message);
 
-// Runs the frames of a fixed-frame run: the pointer from the options' script, each frame
-// `frameTime` long, drawn into the context if there is one. Stops early when a scene fails to
-// load, with `failure` set to the message for the player. Returns the exit code: 0, 1 when a
-// scene failed to load, 2 for a bad script.
+// Runs the frames of a fixed-frame run: the pointer from `player` when there is one, else from
+// the options' script; each frame `frameTime` long, drawn into the context if there is one.
+// Stops early once the player has finished, or when a scene fails to load, with `failure` set
+// to the message for the player. Returns the exit code: 0, 1 when a scene failed to load, 2 for
+// a bad script.
 int RunFixedFrames(Engine& engine, const FrontEndOptions& options, GraphicsContext* context,
-                   const ErrorMemory& errors, std::string& failure);
+                   const ErrorMemory& errors, std::string& failure,
+                   PointerSource* player = nullptr);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -34,9 +35,18 @@ constexpr OptionInfo kOptions[] = {
      kDesktop},
     {"--screenshot", "FILE", "draw offscreen (no display needed), write the last frame as PNG",
      kDesktop},
-    {"--frames", "N", "frames to run, at least 1 (default 600)", kBoth},
+    {"--frames", "N",
+     "frames to run, at least 1 (default 600; with --autoplay, until the levels are played)",
+     kHeadless},
+    {"--frames", "N", "frames to run, at least 1 (default 600)", kDesktop},
     {"--frame-time", "S", "seconds a frame, over 0 and at most 1 (default 1/60)", kBoth},
     {"--script", "FILE", "the pointer: lines \"<frame> down|up|move|tap <x> <y>\"", kBoth},
+    {"--autoplay", "win|lose|idle",
+     "the game plays itself: wins its duels, loses them, or only starts the levels", kHeadless},
+    {"--levels", "N", "with --autoplay: levels to play in a row, at least 1 (default 1)",
+     kHeadless},
+    {"--report", "FILE", "with --autoplay: append a JSON line to FILE for each finished level",
+     kHeadless},
     {"--help", "", "print this and exit", kBoth},
 };
 
@@ -92,6 +102,22 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     options.script = value;
   } else if (name == "--screenshot") {
     options.screenshot = value;
+  } else if (name == "--report") {
+    options.report = value;
+  } else if (name == "--autoplay") {
+    if (value == "win") {
+      options.autoplay = AutoplayMode::Win;
+    } else if (value == "lose") {
+      options.autoplay = AutoplayMode::Lose;
+    } else if (value == "idle") {
+      options.autoplay = AutoplayMode::Idle;
+    } else {
+      return refuse("win, lose or idle");
+    }
+  } else if (name == "--levels") {
+    if (!ParseInteger(value, options.levels) || options.levels < 1) {
+      return refuse("a count of at least 1");
+    }
   } else if (name == "--seed") {
     if (!ParseInteger(value, options.seed)) return refuse("a whole number from 0 to 4294967295");
   } else if (name == "--size") {
@@ -129,6 +155,8 @@ FrontEndOptions DefaultOptions(FrontEndKind kind, std::filesystem::path dataDir)
 bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& args,
                           FrontEndOptions& options, std::string& error) {
   std::string fixedFramesOnly;  // an option that only a fixed-frame run can follow
+  std::string autoplayOnly;     // an option that only an autoplayed run can follow
+  bool framesGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const OptionInfo* option = Find(arg == "-h" ? "--help" : arg, kind);
@@ -152,6 +180,21 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
         option->name == "--script") {
       fixedFramesOnly = arg;
     }
+    if (option->name == "--levels" || option->name == "--report") autoplayOnly = arg;
+    framesGiven = framesGiven || option->name == "--frames";
+  }
+  if (!options.autoplay && !autoplayOnly.empty()) {
+    error = autoplayOnly + ": goes with --autoplay";
+    return false;
+  }
+  if (options.autoplay && options.script) {
+    error = "--autoplay: the game plays itself, so it takes no --script";
+    return false;
+  }
+  if (options.autoplay && !framesGiven) {
+    const double frames = std::ceil(options.levels * static_cast<double>(kAutoplaySecondsPerLevel) /
+                                    options.frameTime);
+    options.frames = static_cast<int>(std::min<double>(frames, INT_MAX));
   }
   if (kind == FrontEndKind::Desktop && !fixedFramesOnly.empty() && !options.screenshot &&
       !options.help) {

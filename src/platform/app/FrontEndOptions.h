@@ -12,6 +12,10 @@ namespace engine {
 
 enum class FrontEndKind { Headless, Desktop };
 
+// How the game's own player plays a headless run: to win every duel, to lose every duel (it
+// steers all the same), or doing nothing but starting each level.
+enum class AutoplayMode { Win, Lose, Idle };
+
 struct FrontEndOptions {
   std::filesystem::path dataDir;
   std::uint32_t seed = 1;
@@ -27,8 +31,18 @@ struct FrontEndOptions {
   float frameTime = 1.0f / 60.0f;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshot;  // desktop build only
+  // Headless only: the game plays itself instead of a script, `levels` levels in a row, and
+  // appends a line for each finished level to `report`. Without --frames the run may last
+  // kAutoplaySecondsPerLevel of game time for each level.
+  std::optional<AutoplayMode> autoplay;
+  int levels = 1;
+  std::optional<std::filesystem::path> report;
   bool help = false;
 };
+
+// Far more than any level lasts: an autoplayed run that has not finished its levels by then has
+// hung.
+inline constexpr float kAutoplaySecondsPerLevel = 300;
 
 // The defaults of each front end: headless a 1080x1920 screen; the desktop window 540x960
 // screen units, a screenshot 540x960 pixels.

@@ -1,10 +1,9 @@
 #include "platform/app/HeadlessFrontEnd.h"
 
-#include <memory>
-
 #include "platform/app/Engine.h"
 #include "platform/app/FrontEnd.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/PointerSource.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -14,7 +13,11 @@ namespace {
 constexpr float kLastSoundSeconds = 3.0f;
 }  // namespace
 
-int RunHeadless(const FrontEndOptions& options) {
+int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
+  if (options.autoplay && makeAutoplayer == nullptr) {
+    Log::Error("--autoplay: this program has no player of its own");
+    return 2;
+  }
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
   Engine engine(EngineSettings{options.dataDir, options.seed},
@@ -24,13 +27,24 @@ int RunHeadless(const FrontEndOptions& options) {
       options.width, options.height,
       {0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
   if (!engine.LoadSceneList() || !engine.LoadSceneNow(0)) return 1;
+  std::unique_ptr<PointerSource> player;
+  if (options.autoplay) {
+    player = makeAutoplayer(engine, options);
+    if (!player) return 2;
+  }
   std::string failure;
-  const int exitCode = RunFixedFrames(engine, options, nullptr, errors, failure);
+  int exitCode = RunFixedFrames(engine, options, nullptr, errors, failure, player.get());
+  if (exitCode == 0 && player && !player->Finished()) {
+    Log::Error("--autoplay: the levels did not come to their end within " +
+               std::to_string(options.frames) + " frames");
+    exitCode = 1;
+  }
   // The frames ran faster than the sound plays: let the last sounds ring out.
   AudioSystem::Of(engine).FinishPlaying(kLastSoundSeconds);
   if (exitCode == 0) {
-    Log::Info("headless run ended after " + std::to_string(options.frames) + " frames in " +
-              engine.ActiveScene().Name());
+    Log::Info((player ? std::string("headless run ended with its levels played")
+                      : "headless run ended after " + std::to_string(options.frames) + " frames") +
+              " in " + engine.ActiveScene().Name());
   }
   return exitCode;
 }

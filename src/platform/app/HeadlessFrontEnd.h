@@ -1,13 +1,26 @@
 #pragma once
-// The front end without a window: frames of a fixed length, the pointer from a script, and the
-// game's log on standard output. Tests, bots and CI run the game this way.
+// The front end without a window: frames of a fixed length, the pointer from a script or from
+// the game's own player (--autoplay), and the game's log on standard output. Tests, bots and CI
+// run the game this way.
+
+#include <memory>
 
 #include "platform/app/FrontEndOptions.h"
 
 namespace engine {
 
-// Runs the game from scene 0 of the scene list; returns the process exit code: 0, 1 when the
-// boot scene or a scene the game asked for could not be loaded, 2 for a bad script.
-int RunHeadless(const FrontEndOptions& options);
+class Engine;
+class PointerSource;
+
+// Makes the game's own player for a run with --autoplay, once the boot scene is loaded; nullptr,
+// with the reason logged, when it cannot start.
+using MakeAutoplayer = std::unique_ptr<PointerSource> (*)(Engine& engine,
+                                                          const FrontEndOptions& options);
+
+// Runs the game from scene 0 of the scene list; returns the process exit code: 0; 1 when the
+// boot scene or a scene the game asked for could not be loaded, or when the autoplayed levels
+// did not come to their end within the run's frames; 2 for a bad script or a player that
+// cannot start.
+int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer = nullptr);
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input/PointerQueue.h"
+#include "platform/input/PointerSource.h"
 
 namespace engine {
 
@@ -29,11 +30,10 @@ bool LoadPointerScript(const std::filesystem::path& file, std::vector<PointerCom
                        std::string& error);
 
 // Plays the commands frame by frame through a pointer queue.
-class ScriptedPointer {
+class ScriptedPointer final : public PointerSource {
  public:
   explicit ScriptedPointer(std::vector<PointerCommand> commands) : _commands(std::move(commands)) {}
-  // The pointer for the given frame; call once a frame, in frame order.
-  PointerState NextFrame(int frame);
+  PointerState NextFrame(int frame) override;
 
  private:
   std::vector<PointerCommand> _commands;

@@ -1,0 +1,33 @@
+#include "bot/LevelReport.h"
+
+#include <cstdio>
+
+namespace bot {
+
+std::string ToJsonLine(const LevelRecord& record) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "{\"level\":%d,\"scene\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"upgrade\":%d,"
+                "\"pieces\":%d,\"hits\":%d}",
+                record.level, record.scene, record.won ? "win" : "lose", record.seconds,
+                record.upgrade, record.pieces, record.hits);
+  return text;
+}
+
+bool ReportFile::Open(std::string& error) const {
+  return Write("", error);
+}
+
+bool ReportFile::AppendLine(const std::string& line, std::string& error) const {
+  return Write(line + "\n", error);
+}
+
+bool ReportFile::Write(const std::string& text, std::string& error) const {
+  std::FILE* file = std::fopen(_file.string().c_str(), "a");
+  bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (file != nullptr) written = std::fclose(file) == 0 && written;
+  if (!written) error = "--report: cannot write to " + _file.string();
+  return written;
+}
+
+}  // namespace bot

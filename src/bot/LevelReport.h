@@ -1,0 +1,37 @@
+#pragma once
+// What the self-playing machine notes about each level it finishes, as one JSON line:
+//   {"level":1,"scene":1,"result":"win","seconds":31.5,"upgrade":4,"pieces":187,"hits":2}
+
+#include <filesystem>
+#include <string>
+
+namespace bot {
+
+struct LevelRecord {
+  int level = 0;       // the level number played
+  int scene = 0;       // its scene in the scene list
+  bool won = false;    // which end screen came
+  double seconds = 0;  // from the tap that started it to its end screen
+  int upgrade = 0;     // the upgrade level the machine took into the duel
+  int pieces = 0;      // ordinary pieces swallowed on the road
+  int hits = 0;        // damaging ones swallowed
+};
+
+std::string ToJsonLine(const LevelRecord& record);
+
+// A file that lines are appended to, opened anew for each line so that a run cut short keeps
+// what it wrote.
+class ReportFile {
+ public:
+  explicit ReportFile(std::filesystem::path file) : _file(std::move(file)) {}
+  // Each false with `error` naming the file when it cannot be written. Opening makes it.
+  bool Open(std::string& error) const;
+  bool AppendLine(const std::string& line, std::string& error) const;
+
+ private:
+  bool Write(const std::string& text, std::string& error) const;
+
+  std::filesystem::path _file;
+};
+
+}  // namespace bot
