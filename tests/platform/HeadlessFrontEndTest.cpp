@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/input/PointerScript.h"
+#include "platform/input/PointerSource.h"
 #include "platform/log/Log.h"
 #include "support/DataFolder.h"
 #include "support/Journal.h"
@@ -68,6 +69,12 @@ TEST(FrontEndOptions, ABadOptionIsNamedInTheError) {
       {desktop, {"--script", "tap.txt"}, "--script"},  // the window takes the mouse
       {desktop, {"--frames", "5"}, "--frames"},
       {headless, {"--screen", "1080x1920"}, "unknown option --screen"},
+      {headless, {"--autoplay", "cheat"}, "--autoplay: expected win, lose or idle"},
+      {headless, {"--autoplay", "win", "--levels", "0"}, "--levels"},
+      {headless, {"--levels", "3"}, "--levels: goes with --autoplay"},
+      {headless, {"--report", "r.jsonl"}, "--report: goes with --autoplay"},
+      {headless, {"--autoplay", "win", "--script", "s.txt"}, "--autoplay"},
+      {desktop, {"--autoplay", "win"}, "unknown option --autoplay"},
       {desktop, {"--fly"}, "unknown option --fly"},
   };
   for (const Case& c : cases) {
@@ -76,6 +83,27 @@ TEST(FrontEndOptions, ABadOptionIsNamedInTheError) {
     EXPECT_FALSE(ParseFrontEndOptions(c.kind, c.args, options, error)) << c.args[0];
     EXPECT_NE(error.find(c.named), std::string::npos) << error;
   }
+}
+
+// An autoplayed run lasts as long as its levels take, with a bound that only a hang reaches.
+TEST(FrontEndOptions, AutoplayPlaysLevelsUntilTheyEndUnlessTheFramesAreGiven) {
+  FrontEndOptions options = DefaultOptions(FrontEndKind::Headless, ".");
+  std::string error;
+  ASSERT_TRUE(ParseFrontEndOptions(
+      FrontEndKind::Headless,
+      {"--report", "r.jsonl", "--levels", "3", "--autoplay", "lose", "--frame-time", "0.05"},
+      options, error))
+      << error;
+  EXPECT_EQ(options.autoplay, AutoplayMode::Lose);
+  EXPECT_EQ(options.levels, 3);
+  EXPECT_EQ(options.report, std::filesystem::path("r.jsonl"));
+  EXPECT_EQ(options.frames, static_cast<int>(3 * kAutoplaySecondsPerLevel / 0.05f));
+
+  options = DefaultOptions(FrontEndKind::Headless, ".");
+  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Headless, {"--frames", "90", "--autoplay", "idle"},
+                                   options, error));
+  EXPECT_EQ(options.frames, 90);
+  EXPECT_EQ(options.levels, 1);
 }
 
 TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
@@ -90,6 +118,10 @@ TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
                              "--preferences", "--memory-preferences", "--analytics-file"}) {
     EXPECT_NE(headless.find(option), std::string::npos) << option;
     EXPECT_NE(desktop.find(option), std::string::npos) << option;
+  }
+  for (const char* option : {"--autoplay", "--levels", "--report"}) {
+    EXPECT_NE(headless.find(option), std::string::npos) << option;
+    EXPECT_EQ(desktop.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(headless.find("--screenshot"), std::string::npos);
   EXPECT_NE(desktop.find("--screenshot"), std::string::npos);
@@ -219,6 +251,55 @@ TEST(HeadlessFrontEnd, ABadScriptStopsTheRunBeforeItStarts) {
   LogCapture log;
   EXPECT_EQ(RunHeadless(options), 2);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "late.txt:2"));
+}
+
+// A player that is done after its tenth frame, or never, counting the frames it was asked for.
+class CountingPlayer final : public PointerSource {
+ public:
+  inline static int asked = 0;
+  explicit CountingPlayer(bool finishes) : _finishes(finishes) {}
+  PointerState NextFrame(int) override {
+    ++asked;
+    return {};
+  }
+  bool Finished() const override { return _finishes && asked >= 10; }
+
+ private:
+  bool _finishes;
+};
+
+TEST(HeadlessFrontEnd, AnAutoplayedRunEndsWhenItsPlayerIsDoneAndFailsWhenItNeverIs) {
+  test::RegisterTestComponents();
+  FrontEndOptions options = ShortRun(GAME_DATA_DIR, 600);
+  options.autoplay = AutoplayMode::Win;
+  const MakeAutoplayer finishing = [](Engine&, const FrontEndOptions&) {
+    return std::unique_ptr<PointerSource>(std::make_unique<CountingPlayer>(true));
+  };
+  const MakeAutoplayer endless = [](Engine&, const FrontEndOptions&) {
+    return std::unique_ptr<PointerSource>(std::make_unique<CountingPlayer>(false));
+  };
+  const MakeAutoplayer failing = [](Engine&, const FrontEndOptions&) {
+    return std::unique_ptr<PointerSource>();
+  };
+  {
+    LogCapture log;
+    CountingPlayer::asked = 0;
+    EXPECT_EQ(RunHeadless(options, finishing), 0);
+    EXPECT_EQ(CountingPlayer::asked, 10);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "ended with its levels played"));
+  }
+  {
+    LogCapture log;
+    CountingPlayer::asked = 0;
+    options.frames = 20;
+    EXPECT_EQ(RunHeadless(options, endless), 1);
+    EXPECT_EQ(CountingPlayer::asked, 20);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "did not come to their end within 20 frames"));
+  }
+  LogCapture log;
+  EXPECT_EQ(RunHeadless(options, failing), 2) << "a player that cannot start";
+  EXPECT_EQ(RunHeadless(options), 2) << "a program without a player of its own";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "--autoplay: this program has no player"));
 }
 
 }  // namespace
