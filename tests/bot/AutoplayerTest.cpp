@@ -1,69 +1,40 @@
 // The game's own player on the real game, headless: it starts the level with a tap, steers with
-// a held finger, and presses the end screens' buttons where they show. The level's end is
-// raised here through the game states manager, as the duel raises it.
+// a held finger, taps the duel, and presses the end screens' buttons where they show. The
+// level's end is raised here through the game states manager, as the duel raises it.
 
 #include "bot/Autoplayer.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 
-#include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
-#include "platform/app/Engine.h"
 #include "player/PlayerMovementController.h"
+#include "support/AutoplayRun.h"
 #include "support/DataFolder.h"
 #include "support/Journal.h"
 
 using namespace engine;
+using test::InState;
+using test::Manager;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+int StoredLevel(Engine& engine) {
+  return engine.GetPreferences().GetInt(LevelManager::LevelKey, -1);
+}
 
-class Autoplay : public ::testing::Test {
- protected:
-  Autoplay() {
-    test::RegisterTestComponents();
-    engine.GetInput().SetScreen(1080, 1920, {0, 0, 1080, 1920});
-  }
-
-  void Boot() {
-    ASSERT_TRUE(engine.LoadSceneList());
-    ASSERT_TRUE(engine.LoadSceneNow(0));
-  }
-  void Frame(bot::Autoplayer& player) {
-    engine.GetInput().SetPointer(player.NextFrame(frame++));
-    engine.RunFrame(kFrame);
-  }
-  // Plays until the condition holds; false if it does not within the time.
-  bool PlayUntil(bot::Autoplayer& player, const std::function<bool()>& done, float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) {
-      if (done()) return true;
-      Frame(player);
-    }
-    return done();
-  }
-  GameStatesManager* Manager() { return GameStatesManager::Instance.Get(); }
-  bool InState(GameState state) { return Manager() != nullptr && Manager()->State() == state; }
-  int StoredLevel() { return engine.GetPreferences().GetInt(LevelManager::LevelKey, -1); }
-
+TEST(Autoplay, StartsSteersAndPressesTheEndScreensButtonsUntilItsLevelsArePlayed) {
+  test::RegisterTestComponents();
   test::DataFolder folder;
-  Engine engine{EngineSettings{GAME_DATA_DIR, 7}};
-  int frame = 0;
-};
-
-TEST_F(Autoplay, StartsSteersAndPressesTheEndScreensButtonsUntilItsLevelsArePlayed) {
-  Boot();
+  Engine engine(EngineSettings{GAME_DATA_DIR, 7});
   const std::filesystem::path reportFile = folder.Root() / "report.jsonl";
-  bot::Autoplayer player(engine, AutoplayMode::Win, 3, bot::ReportFile(reportFile));
-  ASSERT_TRUE(PlayUntil(
-      player, [&] { return InState(GameState::Gameplay); }, 2))
+  test::AutoplayRun run(engine, AutoplayMode::Win, 3, bot::ReportFile(reportFile));
+  ASSERT_TRUE(run.Boot());
+  ASSERT_TRUE(run.PlayUntil([] { return InState(GameState::Gameplay); }, 2))
       << "a tap on the tap image started the level";
   const auto& machine = *engine.FindComponent<PlayerMovementController>();
-  ASSERT_TRUE(PlayUntil(
-      player, [&] { return std::abs(machine.Object().Position().x) > 1; }, 5))
+  ASSERT_TRUE(run.PlayUntil([&] { return std::abs(machine.Object().Position().x) > 1; }, 5))
       << "the held finger steered the machine";
 
   // A won duel: the next-level button loads level 2.
@@ -71,28 +42,24 @@ TEST_F(Autoplay, StartsSteersAndPressesTheEndScreensButtonsUntilItsLevelsArePlay
   won->CallPostBossFight(0.6f);
   LevelManager::Instance->SaveProgress();
   won->CallVictory(1.0f);
-  ASSERT_TRUE(PlayUntil(
-      player, [&] { return Manager() != won; }, 4))
-      << "next level pressed";
+  ASSERT_TRUE(run.PlayUntil([&] { return Manager() != won; }, 4)) << "next level pressed";
   EXPECT_EQ(engine.ActiveSceneIndex(), engine.SceneCount() > 2 ? 2 : 1);
-  EXPECT_EQ(StoredLevel(), 2);
+  EXPECT_EQ(StoredLevel(engine), 2);
 
   // A lost one, twice: play again reloads it, and once the levels are played the player stops.
   const int level2Scene = engine.ActiveSceneIndex();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    ASSERT_TRUE(PlayUntil(
-        player, [&] { return InState(GameState::Gameplay); }, 2));
+    ASSERT_TRUE(run.PlayUntil([] { return InState(GameState::Gameplay); }, 2));
     GameStatesManager* lost = Manager();
     lost->CallDefeat(1.0f);
-    const bool left = PlayUntil(
-        player, [&] { return Manager() != lost; }, 4);
+    const bool left = run.PlayUntil([&] { return Manager() != lost; }, 4);
     EXPECT_EQ(left, attempt == 0) << "play again pressed only while levels remain";
     EXPECT_EQ(engine.ActiveSceneIndex(), level2Scene);
   }
-  EXPECT_TRUE(player.Finished());
-  EXPECT_EQ(StoredLevel(), 2);
+  EXPECT_TRUE(run.Player().Finished());
+  EXPECT_EQ(StoredLevel(engine), 2);
 
-  const std::vector<bot::LevelRecord>& records = player.Records();
+  const std::vector<bot::LevelRecord>& records = run.Player().Records();
   ASSERT_EQ(records.size(), 3u);
   EXPECT_TRUE(records[0].won);
   EXPECT_EQ(records[0].level, 1);
@@ -112,6 +79,35 @@ TEST_F(Autoplay, StartsSteersAndPressesTheEndScreensButtonsUntilItsLevelsArePlay
   EXPECT_EQ(lines[0], bot::ToJsonLine(records[0]));
   EXPECT_EQ(lines[2].rfind(R"({"level":2,"scene":)", 0), 0u) << lines[2];
   EXPECT_NE(lines[2].find(R"("result":"lose")"), std::string::npos) << lines[2];
+}
+
+class TapCounter final : public Component {
+ public:
+  void Count() { ++taps; }
+  int taps = 0;
+};
+
+// In the duel every tap on the tap image is a fight tap: `win` taps about five times a second,
+// `lose` and `idle` never.
+TEST(Autoplay, TapsTheDuelSteadilyOnlyToWin) {
+  test::RegisterTestComponents();
+  Engine engine(EngineSettings{GAME_DATA_DIR, 7});
+  for (const AutoplayMode mode : {AutoplayMode::Win, AutoplayMode::Lose, AutoplayMode::Idle}) {
+    test::AutoplayRun run(engine, mode, 1);
+    ASSERT_TRUE(run.Boot());
+    ASSERT_TRUE(run.PlayUntil([] { return InState(GameState::Gameplay); }, 2));
+    TapCounter& counter = engine.CreateObject("Counter").AddComponent<TapCounter>();
+    Manager()->OnFightTap.Subscribe(&counter, &TapCounter::Count);
+    Manager()->CallPrepareBossFight();
+    Manager()->CallBossFight();
+    run.Play(4);
+    if (mode == AutoplayMode::Win) {
+      EXPECT_GE(counter.taps, 18);
+      EXPECT_LE(counter.taps, 22);
+    } else {
+      EXPECT_EQ(counter.taps, 0);
+    }
+  }
 }
 
 TEST(LevelReport, OneJsonLineALevelAndAnUnwritableFileIsNamed) {
