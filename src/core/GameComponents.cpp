@@ -1,10 +1,6 @@
 #include "core/GameComponents.h"
 
-#include "boss/BossFightSegment.h"
-#include "boss/CannonWeapon.h"
-#include "boss/LazerLine.h"
-#include "boss/LazerWeapon.h"
-#include "boss/RocketWeapon.h"
+#include "boss/BossComponents.h"
 #include "core/EffectsPool.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
@@ -60,11 +56,7 @@ void RegisterGameComponents() {
   registry.Register<UpgradeOption>("UpgradeOption");
   registry.Register<UpgradeProgressBar>("UpgradeProgressBar");
 
-  registry.Register<BossFightSegment>("BossFightSegment");
-  registry.Register<CannonWeapon>("CannonWeapon");
-  registry.Register<LazerLine>("LazerLine");
-  registry.Register<LazerWeapon>("LazerWeapon");
-  registry.Register<RocketWeapon>("RocketWeapon");
+  RegisterBossComponents();
 
   RegisterScreenComponents();
 }
