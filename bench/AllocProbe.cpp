@@ -18,6 +18,7 @@
 #include "core/GameStatesManager.h"
 #include "platform/event/Event.h"
 #include "platform/routine/FramePool.h"
+#include "support/LevelRun.h"
 
 namespace {
 
@@ -256,17 +257,11 @@ void BuildLevel(Engine& engine) {
   for (; made < kObjects; ++made) bench::AddFiller(engine.CreateObject("Prop"), kComponentsEach);
 }
 
-// The first level itself, from the boot scene, with the level started: the road, traffic and
-// items in motion.
-bool LoadFirstLevel(Engine& engine) {
-  RegisterGameComponents();
-  if (!engine.LoadSceneList() || !engine.LoadSceneNow(0)) return false;
-  engine.RunFrame(kFrame);  // the level manager loads level 1 at the end of this frame
-  engine.RunFrame(kFrame);
-  if (!GameStatesManager::Instance) return false;
-  GameStatesManager::Instance->CallLevelStart();
-  return true;
-}
+// The first level played as a player would: the tap that starts it and the finger sweeping
+// the machine across the road, so that the counted frames are full of traffic, items and
+// pieces flying into the ray, up to the final segment.
+constexpr int kLevelWarmUpFrames = 300;
+constexpr int kLevelCountedFrames = 1800;
 
 }  // namespace
 
@@ -287,24 +282,34 @@ int main(int argc, char** argv) {
   std::size_t allocations = 0;
   std::size_t bytes = 0;
   std::size_t heapFrames = 0;
+  const int countedFrames = level ? kLevelCountedFrames : kCountedFrames;
   {
     Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
+    RegisterGameComponents();
+    test::LevelRun run(engine);
+    const auto frame = [&] { level ? run.Frame() : engine.RunFrame(kFrame); };
     if (level) {
-      if (!LoadFirstLevel(engine)) {
-        std::fprintf(stderr, "the first level could not be loaded\n");
+      std::string error;
+      if (!run.Start(error)) {
+        std::fprintf(stderr, "the first level could not be played: %s\n", error.c_str());
         return 1;
       }
     } else {
       BuildLevel(engine);
     }
-    for (int frame = 0; frame < kWarmUpFrames; ++frame) engine.RunFrame(kFrame);
+    for (int i = 0; i < (level ? kLevelWarmUpFrames : kWarmUpFrames); ++i) frame();
+    if (level && (!GameStatesManager::Instance ||
+                  GameStatesManager::Instance->State() != GameState::Gameplay)) {
+      std::fprintf(stderr, "the first level did not start\n");
+      return 1;
+    }
 
     const std::size_t allocationsBefore = gAllocations.load();
     const std::size_t bytesBefore = gBytes.load();
     const std::size_t heapFramesBefore = engine::FramePool::HeapAllocations();
     gActivity = {};
     gInSteadyFrames = true;
-    for (int frame = 0; frame < kCountedFrames; ++frame) engine.RunFrame(kFrame);
+    for (int i = 0; i < countedFrames; ++i) frame();
     gInSteadyFrames = false;
     allocations = gAllocations.load() - allocationsBefore;
     bytes = gBytes.load() - bytesBefore;
@@ -320,9 +325,9 @@ int main(int argc, char** argv) {
         gActivity.raises);
   }
   std::printf("heap allocations per steady frame: %g\n",
-              static_cast<double>(allocations) / kCountedFrames);
+              static_cast<double>(allocations) / countedFrames);
   std::printf("heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
-              kCountedFrames, allocations, bytes, heapFrames);
+              countedFrames, allocations, bytes, heapFrames);
 
   const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
                           gActivity.rounds == 0 || gActivity.raises == 0;

@@ -1,5 +1,11 @@
 #include "core/GameComponents.h"
 
+#include "absorb/AbsorbDetector.h"
+#include "absorb/AbsorbRay.h"
+#include "absorb/AbsorbableObject.h"
+#include "absorb/AbsorbablePart.h"
+#include "absorb/PartsManager.h"
+#include "absorb/RayRotation.h"
 #include "boss/BossComponents.h"
 #include "core/EffectsPool.h"
 #include "core/GameStatesManager.h"
@@ -23,6 +29,7 @@
 #include "road/RoadSegment.h"
 #include "road/SpawnersManager.h"
 #include "road/Target.h"
+#include "road/TrafficStop.h"
 #include "road/Vehicle.h"
 #include "road/VehicleSpawner.h"
 #include "ui/ScreenComponents.h"
@@ -45,8 +52,16 @@ void RegisterGameComponents() {
   registry.Register<RoadSegment>("RoadSegment");
   registry.Register<SpawnersManager>("SpawnersManager");
   registry.Register<Target>("Target");
+  registry.Register<TrafficStop>("TrafficStop");
   registry.Register<Vehicle>("Vehicle");
   registry.Register<VehicleSpawner>("VehicleSpawner");
+
+  registry.Register<AbsorbDetector>("AbsorbDetector");
+  registry.Register<AbsorbRay>("AbsorbRay");
+  registry.Register<AbsorbableObject>("AbsorbableObject");
+  registry.Register<AbsorbablePart>("AbsorbablePart");
+  registry.Register<PartsManager>("PartsManager");
+  registry.Register<RayRotation>("RayRotation");
 
   registry.Register<CameraController>("CameraController");
   registry.Register<DamageVisualization>("DamageVisualization");

@@ -3,6 +3,7 @@
 #include "core/EffectsPool.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/SceneObject.h"
 
 void DamagingItem::DescribeFields(engine::FieldVisitor& fields) {
   Item::DescribeFields(fields);
@@ -16,5 +17,23 @@ void DamagingItem::Explode() {
     effect->Object().SetActive(true);
     effect->Object().SetPosition(Object().Position());
   }
-  _renderer->SetEnabled(false);
+  ShowModel(false);
+}
+
+void DamagingItem::OnEnable() {
+  ShowModel(true);
+}
+
+// The model's parts are gathered once: the model does not change during play.
+void DamagingItem::OnCreate() {
+  if (!_renderer) return;
+  std::vector<engine::Drawable*> parts;
+  _renderer->Object().GetComponentsInChildren(parts, true);
+  _modelParts.assign(parts.begin(), parts.end());
+}
+
+void DamagingItem::ShowModel(bool shown) {
+  for (const engine::Ref<engine::Drawable>& part : _modelParts) {
+    if (part) part->SetEnabled(shown);
+  }
 }

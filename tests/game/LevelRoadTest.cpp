@@ -1,13 +1,16 @@
 // The road phase of the first level, run headless from the boot scene: segments recycle,
 // traffic and items flow, recently placed items keep clear of each other, and after the level
-// time the road ends at the final segment.
+// time the road ends at the final segment. Traffic keeps to its lanes on every seed: no two
+// vehicles overlap, no item lies inside a vehicle, and nothing but the arena reaches the arena.
 
 #include <algorithm>
 #include <map>
 #include <vector>
 
+#include "absorb/AbsorbableObject.h"
 #include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
+#include "platform/physics/Collider.h"
 #include "road/Item.h"
 #include "road/RoadGenerator.h"
 #include "road/RoadMovement.h"
@@ -81,8 +84,13 @@ TEST(LevelRoad, TheRoadPhaseRecyclesSegmentsKeepsItemsApartAndEndsAtTheFinalSegm
     const auto& spawned = spawners.SpawnedItems();
     if (spawned.size() > lastSpawned) itemsPlaced += static_cast<int>(spawned.size() - lastSpawned);
     lastSpawned = spawned.size();
+    // Items that the ray has taken off the road are no longer where they were placed.
+    const auto onTheRoad = [&](const Ref<Item>& item) {
+      return item->Object().Parent() == &onRoad;
+    };
     for (std::size_t a = 0; a < spawned.size(); ++a) {
       for (std::size_t b = a + 1; b < spawned.size(); ++b) {
+        if (!onTheRoad(spawned[a]) || !onTheRoad(spawned[b])) continue;
         const float gap =
             glm::distance(spawned[a]->Object().Position(), spawned[b]->Object().Position());
         ASSERT_GE(gap + 1e-4f, spawned[a]->Radius() + spawned[b]->Radius())
@@ -107,6 +115,102 @@ TEST(LevelRoad, TheRoadPhaseRecyclesSegmentsKeepsItemsApartAndEndsAtTheFinalSegm
       EXPECT_LE(road.Child(i).Position().z, final->Position().z + generator.Offset() + 1e-3f)
           << "no segment lies beyond the end of the road";
     }
+  }
+}
+
+// Where something in use on the road covers it, seen from above (world x and z).
+struct Outline {
+  float minX, maxX, minZ, maxZ;
+};
+
+// A vehicle's outline is its detector's box; vehicles only ever face along the road.
+Outline VehicleOutline(const SceneObject& vehicle) {
+  const auto& box = *vehicle.GetComponent<BoxCollider>();
+  const Vec3 centre = vehicle.TransformPoint(box.Center());
+  const Vec3 half = box.Size() * 0.5f;
+  return {centre.x - half.x, centre.x + half.x, centre.z - half.z, centre.z + half.z};
+}
+
+bool Overlap(const Outline& a, const Outline& b) {
+  return a.minX < b.maxX && b.minX < a.maxX && a.minZ < b.maxZ && b.minZ < a.maxZ;
+}
+
+// The item's clear zone, a circle, against the vehicle's box.
+bool Inside(const Item& item, const Outline& box) {
+  const Vec3 at = item.Object().Position();
+  const float dx = std::max({box.minX - at.x, 0.0f, at.x - box.maxX});
+  const float dz = std::max({box.minZ - at.z, 0.0f, at.z - box.maxZ});
+  return dx * dx + dz * dz < item.Radius() * item.Radius();
+}
+
+// Whole and in use: a shattered object is pieces, which the ray takes apart.
+bool Whole(const SceneObject& object) {
+  const auto* absorbable = object.GetComponentInChildren<AbsorbableObject>();
+  return absorbable == nullptr || !absorbable->IsShattered();
+}
+
+TEST(LevelRoad, TrafficKeepsToItsLanesAndStopsShortOfTheArenaOnEverySeed) {
+  test::RegisterTestComponents();
+  for (const std::uint32_t seed : {12345u, 7u, 2024u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Engine engine(EngineSettings{GAME_DATA_DIR, seed});
+    ASSERT_TRUE(engine.LoadSceneList());
+    ASSERT_TRUE(engine.LoadSceneNow(0));
+    engine.RunFrame(kFrame);
+    engine.RunFrame(kFrame);
+    ASSERT_EQ(engine.ActiveSceneIndex(), 1);
+    GameStatesManager::Instance->CallLevelStart();
+    SceneObject& onRoad = *engine.ActiveScene().Find("Road/On Road");
+    const SceneObject& final = *engine.ActiveScene().Find("Final Segment");
+
+    int vehicleFrames = 0;
+    int itemFrames = 0;
+    std::vector<const SceneObject*> vehicles;
+    std::vector<const Item*> items;
+    // The level time, the final segment and the way to it.
+    for (int frame = 0; frame < 40 * 60; ++frame) {
+      engine.RunFrame(kFrame);
+      vehicles.clear();
+      items.clear();
+      for (std::size_t i = 0; i < onRoad.ChildCount(); ++i) {
+        const SceneObject& child = onRoad.Child(i);
+        if (!Whole(child)) continue;
+        if (const auto* vehicle = child.GetComponent<Vehicle>(); vehicle && vehicle->Enabled()) {
+          vehicles.push_back(&child);
+        }
+        if (const auto* item = child.GetComponent<Item>(); item && item->Enabled()) {
+          items.push_back(item);
+        }
+      }
+      vehicleFrames += vehicles.empty() ? 0 : 1;
+      itemFrames += items.empty() ? 0 : 1;
+      // The arena's own z on the road: once it is placed, everything else stays short of it.
+      const bool arenaPlaced = final.Parent() != nullptr && final.ActiveInHierarchy();
+      for (std::size_t a = 0; a < vehicles.size(); ++a) {
+        const Outline outline = VehicleOutline(*vehicles[a]);
+        if (arenaPlaced) {
+          ASSERT_LT(outline.maxZ, final.Position().z)
+              << vehicles[a]->Path() << " reaches the arena at frame " << frame;
+        }
+        for (std::size_t b = a + 1; b < vehicles.size(); ++b) {
+          ASSERT_FALSE(Overlap(outline, VehicleOutline(*vehicles[b])))
+              << vehicles[a]->Path() << " overlaps " << vehicles[b]->Path() << " at frame "
+              << frame;
+        }
+        for (const Item* item : items) {
+          ASSERT_FALSE(Inside(*item, outline)) << item->Object().Path() << " lies inside "
+                                               << vehicles[a]->Path() << " at frame " << frame;
+        }
+      }
+      for (const Item* item : items) {
+        if (arenaPlaced) {
+          ASSERT_LT(item->Object().Position().z + item->Radius(), final.Position().z)
+              << item->Object().Path() << " reaches the arena at frame " << frame;
+        }
+      }
+    }
+    EXPECT_GT(vehicleFrames, 20 * 60) << "traffic was on the road most of the time";
+    EXPECT_GT(itemFrames, 20 * 60) << "and so were items";
   }
 }
 

@@ -213,17 +213,26 @@ TEST_F(Traffic, AnExplodingItemShowsAnEffectAndHidesItsModel) {
       "_template": "scenes/templates/boom.json"}]},
     {"name": "Mine", "position": [2, 0, 9], "components": [{"type": "DamagingItem",
       "_damage": 5, "_effectsPool": "Effects", "_renderer": "Mine/Model"}],
-     "children": [{"name": "Model", "components": [{"type": "Model"}]}]})");
+     "children": [{"name": "Model", "components": [{"type": "Model"}],
+                   "children": [{"name": "Stripe", "components": [{"type": "Model"}]}]}]})");
   auto& mine = *Find("Mine").GetComponent<DamagingItem>();
   EXPECT_EQ(mine.Damage(), 5.0f);
   mine.Explode();
   EXPECT_TRUE(Find("Mine").ActiveSelf());
   EXPECT_TRUE(mine.Enabled());
   EXPECT_FALSE(Find("Mine/Model").GetComponent<test::Model>()->Enabled());
+  EXPECT_FALSE(Find("Mine/Model/Stripe").GetComponent<test::Model>()->Enabled())
+      << "the whole model goes, its stripes too";
   SceneObject& effect = Find("Effects/Boom");
   EXPECT_TRUE(effect.ActiveSelf());
   EXPECT_EQ(effect.Position(), Vec3(2, 0, 9));
   EXPECT_TRUE(effect.GetComponent<ParticleEffect>()->IsPlaying());
+
+  // Freed and put to use again, as the distance culling does: the whole model is back.
+  mine.SetEnabled(false);
+  mine.SetEnabled(true);
+  EXPECT_TRUE(Find("Mine/Model").GetComponent<test::Model>()->Enabled());
+  EXPECT_TRUE(Find("Mine/Model/Stripe").GetComponent<test::Model>()->Enabled());
 }
 
 }  // namespace

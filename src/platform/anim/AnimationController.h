@@ -33,6 +33,9 @@ class AnimationController : public Component {
 
   // The animation system calls it once a frame.
   void Update(float deltaTime);
+  // Reads the controller file now, also for an object that has never been active; true once it
+  // is loaded. Creation does it anyway; the animation system does it for a whole scene early.
+  bool EnsureLoaded();
 
   void DescribeFields(FieldVisitor& fields) override;
   void OnCreate() override;
@@ -46,7 +49,6 @@ class AnimationController : public Component {
     Ref<Component> component;
   };
 
-  bool EnsureLoaded();
   void Bind();
   int ParameterIndex(std::string_view name, bool trigger) const;
   void Enter(int state);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/anim/AnimationController.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace engine {
 
@@ -31,6 +33,12 @@ const AnimationDefinition* AnimationSystem::Definition(Engine& engine, const std
 }
 
 void AnimationSystem::Add(AnimationController& controller) {
+  if (const Scene* scene = controller.Object().GetScene(); scene != _readiedScene) {
+    _readiedScene = scene;
+    std::vector<AnimationController*> all;
+    for (const auto& root : scene->Roots()) root->GetComponentsInChildren(all, true);
+    for (AnimationController* each : all) each->EnsureLoaded();
+  }
   std::erase_if(_controllers, [](const Ref<AnimationController>& entry) { return !entry; });
   if (std::find(_controllers.begin(), _controllers.end(), &controller) == _controllers.end()) {
     _controllers.emplace_back(controller);

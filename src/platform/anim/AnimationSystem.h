@@ -13,6 +13,7 @@
 namespace engine {
 
 class AnimationController;
+class Scene;
 
 class AnimationSystem final : public EngineSystem {
  public:
@@ -24,7 +25,9 @@ class AnimationSystem final : public EngineSystem {
   // The definition in a data file, read once; nullptr with `error` set for a bad file.
   const AnimationDefinition* Definition(Engine& engine, const std::string& file,
                                         std::string& error);
-  // Called by controllers when they are enabled; they drop out once destroyed.
+  // Called by controllers when they are enabled; they drop out once destroyed. The first one of
+  // a scene readies every controller of that scene, active or not, so that an object first
+  // switched on in play (a machine's upgrade part) reads no file and allocates nothing then.
   void Add(AnimationController& controller);
 
   void OnLateFrame(Engine& engine) override;
@@ -32,6 +35,7 @@ class AnimationSystem final : public EngineSystem {
  private:
   std::map<std::string, std::unique_ptr<AnimationDefinition>, std::less<>> _definitions;
   std::vector<Ref<AnimationController>> _controllers;
+  const Scene* _readiedScene = nullptr;  // compared, never followed
 };
 
 }  // namespace engine

@@ -283,22 +283,9 @@ class JsonFieldReader final : public FieldVisitor {
 };
 
 // Reports the first required field that a finished build leaves unset.
-class RequiredFieldCheck final : public FieldVisitor {
+class RequiredFieldCheck final : public ReferenceFieldVisitor {
  public:
   explicit RequiredFieldCheck(Place place) : _place(std::move(place)) {}
-
-  void Field(const char*, bool&) override {}
-  void Field(const char*, std::int32_t&) override {}
-  void Field(const char*, float&) override {}
-  void Field(const char*, std::string&) override {}
-  void Field(const char*, Vec2&) override {}
-  void Field(const char*, Vec3&) override {}
-  void Field(const char*, Vec4&) override {}
-  void Field(const char*, Quat&) override {}
-  void Field(const char*, std::vector<float>&) override {}
-  void Field(const char*, std::vector<Vec3>&) override {}
-  void Field(const char*, std::vector<std::string>&) override {}
-  using FieldVisitor::Field;
 
  protected:
   void RefField(const char* name, ObjectId& value, const RefTarget&, bool required) override {

@@ -26,6 +26,16 @@ bool Live(const Ref<Collider>& collider) {
 
 }  // namespace
 
+// Room for a busy level's contacts, so that a step with more of them than ever before does not
+// grow the lists during play.
+Contacts::Contacts() {
+  constexpr std::size_t kExpected = 512;
+  _touches.reserve(kExpected);
+  _touching.reserve(kExpected);
+  _nowTouching.reserve(kExpected);
+  _reports.reserve(kExpected);
+}
+
 void Contacts::Collect(btCollisionDispatcher& dispatcher) {
   _touches.clear();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {

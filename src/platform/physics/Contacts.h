@@ -27,6 +27,8 @@ class Contacts {
   // still exist and are active and enabled.
   void Deliver();
 
+  Contacts();
+
  private:
   struct Touch {
     std::uint64_t key;

@@ -30,6 +30,11 @@ struct PhysicsWorld::State {
   // Membership and building (PhysicsWorld.cpp).
   static BodyProxy* FindBody(const SceneObject& object);
   void DropDeparted();
+  std::unique_ptr<ColliderProxy> TakeProxy(Collider& collider);
+  std::unique_ptr<BodyProxy> TakeProxy(RigidBody& body);
+  template <class Proxy, class Departed>
+  static void KeepSpares(std::vector<std::unique_ptr<Proxy>>& live,
+                         std::vector<std::unique_ptr<Proxy>>& spares, Departed departed);
   void AttachColliders();
   void Detach(ColliderProxy& proxy);
   void Attach(ColliderProxy& proxy);
@@ -63,7 +68,11 @@ struct PhysicsWorld::State {
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::vector<std::unique_ptr<JointProxy>> joints;
-  bool departures = false;  // some component left since the last step
+  // Proxies of departed components, for the next ones to join.
+  std::vector<std::unique_ptr<ColliderProxy>> spareColliders;
+  std::vector<std::unique_ptr<BodyProxy>> spareBodies;
+  std::vector<Collider*> below;  // a new body's colliders, reused
+  bool departures = false;       // some component left since the last step
   std::uint32_t nextSerial = 1;
   Contacts contacts;
 };

@@ -116,7 +116,7 @@ const PhysicsLayers& PhysicsWorld::Layers() const {
 void PhysicsWorld::Add(Collider& collider) {
   collider._roleChanged = false;
   collider._shapeChanged = false;
-  _state->colliders.push_back(std::make_unique<ColliderProxy>(collider));
+  _state->colliders.push_back(_state->TakeProxy(collider));
   collider._proxy = _state->colliders.back().get();
 }
 
@@ -130,9 +130,10 @@ void PhysicsWorld::Remove(Collider& collider) {
 // The colliders below a new body may now belong to it.
 void PhysicsWorld::Add(RigidBody& body) {
   body._propertiesChanged = false;
-  _state->bodies.push_back(std::make_unique<BodyProxy>(body));
+  _state->bodies.push_back(_state->TakeProxy(body));
   body._proxy = _state->bodies.back().get();
-  std::vector<Collider*> below;
+  std::vector<Collider*>& below = _state->below;
+  below.clear();
   body.Object().GetComponentsInChildren(below);
   for (Collider* collider : below) {
     if (collider->_proxy != nullptr) collider->_proxy->needsAttach = true;
@@ -156,6 +157,53 @@ void PhysicsWorld::Remove(HingeJoint& joint) {
   joint._proxy->joint = nullptr;
   joint._proxy = nullptr;
   _state->departures = true;
+}
+
+// Proxies of components that left are kept and handed to the next ones that join, so that
+// objects switched on and off in play (pieces, detectors, culled traffic) cost no allocation
+// once the world has seen as many at once.
+std::unique_ptr<ColliderProxy> PhysicsWorld::State::TakeProxy(Collider& collider) {
+  if (spareColliders.empty()) return std::make_unique<ColliderProxy>(collider);
+  std::unique_ptr<ColliderProxy> proxy = std::move(spareColliders.back());
+  spareColliders.pop_back();
+  *proxy = ColliderProxy(collider);
+  return proxy;
+}
+
+std::unique_ptr<BodyProxy> PhysicsWorld::State::TakeProxy(RigidBody& body) {
+  if (spareBodies.empty()) {
+    // Room for the usual one or two colliders, which a reused proxy keeps.
+    auto proxy = std::make_unique<BodyProxy>(body);
+    proxy->solids.reserve(2);
+    proxy->triggers.reserve(2);
+    return proxy;
+  }
+  std::unique_ptr<BodyProxy> proxy = std::move(spareBodies.back());
+  spareBodies.pop_back();
+  // The lists keep their room.
+  std::vector<ColliderProxy*> solids = std::move(proxy->solids);
+  std::vector<ColliderProxy*> triggers = std::move(proxy->triggers);
+  *proxy = BodyProxy(body);
+  solids.clear();
+  triggers.clear();
+  proxy->solids = std::move(solids);
+  proxy->triggers = std::move(triggers);
+  return proxy;
+}
+
+template <class Proxy, class Departed>
+void PhysicsWorld::State::KeepSpares(std::vector<std::unique_ptr<Proxy>>& live,
+                                     std::vector<std::unique_ptr<Proxy>>& spares,
+                                     Departed departed) {
+  auto kept = live.begin();
+  for (auto& proxy : live) {
+    if (departed(proxy)) {
+      spares.push_back(std::move(proxy));
+    } else {
+      *kept++ = std::move(proxy);
+    }
+  }
+  live.erase(kept, live.end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,12 +259,13 @@ void PhysicsWorld::State::DropDeparted() {
       }
     }
   }
-  std::erase_if(bodies, [](const auto& body) { return body->body == nullptr; });
+  KeepSpares(bodies, spareBodies, [](const auto& body) { return body->body == nullptr; });
   for (auto& collider : colliders) {
     if (collider->collider == nullptr) Detach(*collider);
   }
   // Last, once no body's compound holds their shapes any more (see Detach).
-  std::erase_if(colliders, [](const auto& collider) { return collider->collider == nullptr; });
+  KeepSpares(colliders, spareColliders,
+             [](const auto& collider) { return collider->collider == nullptr; });
 }
 
 void PhysicsWorld::State::AttachColliders() {

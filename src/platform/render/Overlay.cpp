@@ -28,6 +28,13 @@ std::uint32_t PictureStore::Revision(std::uint32_t id) const {
   return id >= 1 && id <= _entries.size() ? _entries[id - 1].revision : 0;
 }
 
+// Room for a busy screen, so that an interface that shows more quads than ever before (a bar
+// filling up in the world) does not grow the lists during play.
+Overlay::Overlay() {
+  _screenQuads.reserve(512);
+  _worldQuads.reserve(128);
+}
+
 Overlay& Overlay::Of(Engine& engine) {
   if (Overlay* overlay = engine.GetSystem<Overlay>()) return *overlay;
   auto overlay = std::make_unique<Overlay>();

@@ -66,6 +66,7 @@ class Overlay final : public EngineSystem {
  public:
   // The engine's overlay, added on first use.
   static Overlay& Of(Engine& engine);
+  Overlay();
 
   PictureStore& Pictures() { return _pictures; }
   std::vector<ScreenQuad>& ScreenQuads() { return _screenQuads; }

@@ -9,6 +9,7 @@ namespace {
 constexpr std::size_t kSmallestClass = 64;
 constexpr int kClassCount = 7;  // 64 .. 4096 bytes
 constexpr std::size_t kSmallestRefill = 8;
+constexpr std::size_t kReadyFrames = 32;  // every class's first block: about 260 KB in all
 
 struct FreeFrame {
   FreeFrame* next;
@@ -21,6 +22,7 @@ struct SizeClass {
 
 SizeClass gClasses[kClassCount];
 std::size_t gHeapAllocations = 0;
+bool gReady = false;
 
 int ClassOf(std::size_t size) {
   std::size_t classSize = kSmallestClass;
@@ -34,8 +36,8 @@ int ClassOf(std::size_t size) {
 // drift in and out of phase, so the number alive at once creeps up for a long time after
 // warm-up; growing by frames one at a time would touch the heap at every new peak. Blocks are
 // never given back: frames only move between the class's free list and its routines.
-void Refill(SizeClass& sizeClass, std::size_t frameBytes) {
-  const std::size_t count = sizeClass.frames < kSmallestRefill ? kSmallestRefill : sizeClass.frames;
+void Refill(SizeClass& sizeClass, std::size_t frameBytes, std::size_t atLeast = kSmallestRefill) {
+  const std::size_t count = sizeClass.frames < atLeast ? atLeast : sizeClass.frames;
   auto* block = static_cast<std::byte*>(::operator new(count* frameBytes));
   ++gHeapAllocations;
   for (std::size_t i = 0; i < count; ++i) {
@@ -48,7 +50,18 @@ void Refill(SizeClass& sizeClass, std::size_t frameBytes) {
 
 }  // namespace
 
+// The first frame taken readies every class, so that the first routine of a size not seen
+// before (a camera move at the first upgrade, a compiler that lays frames out otherwise) finds
+// its class warm in play too.
 void* FramePool::Allocate(std::size_t size) {
+  if (!gReady) {
+    gReady = true;
+    for (int index = 0; index < kClassCount; ++index) {
+      if (gClasses[index].free == nullptr) {
+        Refill(gClasses[index], kSmallestClass << index, kReadyFrames);
+      }
+    }
+  }
   const int index = ClassOf(size);
   if (index < 0) {
     ++gHeapAllocations;

@@ -31,22 +31,9 @@ std::uint32_t gFirstFree = 0;
 static_assert(sizeof(Ref<EngineObject>) == sizeof(ObjectId));
 
 // Finds the described reference field, or the entry of a reference list, stored at an address.
-class FieldAtAddress final : public FieldVisitor {
+class FieldAtAddress final : public ReferenceFieldVisitor {
  public:
   explicit FieldAtAddress(const void* address) : _address(address) {}
-
-  void Field(const char*, bool&) override {}
-  void Field(const char*, std::int32_t&) override {}
-  void Field(const char*, float&) override {}
-  void Field(const char*, std::string&) override {}
-  void Field(const char*, Vec2&) override {}
-  void Field(const char*, Vec3&) override {}
-  void Field(const char*, Vec4&) override {}
-  void Field(const char*, Quat&) override {}
-  void Field(const char*, std::vector<float>&) override {}
-  void Field(const char*, std::vector<Vec3>&) override {}
-  void Field(const char*, std::vector<std::string>&) override {}
-  using FieldVisitor::Field;
 
   const std::string& Found() const { return _found; }
 

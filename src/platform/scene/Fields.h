@@ -153,4 +153,22 @@ class FieldVisitor {
   }
 };
 
+// A visitor that looks at references only (checks and searches over the described fields):
+// every value field is passed over.
+class ReferenceFieldVisitor : public FieldVisitor {
+ public:
+  void Field(const char*, bool&) override {}
+  void Field(const char*, std::int32_t&) override {}
+  void Field(const char*, float&) override {}
+  void Field(const char*, std::string&) override {}
+  void Field(const char*, Vec2&) override {}
+  void Field(const char*, Vec3&) override {}
+  void Field(const char*, Vec4&) override {}
+  void Field(const char*, Quat&) override {}
+  void Field(const char*, std::vector<float>&) override {}
+  void Field(const char*, std::vector<Vec3>&) override {}
+  void Field(const char*, std::vector<std::string>&) override {}
+  using FieldVisitor::Field;
+};
+
 }  // namespace engine

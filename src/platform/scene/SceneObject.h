@@ -46,6 +46,8 @@ class SceneObject final : public EngineObject {
   // Moves the object under another parent (nullptr: to the scene root) and, unless told
   // otherwise, keeps its world pose.
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
+  // Room for this many children, for an object that takes them in during play.
+  void ReserveChildren(std::size_t count) { _children.reserve(count); }
   // Takes a detached object (built by a loader) as the last child.
   SceneObject& AddChild(std::unique_ptr<SceneObject> child);
   bool IsDescendantOf(const SceneObject& ancestor) const;

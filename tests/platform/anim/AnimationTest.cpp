@@ -242,4 +242,21 @@ TEST_F(Animation, AControllerReportsItsMissingFileTargetsAndParameters) {
   EXPECT_EQ(Get<AnimationController>("Lost").CurrentState(), "");
 }
 
+// A part that waits hidden until the game first switches it on (an upgrade of the machine) has
+// its file read with the scene, so that switching it on in play reads and allocates nothing.
+TEST_F(Animation, AControllerUnderAnInactiveObjectIsReadyWithItsScene) {
+  data.Write("scenes/animations/popup.json", kPopup);
+  Load(R"({"objects": [
+      {"name": "Shown", "components": [
+        {"type": "AnimationController", "_controller": "scenes/animations/popup.json"}]},
+      {"name": "Part", "active": false, "children": [{"name": "Fin", "components": [
+        {"type": "AnimationController", "_controller": "scenes/animations/popup.json"}]}]}]})");
+  auto& fin = *Object("Part/Fin").GetComponent<AnimationController>();
+  EXPECT_EQ(fin.CurrentState(), "Intro");
+  Object("Part").SetActive(true);
+  fin.SetTrigger("Appear");
+  Tenths(4);
+  EXPECT_EQ(fin.CurrentState(), "Appear");
+}
+
 }  // namespace

@@ -258,6 +258,25 @@ TEST_F(Contacts, ADisabledColliderTakesPartInNothingAndAReEnabledOneBeginsAnew) 
   EXPECT_LT(box.Position().y, -2.0f) << "the ground's going woke the box, which fell";
 }
 
+// Switched off, a body and its collider leave their place in the world to the next ones that
+// join (objects switched on and off in play cost no allocation); nothing of the old one's state
+// carries over: not its speed, its kind, its layer of contacts.
+TEST_F(Contacts, ABodySwitchedOnAfterAnotherLeftIsItselfAlone) {
+  Ground();
+  SceneObject& old = Box("old", {0, 3, 0}, Kind::Kinematic, true);
+  Body(old).SetVelocity({5, 0, 0});
+  Steps(5);
+  old.SetActive(false);
+  Steps(1);
+
+  SceneObject& next = Box("next", {10, 3, 0}, Kind::Dynamic);
+  Steps(100);
+  EXPECT_NEAR(next.Position().x, 10.0f, 1e-3f);
+  EXPECT_NEAR(next.Position().y, 0.5f, 0.02f) << "it fell as a dynamic body and landed";
+  EXPECT_EQ(About("next"), (Journal{"ground collision next", "next collision ground"}));
+  EXPECT_TRUE(About("old").empty());
+}
+
 // A body switched to a weightless trigger stops where it is and lets others through.
 TEST_F(Contacts, ADynamicBodySwitchedToAWeightlessTriggerStopsAndNoLongerCollides) {
   Ground();

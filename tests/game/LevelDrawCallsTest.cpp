@@ -1,0 +1,53 @@
+// The first level drawn as a player sees it, offscreen, with the sweep across the road: at its
+// busiest moment (the most meshes on screen) a frame stays within a phone's budget of draw
+// calls, since meshes of one shape and material share one instanced draw.
+
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/RenderFixture.h"
+#include "platform/render/Renderer.h"
+#include "support/LevelRun.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kDrawCallBudget = 60;
+
+TEST(LevelDrawCalls, TheBusiestFrameOfTheFirstLevelStaysWithinTheBudget) {
+  test::RegisterTestComponents();
+  RegisterRenderComponents();
+  // A small picture: the number of draws does not depend on the size.
+  constexpr int kWidth = 135;
+  constexpr int kHeight = 240;
+  std::string error;
+  const std::unique_ptr<OffscreenContext> context =
+      OffscreenContext::Create(kWidth, kHeight, error);
+  REQUIRE_OFFSCREEN_GL(context, error);
+  Engine engine(EngineSettings{GAME_DATA_DIR, 1});
+  auto system = std::make_unique<Renderer>();
+  const Renderer& renderer = *system;
+  engine.AddSystem(std::move(system));
+  test::LevelRun run(engine, "tools/scripts/sweep.txt", kWidth, kHeight);
+  ASSERT_TRUE(run.Start(error)) << error;
+
+  RenderStats busiest;
+  int busiestFrame = 0;
+  while (run.FrameNumber() < 36 * 60) {
+    context->BeginFrame();
+    run.Frame();
+    context->EndFrame();
+    if (renderer.Stats().meshInstances > busiest.meshInstances) {
+      busiest = renderer.Stats();
+      busiestFrame = run.FrameNumber();
+    }
+    ASSERT_LE(renderer.Stats().drawCalls, kDrawCallBudget) << "at frame " << run.FrameNumber();
+  }
+  EXPECT_GT(busiest.meshInstances, 300)
+      << "the busiest frame, " << busiestFrame << ", was full of meshes";
+  EXPECT_LE(busiest.drawCalls, kDrawCallBudget);
+  std::printf("busiest frame %d: %d meshes, %d quads, %d draw calls\n", busiestFrame,
+              busiest.meshInstances, busiest.quads, busiest.drawCalls);
+}
+
+}  // namespace
