@@ -161,7 +161,7 @@ const shattered = pieces(model).map((part) => {
     name: part.name,
     position: part.position,
     scale: part.scale,
-    components: process.env.ABSORBABLE === '0' ? [meshComponent(part)] : [meshComponent(part), { type: 'AbsorbablePart', _upgradePrice: 0 }],
+    components: [meshComponent(part), { type: 'AbsorbablePart', _upgradePrice: 0 }],
   };
   if (part.rotation) object.rotation = part.rotation;
   return object;
@@ -209,9 +209,8 @@ const boss = {
     { name: 'Full', children: [{ ...intact(model), components: [{ type: 'AnimationController', _controller: 'scenes/animations/boss.json' }] }] },
     {
       name: 'Shattered',
-      active: false,
       components: [
-        ...(process.env.ABSORBABLE === '0' ? [] : [{ type: 'BossAbsorbManager', _absorbSpeed: 0.7 }]),
+        { type: 'BossAbsorbManager', _absorbSpeed: 0.7 },
         // Wide and deep toward the machine, so that the ray reaches it from the absorb point.
         { type: 'BoxCollider', _isTrigger: true, _size: [7, 9, 8], _center: [0, 4.5, 1], _layer: 'Boss' },
       ],
@@ -229,6 +228,9 @@ const boss = {
         blast('Hip', [0, 3.8, 0.8], 0.6, 3.0),
       ],
     },
+    // The shattered version is made with the level and hidden after its first frame, so that
+    // showing it after the duel creates nothing.
+    { name: 'Set Up', components: [{ type: 'SwitchOffAfterSetUp', _targets: ['Shattered'] }] },
   ],
 };
 

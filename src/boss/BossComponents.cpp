@@ -1,5 +1,6 @@
 #include "boss/BossComponents.h"
 
+#include "boss/BossAbsorbManager.h"
 #include "boss/BossController.h"
 #include "boss/BossFightHandler.h"
 #include "boss/BossFightProgressBar.h"
@@ -17,6 +18,7 @@
 
 void RegisterBossComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+  registry.Register<BossAbsorbManager>("BossAbsorbManager");
   registry.Register<BossController>("BossController");
   registry.Register<BossFightHandler>("BossFightHandler");
   registry.Register<BossFightProgressBar>("BossFightProgressBar");

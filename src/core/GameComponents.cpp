@@ -11,6 +11,7 @@
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "core/LevelNumber.h"
+#include "core/SwitchOffAfterSetUp.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/CameraController.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
   registry.Register<GameStatesManager>("GameStatesManager");
   registry.Register<LevelManager>("LevelManager");
   registry.Register<LevelNumber>("LevelNumber");
+  registry.Register<SwitchOffAfterSetUp>("SwitchOffAfterSetUp");
 
   registry.Register<DamagingItem>("DamagingItem");
   registry.Register<Item>("Item");
