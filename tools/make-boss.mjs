@@ -212,7 +212,7 @@ const boss = {
       components: [
         { type: 'BossAbsorbManager', _absorbSpeed: 0.7 },
         // Wide and deep toward the machine, so that the ray reaches it from the absorb point.
-        { type: 'BoxCollider', _isTrigger: true, _size: [7, 9, 8], _center: [0, 4.5, 1], _layer: 'Boss' },
+        { type: 'BoxCollider', _isTrigger: true, _size: [8, 9, 9], _center: [0, 4.5, 2], _layer: 'Boss' },
       ],
       children: shattered,
     },
