@@ -1,5 +1,6 @@
 #include "boss/BossAbsorbManager.h"
 
+#include <limits>
 #include <string>
 
 #include "absorb/AbsorbRay.h"
@@ -65,7 +66,7 @@ engine::Routine BossAbsorbManager::Absorbing() {
     if (sweep >= 1) break;
     co_await engine::WaitFrame{};
   }
-  HandOver(_minPartHeight);
+  HandOver(-std::numeric_limits<float>::infinity());
 }
 
 void BossAbsorbManager::HandOver(float threshold) {
