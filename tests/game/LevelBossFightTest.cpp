@@ -12,7 +12,6 @@
 #include "absorb/AbsorbRay.h"
 #include "absorb/AbsorbablePart.h"
 #include "boss/BossAbsorbManager.h"
-#include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/analytics/Analytics.h"
@@ -34,7 +33,6 @@ struct Fight {
   int decided = -1;
   int absorbing = -1;  // the first boss piece in the ray
   int ended = -1;      // the level's end report
-  float lowestBalance = 1;
   std::size_t mostPlayerBeams = 0;
   std::size_t bossPiecesSeen = 0;
   bool barShownInTheDuel = true;
@@ -67,8 +65,6 @@ class LevelBossFight : public ::testing::Test {
       if (!reports.Ends().empty()) fight.ended = frame;
       Scene& scene = engine.ActiveScene();
       if (state == GameState::BossFight) {
-        const auto& segment = *scene.Find("Road/Final Segment")->GetComponent<BossFightSegment>();
-        fight.lowestBalance = std::min(fight.lowestBalance, segment.PlayerAdvantage());
         beams.clear();
         scene.Find("Player")->GetComponentsInChildren(beams);
         fight.mostPlayerBeams =
