@@ -266,8 +266,8 @@ void BuildLevel(Engine& engine) {
 constexpr int kLevelWarmUpFrames = 300;
 constexpr int kLevelCountedFrames = 1800;
 // The same level won with the taps of the duel script: the counted frames go on from the road
-// through the arrival at the arena, the duel, the boss's destruction and its absorption to the
-// victory.
+// through the arrival at the arena, the duel, the boss's destruction and its absorption, and end
+// with the victory (at most this many).
 constexpr int kFightCountedFrames = 2700;
 
 // Hears the victory, so that a count of the fight cannot come from a fight that was not won.
@@ -301,9 +301,7 @@ int main(int argc, char** argv) {
   int moments = 0;
   std::size_t momentAllocations = 0;
   std::size_t momentBytes = 0;
-  const int countedFrames = fight   ? kFightCountedFrames
-                            : level ? kLevelCountedFrames
-                                    : kCountedFrames;
+  int countedFrames = fight ? kFightCountedFrames : level ? kLevelCountedFrames : kCountedFrames;
   {
     Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
     RegisterGameComponents();
@@ -348,6 +346,11 @@ int main(int argc, char** argv) {
         ++moments;
         momentAllocations += gAllocations.load() - before;
         momentBytes += gBytes.load() - bytesBeforeFrame;
+      }
+      // The fight ends with the victory; the screens that follow it are the level's end.
+      if (fight && watch->won) {
+        countedFrames = i + 1;
+        break;
       }
     }
     gInSteadyFrames = false;

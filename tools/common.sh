@@ -8,6 +8,7 @@ NATIVE_PACKAGES=(
   libglm-dev nlohmann-json3-dev libbullet-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
+  libopenal-dev
 )
 
 # Packages of the fuzzers (tools/run-fuzzers.sh): clang 14, whose runtime package holds libFuzzer.
@@ -99,6 +100,6 @@ ensure_node_modules() {
   command -v npm >/dev/null 2>&1 || ensure_packages npm
   if [ ! -d node_modules/playwright-core ]; then
     stage "installing the browser-test tools"
-    quietly npm-install npm ci --no-audit --no-fund
+    quietly npm-install npm ci --omit=optional --no-audit --no-fund
   fi
 }

@@ -1,9 +1,11 @@
 #include "absorb/AbsorbRay.h"
 
 #include "absorb/AbsorbablePart.h"
+#include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
@@ -185,6 +187,7 @@ void AbsorbRay::Swallow(AbsorbablePart& part) {
     if (_upgrades) _upgrades->IncreaseUpgradeProgress(part.UpgradePrice());
     if (_swallowEffect) _swallowEffect->Play();
     if (_swallowPop) _swallowPop->SetTrigger("Pop");
+    engine::AudioSystem::Of(GetEngine()).Play(sounds::kPop, 1.0f, _popStreak.Next(GetTime().Now()));
     return;
   }
   auto* item = piece.GetComponent<DamagingItem>();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/CustomCoroutine.h"
+#include "platform/audio/PitchStreak.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
 
@@ -77,6 +78,7 @@ class AbsorbRay final : public engine::Component {
   // trigger "Pop" of an animator (the upgrade bar's line).
   engine::Ref<engine::ParticleEffect> _swallowEffect;
   engine::Ref<engine::AnimationController> _swallowPop;
+  engine::PitchStreak _popStreak;  // a quick run of swallowed pieces pops higher and higher
 
   const std::string _damageItemTag = "Damaging";
   std::vector<engine::Ref<AbsorbablePart>> _absorbingParts;

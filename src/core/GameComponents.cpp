@@ -8,6 +8,8 @@
 #include "absorb/RayRotation.h"
 #include "boss/BossComponents.h"
 #include "core/EffectsPool.h"
+#include "core/GameFeedback.h"
+#include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "core/LevelNumber.h"
@@ -39,6 +41,7 @@ void RegisterGameComponents() {
   engine::RegisterEngineComponents();
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
   registry.Register<EffectsPool>("EffectsPool");
+  registry.Register<GameFeedback>("GameFeedback");
   registry.Register<GameStatesManager>("GameStatesManager");
   registry.Register<LevelManager>("LevelManager");
   registry.Register<LevelNumber>("LevelNumber");
@@ -76,4 +79,5 @@ void RegisterGameComponents() {
   RegisterBossComponents();
 
   RegisterScreenComponents();
+  RegisterGameSounds();
 }

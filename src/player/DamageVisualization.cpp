@@ -1,7 +1,10 @@
 #include "player/DamageVisualization.h"
 
+#include "core/GameSounds.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/app/Engine.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/scene/Fields.h"
 #include "player/CameraController.h"
 
@@ -24,4 +27,6 @@ void DamageVisualization::SetRandomExplosionAnimation() {
     _selfAnimator->SetTrigger(_animationTriggerNames[drawn]);
   }
   if (_cameraController) _cameraController->ShakeCamera();
+  engine::AudioSystem::Of(GetEngine()).Play(sounds::kHit);
+  engine::Haptics::Of(GetEngine()).Vibrate({45});
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Shows a hit of the machine: one of its hit animations, drawn at random for every hit, and a
-// shake of the camera.
+// Shows a hit of the machine: one of its hit animations, drawn at random for every hit, a shake
+// of the camera, the clank of the hit and a short buzz of the phone.
 
 #include <string>
 #include <vector>

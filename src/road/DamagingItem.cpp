@@ -1,6 +1,9 @@
 #include "road/DamagingItem.h"
 
 #include "core/EffectsPool.h"
+#include "core/GameSounds.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
@@ -18,6 +21,7 @@ void DamagingItem::Explode() {
     effect->Object().SetPosition(Object().Position());
   }
   ShowModel(false);
+  engine::AudioSystem::Of(GetEngine()).Play(sounds::kExplosion);
 }
 
 void DamagingItem::OnEnable() {

@@ -7,6 +7,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/FrontEnd.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/render/Gl.h"
@@ -114,6 +115,7 @@ class WindowContext final : public GraphicsContext {
   }
 
   bool ShouldClose() const { return glfwWindowShouldClose(_window) != 0; }
+  bool Minimised() const { return glfwGetWindowAttrib(_window, GLFW_ICONIFIED) != 0; }
 
   void ReadFramebufferSize() { glfwGetFramebufferSize(_window, &_width, &_height); }
 
@@ -177,12 +179,18 @@ int RunWindow(const FrontEndOptions& options) {
     } else {
       window.ReadFramebufferSize();
       engine = StartGame(options, window.Width(), window.Height());
-      if (!engine) exitCode = 1;
+      if (engine) {
+        StartAudio(*engine);
+      } else {
+        exitCode = 1;
+      }
     }
     double last = glfwGetTime();
     bool failureShown = false;
     while (engine && !window.ShouldClose()) {
       window.ReadInput(engine->GetInput());
+      // A minimised window is out of mind: its sound waits until it comes back.
+      AudioSystem::Of(*engine).SetPaused(window.Minimised());
       const double now = glfwGetTime();
       window.BeginFrame();
       engine->RunFrame(static_cast<float>(now - last));

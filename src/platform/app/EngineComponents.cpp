@@ -1,9 +1,11 @@
 #include "platform/app/EngineComponents.h"
 
+#include "platform/audio/SoundPlayer.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Operations.h"
 #include "platform/ui/UiComponents.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ void RegisterEngineComponents() {
   RegisterUiComponents();
   ComponentRegistry& registry = ComponentRegistry::Global();
   registry.Register<ParticleEffect>("ParticleEffect");
+  registry.Register<SoundPlayer>("SoundPlayer");
+  RegisterOperation<SoundPlayer>("Play", &SoundPlayer::Play);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/app/Engine.h"
 #include "platform/app/FrontEndOptions.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenAlOutput.h"
 #include "platform/input/PointerScript.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/storage/Preferences.h"
@@ -56,6 +58,13 @@ std::string Wrap(const std::string& text, std::size_t width) {
 }
 
 }  // namespace
+
+void StartAudio(Engine& engine) {
+  std::string error;
+  std::unique_ptr<OpenAlOutput> output = OpenAlOutput::OpenDevice(AudioSystem::kVoices, error);
+  if (!output) Log::Warning(error + "; the game plays on silent");
+  engine.AddSystem(std::make_unique<AudioSystem>(engine.GetPreferences(), std::move(output)));
+}
 
 std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
                                              const std::optional<std::filesystem::path>& file) {

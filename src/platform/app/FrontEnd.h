@@ -18,6 +18,10 @@ class GraphicsContext;
 class Preferences;
 struct FrontEndOptions;
 
+// Gives the engine its sound on the default audio device; without one it says so once and the
+// game plays on silent.
+void StartAudio(Engine& engine);
+
 // In memory when asked, else in the given file, else in the user's data folder.
 std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
                                              const std::optional<std::filesystem::path>& file);

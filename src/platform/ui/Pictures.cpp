@@ -2,6 +2,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/render/Overlay.h"
+#include "platform/ui/PicturePainter.h"
 
 // Kept private to this file, so that another part of the engine may use the same library.
 #define STB_IMAGE_STATIC
@@ -15,6 +16,8 @@ namespace engine {
 std::uint32_t LoadPicture(Engine& engine, const std::string& name, std::string& error) {
   PictureStore& store = Overlay::Of(engine).Pictures();
   if (const std::uint32_t id = store.Find(name)) return id;
+  if (const PicturePainter* painter = FindPicturePainter(name))
+    return store.Add(name, (*painter)());
 
   const std::string file = "assets/pictures/" + name + ".png";
   std::string bytes;

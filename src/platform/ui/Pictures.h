@@ -1,7 +1,7 @@
 #pragma once
 // Pictures for the interface by name: one already in the overlay's store (a picture that code
-// generated, or one loaded before), else the PNG file assets/pictures/<name>.png of the data
-// folder, read once.
+// generated, or one loaded before), else one a registered painter draws (PicturePainter.h), else
+// the PNG file assets/pictures/<name>.png of the data folder, read once.
 
 #include <cstdint>
 #include <string>
