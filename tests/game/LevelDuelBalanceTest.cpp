@@ -15,7 +15,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLongest = 30 * 60;
 
 std::string Array(const std::vector<float>& values) {
