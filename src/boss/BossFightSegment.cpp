@@ -111,7 +111,7 @@ engine::Routine BossFightSegment::PreparingToFight(float duration) {
   _currentTickDamage = DamageForLevel(_tickDamages, level);
 
   co_await engine::WaitSeconds{duration};
-  // The beams open at the middle of the line rather than at their last points of another fight.
+  // The beams open at the middle of the line, so that their first frame draws no stale points.
   const engine::Vec3 contact = ContactPoint(kStartBalance);
   _playerCombatManager->LazersFiring(contact);
   _bossCombatManager->LazersFiring(contact);
