@@ -221,11 +221,12 @@ const boss = {
     {
       name: 'Blasts',
       children: [
-        blast('Chest', [0, 6.2, 1.2], 0, 3.2),
-        blast('Head', [0, 7.9, 0.6], 0.15, 2.4),
-        blast('Left', [-2.6, 5.0, 1.0], 0.3, 2.6),
-        blast('Right', [2.6, 5.0, 1.0], 0.45, 2.6),
-        blast('Hip', [0, 3.8, 0.8], 0.6, 3.0),
+        // In front of the body, so that no blast is cut by the model it covers.
+        blast('Chest', [0, 6.2, 2.8], 0, 3.2),
+        blast('Head', [0, 7.9, 2.2], 0.15, 2.4),
+        blast('Left', [-2.6, 5.0, 2.6], 0.3, 2.6),
+        blast('Right', [2.6, 5.0, 2.6], 0.45, 2.6),
+        blast('Hip', [0, 3.8, 2.4], 0.6, 3.0),
       ],
     },
     // The shattered version is made with the level and hidden after its first frame, so that
