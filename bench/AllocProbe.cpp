@@ -1,6 +1,9 @@
 // Counts heap allocations in steady play: builds a level-sized scene that keeps routines,
 // events and pooled objects busy, lets it warm up, then counts every operator new over a run of
 // frames. The engine promises none; --require-zero turns a count above 0 into a failure.
+// --level plays the first level's road instead, and --fight the same level won through its boss
+// fight; the few frames in which the level moves on (a new state, the victory) log it and report
+// it, and are counted apart from the steady ones.
 //
 // To see who allocates: gdb -ex 'break AllocatedInSteadyFrame' -ex run --args alloc_probe
 
@@ -262,19 +265,32 @@ void BuildLevel(Engine& engine) {
 // pieces flying into the ray, up to the final segment.
 constexpr int kLevelWarmUpFrames = 300;
 constexpr int kLevelCountedFrames = 1800;
+// The same level won with the taps of the duel script: the counted frames go on from the road
+// through the arrival at the arena, the duel, the boss's destruction and its absorption, and end
+// with the victory (at most this many).
+constexpr int kFightCountedFrames = 2700;
+
+// Hears the victory, so that a count of the fight cannot come from a fight that was not won.
+struct VictoryWatch : engine::Component {
+  void Victory(float /*delay*/) { won = true; }
+  bool won = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool requireZero = false;
   bool level = false;
+  bool fight = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--require-zero") == 0) {
       requireZero = true;
     } else if (std::strcmp(argv[i], "--level") == 0) {
       level = true;
+    } else if (std::strcmp(argv[i], "--fight") == 0) {
+      level = fight = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--require-zero] [--level]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--require-zero] [--level | --fight]\n", argv[0]);
       return 2;
     }
   }
@@ -282,11 +298,14 @@ int main(int argc, char** argv) {
   std::size_t allocations = 0;
   std::size_t bytes = 0;
   std::size_t heapFrames = 0;
-  const int countedFrames = level ? kLevelCountedFrames : kCountedFrames;
+  int moments = 0;
+  std::size_t momentAllocations = 0;
+  std::size_t momentBytes = 0;
+  int countedFrames = fight ? kFightCountedFrames : level ? kLevelCountedFrames : kCountedFrames;
   {
     Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
     RegisterGameComponents();
-    test::LevelRun run(engine);
+    test::LevelRun run(engine, fight ? "tools/scripts/duel.txt" : "tools/scripts/sweep.txt");
     const auto frame = [&] { level ? run.Frame() : engine.RunFrame(kFrame); };
     if (level) {
       std::string error;
@@ -304,18 +323,46 @@ int main(int argc, char** argv) {
       return 1;
     }
 
+    VictoryWatch* watch = nullptr;
+    if (fight) {
+      watch = &GameStatesManager::Instance->Object().AddComponent<VictoryWatch>();
+      GameStatesManager::Instance->OnVictory.Subscribe(watch, &VictoryWatch::Victory);
+    }
     const std::size_t allocationsBefore = gAllocations.load();
     const std::size_t bytesBefore = gBytes.load();
     const std::size_t heapFramesBefore = engine::FramePool::HeapAllocations();
     gActivity = {};
     gInSteadyFrames = true;
-    for (int i = 0; i < countedFrames; ++i) frame();
+    for (int i = 0; i < countedFrames; ++i) {
+      const GameState stateBefore = level ? GameStatesManager::Instance->State() : GameState{};
+      const bool wonBefore = watch != nullptr && watch->won;
+      const std::size_t before = gAllocations.load();
+      const std::size_t bytesBeforeFrame = gBytes.load();
+      frame();
+      // A frame in which the level moves on (a new state, the victory) logs it and reports it:
+      // it is one of the level's moments, not a steady frame.
+      if (fight &&
+          (GameStatesManager::Instance->State() != stateBefore || watch->won != wonBefore)) {
+        ++moments;
+        momentAllocations += gAllocations.load() - before;
+        momentBytes += gBytes.load() - bytesBeforeFrame;
+      }
+      // The fight ends with the victory; the screens that follow it are the level's end.
+      if (fight && watch->won) {
+        countedFrames = i + 1;
+        break;
+      }
+    }
     gInSteadyFrames = false;
-    allocations = gAllocations.load() - allocationsBefore;
-    bytes = gBytes.load() - bytesBefore;
+    allocations = gAllocations.load() - allocationsBefore - momentAllocations;
+    bytes = gBytes.load() - bytesBefore - momentBytes;
     heapFrames = engine::FramePool::HeapAllocations() - heapFramesBefore;
     std::printf("scene: %zu components, %zu routines running\n", engine.ComponentCount(),
                 engine.GetScheduler().RunningCount());
+    if (fight && !watch->won) {
+      std::fprintf(stderr, "the counted frames did not reach the victory\n");
+      return 1;
+    }
   }
 
   if (!level) {
@@ -324,10 +371,14 @@ int main(int argc, char** argv) {
         kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
         gActivity.raises);
   }
+  if (fight) {
+    std::printf("the fight's %d moments (new states, the victory) took %zu allocations\n", moments,
+                momentAllocations);
+  }
   std::printf("heap allocations per steady frame: %g\n",
-              static_cast<double>(allocations) / countedFrames);
+              static_cast<double>(allocations) / (countedFrames - moments));
   std::printf("heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
-              countedFrames, allocations, bytes, heapFrames);
+              countedFrames - moments, allocations, bytes, heapFrames);
 
   const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
                           gActivity.rounds == 0 || gActivity.raises == 0;
