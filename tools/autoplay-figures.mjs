@@ -2,7 +2,8 @@
 // scene, its length from the start tap to the victory screen with --autoplay win, the upgrade
 // level taken into the duel, the pieces swallowed and the mines hit; and how many levels `win`
 // wins and `lose` wins, over varied seeds. `win` plays the level scenes in a row from level 1,
-// once a seed; `lose` plays each level scene once a seed, from its level stored beforehand.
+// once a seed; `lose` plays each level scene once a seed, from its level stored beforehand. By
+// default there are as many seeds as make 100 levels each.
 //   node tools/autoplay-figures.mjs [--seeds N] [--jobs N] [--headless PATH]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -15,10 +16,10 @@ const option = (name, fallback) => {
   return at >= 0 ? args.splice(at, 2)[1] : fallback;
 };
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-const seeds = Number(option('--seeds', '20'));
+const levelScenes = JSON.parse(fs.readFileSync(path.join(root, 'scenes/scenes.json'))).scenes.length - 1;
+const seeds = Number(option('--seeds', String(Math.ceil(100 / levelScenes))));
 const jobs = Number(option('--jobs', '8'));
 const headless = path.resolve(option('--headless', path.join(root, 'build/release/src/rayrunner_headless')));
-const levelScenes = JSON.parse(fs.readFileSync(path.join(root, 'scenes/scenes.json'))).scenes.length - 1;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'autoplay-figures-'));
 
 // One headless run; resolves with its report's lines, or an empty list (the failure told).

@@ -40,8 +40,9 @@ constexpr int kProbesAcross = 7;
 }  // namespace
 
 Autoplayer::Autoplayer(engine::Engine& engine, engine::AutoplayMode mode, int levels,
-                       std::optional<ReportFile> report)
-    : _engine(engine), _mode(mode), _levels(levels), _report(std::move(report)) {
+                       const std::filesystem::path& reportFile)
+    : _engine(engine), _mode(mode), _levels(levels) {
+  if (!reportFile.empty()) _report.emplace(reportFile);
   _seen.reserve(512);
 }
 
@@ -241,17 +242,14 @@ double Autoplayer::Now() const {
 
 std::unique_ptr<engine::PointerSource> MakeAutoplayer(engine::Engine& engine,
                                                       const engine::FrontEndOptions& options) {
-  std::optional<ReportFile> report;
-  if (options.report) {
-    report.emplace(*options.report);
-    std::string error;
-    if (!report->Open(error)) {
-      engine::Log::Error(error);
-      return nullptr;
-    }
+  const std::filesystem::path reportFile = options.report.value_or("");
+  std::string error;
+  if (!reportFile.empty() && !ReportFile(reportFile).Open(error)) {
+    engine::Log::Error(error);
+    return nullptr;
   }
   return std::make_unique<Autoplayer>(engine, options.autoplay.value_or(engine::AutoplayMode::Win),
-                                      options.levels, std::move(report));
+                                      options.levels, reportFile);
 }
 
 }  // namespace bot

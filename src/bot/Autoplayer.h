@@ -31,8 +31,9 @@ namespace bot {
 
 class Autoplayer final : public engine::PointerSource {
  public:
+  // Without a report file (an empty path) the levels go to the log alone.
   Autoplayer(engine::Engine& engine, engine::AutoplayMode mode, int levels,
-             std::optional<ReportFile> report = std::nullopt);
+             const std::filesystem::path& reportFile = {});
 
   engine::PointerState NextFrame(int frame) override;
   bool Finished() const override { return static_cast<int>(_records.size()) >= _levels; }

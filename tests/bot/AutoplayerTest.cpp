@@ -29,7 +29,7 @@ TEST(Autoplay, StartsSteersAndPressesTheEndScreensButtonsUntilItsLevelsArePlayed
   test::DataFolder folder;
   Engine engine(EngineSettings{GAME_DATA_DIR, 7});
   const std::filesystem::path reportFile = folder.Root() / "report.jsonl";
-  test::AutoplayRun run(engine, AutoplayMode::Win, 3, bot::ReportFile(reportFile));
+  test::AutoplayRun run(engine, AutoplayMode::Win, 3, reportFile);
   ASSERT_TRUE(run.Boot());
   ASSERT_TRUE(run.PlayUntil([] { return InState(GameState::Gameplay); }, 2))
       << "a tap on the tap image started the level";

@@ -43,7 +43,7 @@ class WholeGame : public ::testing::Test {
 TEST_F(WholeGame, AWonDuelAdvancesTheLevelAndTheNextLevelButtonLoadsItsScene) {
   std::unique_ptr<Engine> engine = Launch();
   const std::filesystem::path reportFile = folder.Root() / "report.jsonl";
-  test::AutoplayRun run(*engine, AutoplayMode::Win, 2, bot::ReportFile(reportFile));
+  test::AutoplayRun run(*engine, AutoplayMode::Win, 2, reportFile);
   ASSERT_TRUE(run.Boot());
   const auto& records = run.Player().Records();
   ASSERT_TRUE(run.PlayUntil([&] { return !records.empty(); }, 90)) << "the level came to its end";

@@ -2,8 +2,8 @@
 // The game as its own player plays it, headless on a phone-sized screen, one fixed frame at a
 // time: the player is asked for the pointer before each frame, as the headless front end asks.
 
+#include <filesystem>
 #include <functional>
-#include <optional>
 
 #include "bot/Autoplayer.h"
 #include "core/GameStatesManager.h"
@@ -16,8 +16,8 @@ class AutoplayRun {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   AutoplayRun(engine::Engine& engine, engine::AutoplayMode mode, int levels,
-              std::optional<bot::ReportFile> report = std::nullopt)
-      : _engine(engine), _player(engine, mode, levels, std::move(report)) {
+              const std::filesystem::path& reportFile = {})
+      : _engine(engine), _player(engine, mode, levels, reportFile) {
     _engine.GetInput().SetScreen(1080, 1920, {0, 0, 1080, 1920});
   }
 
