@@ -4,12 +4,14 @@
 //
 // To see who allocates: gdb -ex 'break AllocatedInSteadyFrame' -ex run --args alloc_probe
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -257,83 +259,112 @@ void BuildLevel(Engine& engine) {
   for (; made < kObjects; ++made) bench::AddFiller(engine.CreateObject("Prop"), kComponentsEach);
 }
 
-// The first level played as a player would: the tap that starts it and the finger sweeping
-// the machine across the road, so that the counted frames are full of traffic, items and
-// pieces flying into the ray, up to the final segment.
+// A level played as a player would: the tap that starts it and the finger sweeping the
+// machine across the road, so that the counted frames are full of traffic, items and pieces
+// flying into the ray, up to the final segment.
 constexpr int kLevelWarmUpFrames = 300;
 constexpr int kLevelCountedFrames = 1800;
 
+struct Count {
+  std::size_t allocations = 0;
+  std::size_t bytes = 0;
+  std::size_t heapFrames = 0;
+  int frames = 0;
+};
+
+// Counts the allocations of the steady frames of the synthetic scene (level 0) or of a level.
+bool Measure(int level, Count& count) {
+  count.frames = level > 0 ? kLevelCountedFrames : kCountedFrames;
+  Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
+  test::LevelRun run(engine);
+  run.SetLevel(std::max(level, 1));
+  const auto frame = [&] { level > 0 ? run.Frame() : engine.RunFrame(kFrame); };
+  if (level > 0) {
+    std::string error;
+    if (!run.Start(error)) {
+      std::fprintf(stderr, "level %d could not be played: %s\n", level, error.c_str());
+      return false;
+    }
+  } else {
+    BuildLevel(engine);
+  }
+  for (int i = 0; i < (level > 0 ? kLevelWarmUpFrames : kWarmUpFrames); ++i) frame();
+  if (level > 0 && (!GameStatesManager::Instance ||
+                    GameStatesManager::Instance->State() != GameState::Gameplay)) {
+    std::fprintf(stderr, "level %d did not start\n", level);
+    return false;
+  }
+
+  const std::size_t allocationsBefore = gAllocations.load();
+  const std::size_t bytesBefore = gBytes.load();
+  const std::size_t heapFramesBefore = engine::FramePool::HeapAllocations();
+  gActivity = {};
+  gInSteadyFrames = true;
+  for (int i = 0; i < count.frames; ++i) frame();
+  gInSteadyFrames = false;
+  count.allocations = gAllocations.load() - allocationsBefore;
+  count.bytes = gBytes.load() - bytesBefore;
+  count.heapFrames = engine::FramePool::HeapAllocations() - heapFramesBefore;
+  std::printf("scene %d: %zu components, %zu routines running\n", engine.ActiveSceneIndex(),
+              engine.ComponentCount(), engine.GetScheduler().RunningCount());
+  return true;
+}
+
+void Report(const char* what, const Count& count) {
+  std::printf("%s: heap allocations per steady frame: %g\n", what,
+              static_cast<double>(count.allocations) / count.frames);
+  std::printf("%s: heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
+              what, count.frames, count.allocations, count.bytes, count.heapFrames);
+}
+
 }  // namespace
 
+// --level: every level scene of the scene list in turn; --scene N: level N alone.
 int main(int argc, char** argv) {
   bool requireZero = false;
-  bool level = false;
+  bool levels = false;
+  int onlyLevel = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--require-zero") == 0) {
       requireZero = true;
     } else if (std::strcmp(argv[i], "--level") == 0) {
-      level = true;
+      levels = true;
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      onlyLevel = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--require-zero] [--level]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--require-zero] [--level | --scene N]\n", argv[0]);
       return 2;
     }
   }
+  RegisterGameComponents();
 
-  std::size_t allocations = 0;
-  std::size_t bytes = 0;
-  std::size_t heapFrames = 0;
-  const int countedFrames = level ? kLevelCountedFrames : kCountedFrames;
-  {
-    Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
-    RegisterGameComponents();
-    test::LevelRun run(engine);
-    const auto frame = [&] { level ? run.Frame() : engine.RunFrame(kFrame); };
-    if (level) {
-      std::string error;
-      if (!run.Start(error)) {
-        std::fprintf(stderr, "the first level could not be played: %s\n", error.c_str());
+  std::vector<int> runs;
+  if (onlyLevel > 0) {
+    runs.push_back(onlyLevel);
+  } else if (levels) {
+    for (int level = 1; level <= test::LevelSceneCount(); ++level) runs.push_back(level);
+  } else {
+    runs.push_back(0);
+  }
+  bool allocated = false;
+  for (const int level : runs) {
+    Count count;
+    if (!Measure(level, count)) return 1;
+    const std::string what = level > 0 ? "level " + std::to_string(level) : "synthetic scene";
+    Report(what.c_str(), count);
+    allocated = allocated || count.allocations > 0;
+    const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
+                            gActivity.rounds == 0 || gActivity.raises == 0;
+    if (level == 0) {
+      std::printf(
+          "in %d frames: %zu objects handed out, %zu returned, %zu patrol rounds, %zu raises\n",
+          kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
+          gActivity.raises);
+      if (stoodStill) {
+        std::fprintf(stderr, "the scene stood still, so the count says nothing\n");
         return 1;
       }
-    } else {
-      BuildLevel(engine);
     }
-    for (int i = 0; i < (level ? kLevelWarmUpFrames : kWarmUpFrames); ++i) frame();
-    if (level && (!GameStatesManager::Instance ||
-                  GameStatesManager::Instance->State() != GameState::Gameplay)) {
-      std::fprintf(stderr, "the first level did not start\n");
-      return 1;
-    }
-
-    const std::size_t allocationsBefore = gAllocations.load();
-    const std::size_t bytesBefore = gBytes.load();
-    const std::size_t heapFramesBefore = engine::FramePool::HeapAllocations();
-    gActivity = {};
-    gInSteadyFrames = true;
-    for (int i = 0; i < countedFrames; ++i) frame();
-    gInSteadyFrames = false;
-    allocations = gAllocations.load() - allocationsBefore;
-    bytes = gBytes.load() - bytesBefore;
-    heapFrames = engine::FramePool::HeapAllocations() - heapFramesBefore;
-    std::printf("scene: %zu components, %zu routines running\n", engine.ComponentCount(),
-                engine.GetScheduler().RunningCount());
   }
-
-  if (!level) {
-    std::printf(
-        "in %d frames: %zu objects handed out, %zu returned, %zu patrol rounds, %zu raises\n",
-        kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
-        gActivity.raises);
-  }
-  std::printf("heap allocations per steady frame: %g\n",
-              static_cast<double>(allocations) / countedFrames);
-  std::printf("heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
-              countedFrames, allocations, bytes, heapFrames);
-
-  const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
-                          gActivity.rounds == 0 || gActivity.raises == 0;
-  if (!level && stoodStill) {
-    std::fprintf(stderr, "the scene stood still, so the count says nothing\n");
-    return 1;
-  }
-  return requireZero && allocations > 0 ? 1 : 0;
+  return requireZero && allocated ? 1 : 0;
 }
