@@ -110,8 +110,7 @@ export function building(name, [x, z], [w, d, h], colour, windows, random) {
   return group(name, [x, 0, z], parts);
 }
 
-// A street lamp on the sidewalk, its arm over the road; `glow`: the lamp shines (night) and
-// lights a pool on the ground.
+// A street lamp on the sidewalk, its arm over the road; `glow`: the lamp shines (night).
 export function streetLamp(name, [x, z], colours, glow) {
   const inward = x > 0 ? -1 : 1;
   const parts = [
@@ -120,9 +119,6 @@ export function streetLamp(name, [x, z], colours, glow) {
     mesh('Arm', 'box', [inward * 1, 3.7, 0], [2.2, 0.24, 0.28], colours.pole),
     mesh('Lamp', 'box', [inward * 1.85, 3.52, 0], [0.8, 0.2, 0.5], colours.lamp, glow ? { material: 'unlit' } : {}),
   ];
-  if (glow) {
-    parts.push(mesh('Light Pool', 'cylinder', [inward * 1.85, 0.03, 0], [3.2, 0.02, 3.2], colours.pool, { material: 'transparent' }));
-  }
   return group(name, [x, 0, z], parts);
 }
 

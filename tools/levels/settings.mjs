@@ -88,7 +88,7 @@ function cityPark() {
 
 // ---- Desert: sand, red buttes, saguaros, an oasis with palms.
 const DESERT_STRIP = roadStrip({
-  asphalt: '#4A4A52',
+  asphalt: '#45464F',
   marks: '#FFE08A',
   curb: ['#F5E6C8', '#D9822B'],
   ground: ['#F2C98A', '#E9BC78'],
@@ -241,7 +241,7 @@ const NIGHT_STRIP = roadStrip({
   curb: ['#5C6470', '#4A4E69'],
   ground: ['#3A4256', '#343B4E'],
 });
-const NIGHT_LAMP = { pole: '#4A4E69', lamp: '#FFE3B3', pool: [1, 0.85, 0.55, 0.22] };
+const NIGHT_LAMP = { pole: '#4A4E69', lamp: '#FFE3B3' };
 const nightWindows = { glass: '#1D2438', roof: '#22223B', lit: 0.55, light: '#FFD166', floor: 1.5 };
 
 function nightTowers() {
