@@ -37,6 +37,8 @@ target_link_libraries(PkgConfig::BULLET INTERFACE
   "${WEB_BULLET_DIR}/lib/libBulletDynamics.a" "${WEB_BULLET_DIR}/lib/libBulletCollision.a"
   "${WEB_BULLET_DIR}/lib/libLinearMath.a")
 
-# The scene loader reports bad files by exceptions that it catches itself.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The scene loader reports bad files by exceptions that it catches itself. WebAssembly's own
+# exceptions cost nothing until one is thrown; the emulated ones call out to JavaScript around
+# every call that might throw.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

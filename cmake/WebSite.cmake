@@ -11,6 +11,10 @@ add_custom_command(OUTPUT "${WEB_FONT}"
   DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
   VERBATIM)
 add_custom_target(web_font DEPENDS "${WEB_FONT}")
+# A change to the page or the tools that finish the site relinks, so the site is made again.
+set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
+    "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
+    "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs")
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS
      "${CMAKE_SOURCE_DIR}/scenes/*" "${CMAKE_SOURCE_DIR}/assets/*")
 
@@ -20,21 +24,21 @@ add_dependencies(rayrunner_web web_font)
 set_target_properties(rayrunner_web PROPERTIES
   OUTPUT_NAME rayrunner
   RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE_DIR}"
-  LINK_DEPENDS "${WEB_DATA_FILES};${WEB_FONT}")
+  LINK_DEPENDS "${WEB_DATA_FILES};${WEB_FONT};${WEB_PAGE_FILES}")
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
 set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/data/scenes"
                "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
 if(EXISTS "${CMAKE_SOURCE_DIR}/assets/pictures")
   list(APPEND WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/data/assets/pictures")
 endif()
-target_link_options(rayrunner_web PRIVATE -Os
+target_link_options(rayrunner_web PRIVATE -Oz -sMALLOC=emmalloc
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sDISABLE_EXCEPTION_CATCHING=0
-  "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_malloc,_free"
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_rayrunner_screen_box_json,_malloc,_free"
   ${WEB_PACKED})
 
+# The page, the manifest, the icons and the service worker, and gzip copies for the server.
 add_custom_command(TARGET rayrunner_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html"
-          "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${WEB_SITE_DIR}/"
   COMMAND node "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs" "${WEB_SITE_DIR}"
+  COMMAND node "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs" "${WEB_SITE_DIR}" "${CMAKE_SOURCE_DIR}/web"
   VERBATIM)

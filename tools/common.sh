@@ -100,6 +100,6 @@ ensure_node_modules() {
   command -v npm >/dev/null 2>&1 || ensure_packages npm
   if [ ! -d node_modules/playwright-core ]; then
     stage "installing the browser-test tools"
-    quietly npm-install npm ci --no-audit --no-fund
+    quietly npm-install npm ci --omit=optional --no-audit --no-fund
   fi
 }

@@ -1,4 +1,6 @@
-// Draws the game's home-screen icons (the road, the machine and its ray) as PNG files.
+// Draws the game's home-screen icons (the road, the machine and its ray) as PNG files: plain
+// ones, and a maskable one whose picture keeps inside the middle 80 %, the circle a phone may
+// cut it to, with the sky and the grass running on to the edges.
 //   node tools/make-icons.mjs OUT_DIR
 import { deflateSync } from 'node:zlib';
 import { writeFileSync, mkdirSync } from 'node:fs';
@@ -27,7 +29,8 @@ const roundRect = (x0, y0, x1, y1, r) => (x, y) => {
 };
 const shapes = [
   { colour: palette.grass, alpha: 1, covers: (x, y) => y > 0.45 },
-  { colour: palette.asphalt, alpha: 1, covers: (x, y) => insidePolygon([[0.42, 0.45], [0.58, 0.45], [0.95, 1], [0.05, 1]], x, y) },
+  // The road runs on past the bottom edge, for the maskable icon's margin.
+  { colour: palette.asphalt, alpha: 1, covers: (x, y) => insidePolygon([[0.42, 0.45], [0.58, 0.45], [1.15, 1.3], [-0.15, 1.3]], x, y) },
   { colour: palette.mark, alpha: 1, covers: (x, y) => insidePolygon([[0.495, 0.5], [0.505, 0.5], [0.515, 0.62], [0.485, 0.62]], x, y) },
   { colour: palette.ray, alpha: 0.45, covers: (x, y) => insidePolygon([[0.5, 0.74], [0.3, 0.5], [0.7, 0.5]], x, y) },
   { colour: palette.machine, alpha: 1, covers: roundRect(0.33, 0.7, 0.67, 0.9, 0.06) },
@@ -35,7 +38,7 @@ const shapes = [
 ];
 
 function pixel(x, y) {
-  const t = Math.min(y / 0.45, 1);
+  const t = Math.min(Math.max(y, 0) / 0.45, 1);
   let colour = palette.skyTop.map((c, i) => c + (palette.horizon[i] - c) * t);
   for (const shape of shapes) {
     if (shape.covers(x, y)) colour = colour.map((c, i) => c + (shape.colour[i] - c) * shape.alpha);
@@ -67,7 +70,8 @@ const chunk = (type, data) => {
   return out;
 };
 
-function png(size) {
+// `zoom` below 1 shrinks the picture about the middle and fills the margin around it.
+function png(size, zoom = 1) {
   const samples = 4;  // per axis, for smooth edges
   const rows = Buffer.alloc(size * (size * 3 + 1));
   for (let y = 0; y < size; ++y) {
@@ -76,7 +80,8 @@ function png(size) {
       const sum = [0, 0, 0];
       for (let sy = 0; sy < samples; ++sy) {
         for (let sx = 0; sx < samples; ++sx) {
-          const c = pixel((x + (sx + 0.5) / samples) / size, (y + (sy + 0.5) / samples) / size);
+          const at = (v, s) => 0.5 + (((v + (s + 0.5) / samples) / size) - 0.5) / zoom;
+          const c = pixel(at(x, sx), at(y, sy));
           for (let i = 0; i < 3; ++i) sum[i] += c[i];
         }
       }
@@ -101,3 +106,4 @@ if (!out) {
 }
 mkdirSync(out, { recursive: true });
 for (const size of [192, 512]) writeFileSync(path.join(out, `icon-${size}.png`), png(size));
+writeFileSync(path.join(out, 'icon-maskable-512.png'), png(512, 0.8));

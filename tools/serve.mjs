@@ -1,6 +1,8 @@
 // Serves the web build over HTTP for playing and for the browser tests.
 //   node tools/serve.mjs DIR [--port 8080] [--host 127.0.0.1]
-// Only files inside DIR are served; anything else is 404.
+// Only files inside DIR are served; anything else is 404. A browser that accepts gzip gets the
+// copy the build compressed beside a file (FILE.gz), as a real host would send it; every answer
+// carries a validator, so a revalidation (the service worker's install) costs no new download.
 import { createServer } from 'node:http';
 import { createReadStream, promises as fs } from 'node:fs';
 import path from 'node:path';
@@ -34,6 +36,11 @@ function parseArgs(argv) {
   return options;
 }
 
+function acceptsGzip(request) {
+  return (request.headers['accept-encoding'] ?? '').split(',')
+    .some((coding) => /^\s*gzip\s*(;\s*q=(?!0(\.0*)?\s*$)|$)/.test(coding));
+}
+
 export function startServer({ root, port, host }) {
   const base = path.resolve(root);
   const server = createServer(async (request, response) => {
@@ -44,12 +51,27 @@ export function startServer({ root, port, host }) {
       if (file !== base && !file.startsWith(base + path.sep)) throw new Error('outside');
       const stat = await fs.stat(file);
       if (!stat.isFile()) throw new Error('not a file');
-      response.writeHead(200, {
+      const zipped = acceptsGzip(request) ? await fs.stat(`${file}.gz`).catch(() => null) : null;
+      const sent = zipped?.isFile() ? zipped : stat;
+      const tag = `"${sent.size.toString(36)}-${sent.mtimeMs.toString(36)}${sent === stat ? '' : '-gz'}"`;
+      const headers = {
         'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-        'Content-Length': stat.size,
         'Cache-Control': 'no-cache',
-      });
-      createReadStream(file).pipe(response);
+        'ETag': tag,
+        'Vary': 'Accept-Encoding',
+      };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+      }
+      if (sent !== stat) headers['Content-Encoding'] = 'gzip';
+      response.writeHead(200, { ...headers, 'Content-Length': sent.size });
+      if (request.method === 'HEAD') {
+        response.end();
+        return;
+      }
+      createReadStream(sent === stat ? file : `${file}.gz`).pipe(response);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found\n');

@@ -1,20 +1,23 @@
-// How much the page downloads: every file of the web build, raw and gzip-compressed.
+// How much the web build downloads: every file of the site (the service worker caches them all),
+// raw and compressed with gzip (as tools/serve.mjs sends it) and with brotli (as many hosts do).
+// The gzip copies the build keeps beside the files are not counted again.
 //   node tools/size-report.mjs [SITE_DIR]     (default build/web/site)
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 
 const site = path.resolve(process.argv[2] ?? 'build/web/site');
-const files = readdirSync(site).filter((name) => statSync(path.join(site, name)).isFile()).sort();
-let raw = 0;
-let compressed = 0;
-const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(9);
-console.log('file'.padEnd(28) + 'bytes KB'.padStart(10) + 'gzip KB'.padStart(10));
+const files = readdirSync(site)
+  .filter((name) => !name.endsWith('.gz') && statSync(path.join(site, name)).isFile())
+  .sort();
+const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(10);
+const totals = [0, 0, 0];
+console.log('file'.padEnd(24) + 'raw KB'.padStart(10) + 'gzip KB'.padStart(10) + 'brotli KB'.padStart(10));
 for (const name of files) {
   const bytes = readFileSync(path.join(site, name));
-  const zipped = gzipSync(bytes, { level: 9 }).length;
-  raw += bytes.length;
-  compressed += zipped;
-  console.log(name.padEnd(28) + kb(bytes.length) + ' ' + kb(zipped));
+  const sizes = [bytes.length, gzipSync(bytes, { level: 9 }).length,
+                 brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length];
+  sizes.forEach((size, i) => { totals[i] += size; });
+  console.log(name.padEnd(24) + sizes.map(kb).join(''));
 }
-console.log('total'.padEnd(28) + kb(raw) + ' ' + kb(compressed));
+console.log('total'.padEnd(24) + totals.map(kb).join(''));

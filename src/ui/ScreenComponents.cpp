@@ -2,8 +2,14 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Operations.h"
+#include "ui/BlackoutManager.h"
+#include "ui/ConfettiManager.h"
+#include "ui/CustomButton.h"
 #include "ui/LevelTitle.h"
+#include "ui/MenusManager.h"
+#include "ui/RestartButton.h"
 #include "ui/SafeArea.h"
+#include "ui/ScreenPictures.h"
 #include "ui/SettingToggle.h"
 #include "ui/SettingsMenu.h"
 #include "ui/SettingsPictures.h"
@@ -12,14 +18,23 @@
 
 void RegisterScreenComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
+  registry.Register<BlackoutManager>("BlackoutManager");
+  registry.Register<ConfettiManager>("ConfettiManager");
+  registry.Register<CustomButton>("CustomButton");
   registry.Register<LevelTitle>("LevelTitle");
+  registry.Register<MenusManager>("MenusManager");
+  registry.Register<RestartButton>("RestartButton");
   registry.Register<SafeArea>("SafeArea");
   registry.Register<SettingToggle>("SettingToggle");
   registry.Register<SettingsMenu>("SettingsMenu");
   registry.Register<TapHandler>("TapHandler");
   registry.Register<TutorialManager>("TutorialManager");
+
+  engine::RegisterOperation<MenusManager>("NextLevel", &MenusManager::NextLevel);
+  engine::RegisterOperation<RestartButton>("RestartLevel", &RestartButton::RestartLevel);
   engine::RegisterOperation<SettingsMenu>("OpenSettings", &SettingsMenu::OpenSettings);
   engine::RegisterOperation<SettingsMenu>("CloseSettings", &SettingsMenu::CloseSettings);
   engine::RegisterOperation<SettingToggle>("Toggle", &SettingToggle::Toggle);
+  RegisterScreenPictures();
   RegisterSettingsPictures();
 }

@@ -14,6 +14,7 @@
 #include "absorb/RayRotation.h"
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/Collider.h"
@@ -21,6 +22,7 @@
 #include "player/UpgradeManager.h"
 #include "road/Vehicle.h"
 #include "support/DataFolder.h"
+#include "support/FakeAudioOutput.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -415,6 +417,29 @@ TEST_F(Absorption, ArrivingPiecesEarnTheirPriceAndDamagingOnesExplodeHitAndCost)
   EXPECT_EQ(fake.Parent(), nullptr);
   EXPECT_EQ(Upgrades().CurrentPoints(), 4.0f);
   EXPECT_TRUE(Ray().AbsorbingParts().empty());
+}
+
+// Every swallowed piece pops, and a quick run of them pops higher each time.
+TEST_F(Absorption, SwallowedPiecesPopHigherInAQuickRun) {
+  auto fake = std::make_unique<test::FakeAudioOutput>();
+  test::FakeAudioOutput& output = *fake;
+  engine.AddSystem(std::make_unique<AudioSystem>(engine.GetPreferences(), std::move(fake)));
+  Load(Piece("A", {0, 1, 0.05f}) + ", " + Piece("B", {0, 1, 0.05f}));
+  StartWithRayUp();
+  // The pitch of the one sound started while swallowing the piece.
+  auto popOf = [&](const std::string& piece) {
+    const std::vector<test::FakeAudioOutput::Voice> before = output.voices;
+    Ray().AddAbsorbingPart(Get<AbsorbablePart>(piece));
+    Frames(2);
+    std::vector<float> started;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (output.voices[i].starts > before[i].starts) started.push_back(output.voices[i].pitch);
+    }
+    EXPECT_EQ(started.size(), 1u) << piece << " pops once";
+    return started.empty() ? 0.0f : started[0];
+  };
+  const float first = popOf("A");
+  EXPECT_GT(popOf("B"), first) << "the second of a quick run pops higher";
 }
 
 TEST_F(Absorption, TheRayLetsGoForTheBossFightUnlessItIsCalledBackInTime) {

@@ -1,67 +1,16 @@
 // Browser tests of the web build: Debian's Chromium driven by playwright-core against the build
 // served on 127.0.0.1, in a phone-sized touch context.
 //   node --test tests/web/      (WEB_SITE points at the built site, default build/web/site)
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/serve.mjs';
+import { openGame as openGameIn, phone, site, useBrowser } from './support.mjs';
 
-const site = process.env.WEB_SITE ?? path.resolve('build/web/site');
-const phone = { width: 390, height: 844 };
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('Chromium was not found on PATH (set CHROMIUM to its path)');
-}
-
-let server;
-let browser;
-let origin;
-
-before(async () => {
-  server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // WebGL 2 through SwiftShader; no background traffic on a machine without a network.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-async function openGame() {
-  const context = await browser.newContext({
-    viewport: phone, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(message.text());
-  });
-  await page.goto(`${origin}/index.html`);
-  await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null,
-                             { timeout: 30000 });
-  return { context, page, problems };
-}
+const shared = useBrowser();
+const openGame = () => openGameIn(shared);
 
 const gameState = (page) => page.evaluate(() => window.rayrunner.state());
 
@@ -162,6 +111,28 @@ test('a touch drag steers the machine its way and never past the clamp', async (
   await context.close();
 });
 
+// The in-game restart button sits at the right edge of the 1080-wide reference, 36 units in and
+// 244 down from the top (below the duel's bar), 170 units square, once it has slid in.
+test('the restart button mid-level reports a restart and reloads the level', async () => {
+  const { context, page, problems } = await openGame();
+  const reports = [];
+  page.on('console', (message) => {
+    if (message.text().includes('analytics level_end')) reports.push(message.text());
+  });
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+  await page.waitForTimeout(1500);  // it slides in, and a second of play passes
+  const unit = phone.width / 1080;
+  await page.touchscreen.tap(phone.width - (36 + 85) * unit, (244 + 85) * unit);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'MainMenu', null,
+                             { timeout: 10000 });
+  assert.equal(reports.length, 1);
+  assert.match(reports[0], /level=level_1 result=2 time=[0-9]+ /);
+  assert.equal((await gameState(page)).level, 1);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a reload keeps the stored level', async () => {
   const { context, page } = await openGame();
   assert.equal((await gameState(page)).level, 1, 'a first launch plays level 1');
@@ -175,27 +146,52 @@ test('a reload keeps the stored level', async () => {
   await context.close();
 });
 
-test('a level scene missing from the download is shown on the page', async () => {
-  // A copy of the site whose packed level file has another name: the game cannot find it.
-  const copy = await fs.mkdtemp(path.join(os.tmpdir(), 'rayrunner-site-'));
-  const broken = await startServer({ root: copy, port: 0, host: '127.0.0.1' });
-  try {
-    await fs.cp(site, copy, { recursive: true });
-    const script = path.join(copy, 'rayrunner.js');
-    const text = await fs.readFile(script, 'utf8');
-    assert.ok(text.includes('/scenes/level1.json'), 'the download lists the level file');
-    await fs.writeFile(script, text.replaceAll('/scenes/level1.json', '/scenes/levelX.json'));
+// Copies of the site with the level file damaged in the download: the game says which file it
+// could not load, on the page. A malformed file is reported by the loader's exceptions, which
+// must work in WebAssembly too.
+test('a level scene missing from the download or malformed in it is shown on the page', async () => {
+  const damages = [
+    {
+      what: 'missing',
+      file: 'rayrunner.js',
+      damage: (text) => text.replaceAll('/scenes/level1.json', '/scenes/levelX.json'),
+    },
+    {
+      what: 'malformed',
+      file: 'rayrunner.data',
+      damage: (data, script) => {
+        // The packed files' places are listed in the script; the level's first byte is its "{".
+        const entry = script.match(/"filename":"\/data\/scenes\/level1\.json","start":(\d+)/);
+        assert.ok(entry, 'the download lists the level file');
+        const start = Number(entry[1]);
+        assert.equal(String.fromCharCode(data[start]), '{');
+        data[start] = '#'.charCodeAt(0);
+        return data;
+      },
+    },
+  ];
+  for (const { what, file, damage } of damages) {
+    const copy = await fs.mkdtemp(path.join(os.tmpdir(), 'rayrunner-site-'));
+    const broken = await startServer({ root: copy, port: 0, host: '127.0.0.1' });
+    try {
+      await fs.cp(site, copy, { recursive: true });
+      const script = await fs.readFile(path.join(copy, 'rayrunner.js'), 'utf8');
+      const target = path.join(copy, file);
+      const original = file.endsWith('.js') ? script : await fs.readFile(target);
+      await fs.writeFile(target, damage(original, script));
+      await fs.rm(`${target}.gz`);  // else the server sends the undamaged copy
 
-    const context = await browser.newContext({ viewport: phone, deviceScaleFactor: 1 });
-    const page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${broken.address().port}/index.html`);
-    const message = page.locator('#failure');
-    await message.waitFor({ state: 'visible', timeout: 30000 });
-    assert.match(await message.textContent(), /scenes\/level1\.json/);
-    await context.close();
-  } finally {
-    broken.close();
-    await fs.rm(copy, { recursive: true, force: true });
+      const context = await shared.browser.newContext({ viewport: phone, deviceScaleFactor: 1 });
+      const page = await context.newPage();
+      await page.goto(`http://127.0.0.1:${broken.address().port}/index.html`);
+      const message = page.locator('#failure');
+      await message.waitFor({ state: 'visible', timeout: 30000 });
+      assert.match(await message.textContent(), /scenes\/level1\.json/, what);
+      await context.close();
+    } finally {
+      broken.close();
+      await fs.rm(copy, { recursive: true, force: true });
+    }
   }
 });
 
@@ -220,7 +216,7 @@ const setHidden = (page, hidden) => page.evaluate((hide) => {
 
 test('sound starts with the first tap, stops while the page is hidden and comes back', async () => {
   const { context, page, problems } = await openGame();
-  assert.notEqual(await audioState(page), 'running', 'no sound before the player touches the page');
+  assert.equal(await audioState(page), 'waiting', 'no sound before the player touches the page');
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
   await setHidden(page, true);

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/FileRead.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 
@@ -769,14 +768,11 @@ bool ReadDataFile(const std::filesystem::path& dataDir, const std::string& file,
     error = file + ": cannot be read, it is not a file (looked in " + path.string() + ")";
     return false;
   }
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream) {
-    error = file + ": cannot be read (looked in " + path.string() + ")";
+  std::string problem;
+  if (!ReadWholeFile(path, text, problem)) {
+    error = file + ": " + problem + " (looked in " + path.string() + ")";
     return false;
   }
-  std::ostringstream contents;
-  contents << stream.rdbuf();
-  text = contents.str();
   return true;
 }
 

@@ -26,43 +26,57 @@ std::string InfoLog(GLuint object, bool isProgram) {
   return text.empty() ? "no message from the driver" : text;
 }
 
-GLuint Compile(const char* name, GLenum stage, const char* source) {
+GLuint StartShader(GLenum stage, const char* source) {
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+// Reports a stage that did not compile; true when it did.
+bool ReportCompile(const char* name, GLenum stage, GLuint shader) {
   GLint compiled = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-  if (compiled == GL_TRUE) return shader;
+  if (compiled == GL_TRUE) return true;
   Log::Error(std::string("renderer: the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
              " shader of the " + name + " program does not compile: " + InfoLog(shader, false));
-  glDeleteShader(shader);
-  return 0;
+  return false;
 }
 
 }  // namespace
 
-GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
-  const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  const GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
-  GLuint program = 0;
-  if (vertex != 0 && fragment != 0) {
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-      Log::Error(std::string("renderer: the ") + name +
+PendingProgram StartProgram(const char* name, const char* vertexSource,
+                            const char* fragmentSource) {
+  PendingProgram pending{name, StartShader(GL_VERTEX_SHADER, vertexSource),
+                         StartShader(GL_FRAGMENT_SHADER, fragmentSource), glCreateProgram()};
+  glAttachShader(pending.program, pending.vertex);
+  glAttachShader(pending.program, pending.fragment);
+  glLinkProgram(pending.program);
+  return pending;
+}
+
+GLuint FinishProgram(const PendingProgram& pending) {
+  GLuint program = pending.program;
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    // Asking a stage only now keeps the usual path free of waits; a stage that failed says why.
+    if (ReportCompile(pending.name, GL_VERTEX_SHADER, pending.vertex) &&
+        ReportCompile(pending.name, GL_FRAGMENT_SHADER, pending.fragment)) {
+      Log::Error(std::string("renderer: the ") + pending.name +
                  " program does not link: " + InfoLog(program, true));
-      glDeleteProgram(program);
-      program = 0;
     }
+    glDeleteProgram(program);
+    program = 0;
   }
   // A linked program keeps its shaders' code; the shader objects are no longer needed.
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
+  glDeleteShader(pending.vertex);
+  glDeleteShader(pending.fragment);
   return program;
+}
+
+GLuint BuildProgram(const char* name, const char* vertexSource, const char* fragmentSource) {
+  return FinishProgram(StartProgram(name, vertexSource, fragmentSource));
 }
 
 }  // namespace engine

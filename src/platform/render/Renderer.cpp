@@ -11,7 +11,6 @@
 #include "platform/particles/ParticleEffect.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlProgram.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
@@ -71,7 +70,15 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
-  if (!_initialised) return;
+  if (!_initialised) {
+    for (const PendingProgram& pending : _pendingPrograms) {
+      if (!_shadersStarted) break;  // nothing was made
+      glDeleteShader(pending.vertex);
+      glDeleteShader(pending.fragment);
+      glDeleteProgram(pending.program);
+    }
+    return;
+  }
   glDeleteProgram(_meshProgram);
   glDeleteProgram(_skyProgram);
   glDeleteProgram(_spriteProgram);
@@ -85,12 +92,23 @@ Renderer::~Renderer() {
   for (const PictureTexture& picture : _pictures) glDeleteTextures(1, &picture.texture);
 }
 
-// GL objects are made on the first frame, when the front end's context is surely current.
+void Renderer::StartShaders() {
+  if (_shadersStarted) return;
+  _shadersStarted = true;
+  _pendingPrograms[0] = StartProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+  _pendingPrograms[1] = StartProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  _pendingPrograms[2] = StartProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+}
+
+// Unless the front end asked earlier, GL objects are made on the first frame, when its context
+// is surely current.
 bool Renderer::Initialise() {
+  if (_initialised) return !_failed;
   _initialised = true;
-  _meshProgram = BuildProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
-  _skyProgram = BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  _spriteProgram = BuildProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+  StartShaders();
+  _meshProgram = FinishProgram(_pendingPrograms[0]);
+  _skyProgram = FinishProgram(_pendingPrograms[1]);
+  _spriteProgram = FinishProgram(_pendingPrograms[2]);
   if (_meshProgram == 0 || _skyProgram == 0 || _spriteProgram == 0) {
     Log::Error("renderer: a shader program could not be built; nothing will be drawn");
     _failed = true;

@@ -13,6 +13,7 @@
 
 #include "platform/app/Engine.h"
 #include "platform/render/Gl.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 
@@ -48,6 +49,11 @@ class Renderer final : public EngineSystem {
   const RenderStats& Stats() const { return _stats; }
   // False once the GL resources could not be made; the reason was logged and nothing is drawn.
   bool Usable() const { return !_failed; }
+  // The GL resources are otherwise made in the first frame drawn. A front end with a loading
+  // screen starts the shaders' compiles as soon as its context is current, does other work
+  // (loading the first scene) while the driver compiles, and then makes the rest.
+  void StartShaders();
+  bool Initialise();
 
  private:
   struct View {
@@ -98,7 +104,6 @@ class Renderer final : public EngineSystem {
     GLint viewProjection, cameraPosition, picture, fogColour, fogRange;
   };
 
-  bool Initialise();
   void PrepareMeshes(const RenderLists& lists);
   void PrepareWorldSprites(const RenderLists& lists, const ParticleSystem* particles);
   void PrepareScreenQuads();
@@ -117,6 +122,8 @@ class Renderer final : public EngineSystem {
   bool _failed = false;
   RenderStats _stats;
 
+  bool _shadersStarted = false;
+  PendingProgram _pendingPrograms[3];  // mesh, sky, sprite
   GLuint _meshProgram = 0;
   GLuint _skyProgram = 0;
   GLuint _spriteProgram = 0;

@@ -1,8 +1,6 @@
 #include "platform/ui/Font.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "platform/io/FileRead.h"
 #include "platform/render/Overlay.h"
 
 // Kept private to this file, so that another part of the engine may use the same libraries.
@@ -145,10 +143,12 @@ std::unique_ptr<Font> LoadInterfaceFont(const std::filesystem::path& dataDir, Pi
   for (const std::filesystem::path& path : candidates) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored)) continue;
-    std::ifstream stream(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(stream)),
-                                           std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
     std::string problem;
+    if (!ReadWholeFile(path, bytes, problem)) {
+      error = path.string() + ": " + problem;
+      return nullptr;
+    }
     std::unique_ptr<Font> font = Font::Bake(bytes, "font:DejaVuSans-Bold", store, problem);
     if (!font) error = path.string() + ": " + problem;
     return font;

@@ -19,6 +19,12 @@ float CanvasScale(Vec2 screenPixels, Vec2 referenceSize, float match) {
   if (!(screenPixels.x > 0 && screenPixels.y > 0 && referenceSize.x > 0 && referenceSize.y > 0)) {
     return 1.0f;
   }
+  // A screen turned the other way from the reference (a landscape window, a phone on its side)
+  // is measured as if turned back, so the interface scales to the shorter side as it does on an
+  // upright screen and stays as large as there.
+  if ((screenPixels.x > screenPixels.y) != (referenceSize.x > referenceSize.y)) {
+    screenPixels = Vec2(screenPixels.y, screenPixels.x);
+  }
   const float widthLog = std::log2(screenPixels.x / referenceSize.x);
   const float heightLog = std::log2(screenPixels.y / referenceSize.y);
   return std::exp2(Lerp(widthLog, heightLog, match));

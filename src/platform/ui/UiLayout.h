@@ -36,7 +36,9 @@ UiBox LayoutBox(const UiBox& parent, const RectLayout& layout);
 
 // Pixels per interface unit on a screen of the given size: the width's ratio at match 0, the
 // height's at match 1, blended between them on a logarithmic scale so that halving one and
-// doubling the other keeps the scale at match 0.5. A degenerate size or reference gives 1.
+// doubling the other keeps the scale at match 0.5. A screen turned the other way from the
+// reference is measured as if turned back: at match 0 a landscape window fits a portrait
+// reference's width to its height, the shorter side. A degenerate size or reference gives 1.
 float CanvasScale(Vec2 screenPixels, Vec2 referenceSize, float match);
 
 // A scale about the origin and then an offset: how an element's box maps to the output (pixels

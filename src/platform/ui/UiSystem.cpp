@@ -131,6 +131,19 @@ SceneObject* UiSystem::ElementAt(Vec2 pixels) const {
   return topmost;
 }
 
+std::optional<UiBox> UiSystem::ScreenBoxOf(const SceneObject& element) const {
+  std::optional<UiBox> found;
+  auto find = [&](SceneObject& object, const UiBox& box, const UiTransform& transform, float) {
+    if (&object == &element) found = transform.Apply(box);
+  };
+  for (const Ref<CanvasBase>& canvas : _canvases) {
+    if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
+      WalkCanvas(*canvas, find);
+    }
+  }
+  return found;
+}
+
 const Font* UiSystem::GetFont(Engine& engine) {
   if (!_fontLoaded) {
     _fontLoaded = true;

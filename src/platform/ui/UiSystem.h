@@ -11,9 +11,11 @@
 // camera, then every canvas lays out its elements and hands their quads to the overlay.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/ui/UiLayout.h"
 
 namespace engine {
 
@@ -35,6 +37,9 @@ class UiSystem final : public EngineSystem {
 
   // The object of the topmost element at a screen position whose image catches the pointer.
   SceneObject* ElementAt(Vec2 pixels) const;
+  // Where an element of a screen canvas lies on the screen now, in pixels; nothing when it is not
+  // shown on one (inactive, in a world canvas, or no interface element at all).
+  std::optional<UiBox> ScreenBoxOf(const SceneObject& element) const;
   // The interface font, loaded on first use; nullptr, reported once, when none can be read.
   const Font* GetFont(Engine& engine);
 

@@ -1,9 +1,13 @@
 #include "platform/ui/UiLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -69,6 +73,10 @@ TEST(UiLayout, CanvasScaleMatchesWidthOrHeightOnALogScale) {
       {{2160, 960}, 0.5f, 1.0f},
       {{720, 1280}, 1.0f, 2.0f / 3.0f},
       {{0, 1920}, 0.0f, 1.0f},
+      // Landscape: the shorter side is matched against the reference's shorter side.
+      {{1920, 1080}, 0.0f, 1.0f},
+      {{844, 390}, 0.0f, 390.0f / 1080.0f},
+      {{2400, 1080}, 1.0f, 1.25f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(CanvasScale(c.screen, reference, c.match), c.scale, 1e-5f)
@@ -116,6 +124,43 @@ TEST_F(CanvasLayout, ElementsTurnIntoPixelsThroughTheCanvasScaleAndTheirParents)
   ExpectBox({ScreenQuads()[2].min, ScreenQuads()[2].max}, {80, 2840}, {280, 2940}, "fill");
   EXPECT_NEAR(Get<UiRect>("Canvas/Panel").Box().Size().x, 1000, 1e-3f)
       << "the box can be read in units without a frame";
+}
+
+// A menu laid out for a portrait phone: a title near the top, a wide button near the bottom. In
+// a landscape window it keeps the size it has on a portrait screen of the same shorter side, and
+// both stay whole inside the screen.
+TEST_F(CanvasLayout, ALandscapeWindowKeepsThePortraitSizeAndEverythingOnTheScreen) {
+  Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Title", "components": [
+         {"type": "UiRect", "_anchorMin": [0.5, 1], "_anchorMax": [0.5, 1], "_pivot": [0.5, 1],
+          "_anchoredPosition": [0, -120], "_size": [700, 160]}]},
+      {"name": "Button", "components": [
+         {"type": "UiRect", "_anchorMin": [0.5, 0], "_anchorMax": [0.5, 0], "_pivot": [0.5, 0],
+          "_anchoredPosition": [0, 200], "_size": [900, 200]}]}]}]})");
+  const auto& ui = *engine.GetSystem<UiSystem>();
+  const struct { Vec2 screen; } cases[] = {{{390, 844}}, {{844, 390}}, {{1920, 1080}}};
+  for (const auto& c : cases) {
+    engine.GetInput().SetScreen(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y),
+                                {0, 0, c.screen.x, c.screen.y});
+    Frames(1);
+    const float shorter = std::min(c.screen.x, c.screen.y);
+    for (const char* name : {"Title", "Button"}) {
+      const std::optional<UiBox> box = ui.ScreenBoxOf(Object(std::string("Canvas/") + name));
+      ASSERT_TRUE(box.has_value()) << name;
+      const std::string label = std::string(name) + " on " + std::to_string(int(c.screen.x)) +
+                                " x " + std::to_string(int(c.screen.y));
+      EXPECT_GE(box->min.x, 0) << label;
+      EXPECT_GE(box->min.y, 0) << label;
+      EXPECT_LE(box->max.x, c.screen.x) << label;
+      EXPECT_LE(box->max.y, c.screen.y) << label;
+      const float width = std::string(name) == "Title" ? 700 : 900;
+      EXPECT_NEAR(box->Size().x, width * shorter / 1080, 1e-2f) << label;
+    }
+    const std::optional<UiBox> title = ui.ScreenBoxOf(Object("Canvas/Title"));
+    const std::optional<UiBox> button = ui.ScreenBoxOf(Object("Canvas/Button"));
+    EXPECT_GT(title->min.y, button->max.y) << "the title stays clear of the button";
+  }
+  EXPECT_FALSE(ui.ScreenBoxOf(Object("Canvas")).has_value()) << "a canvas is not an element";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/Engine.h"
@@ -14,14 +15,20 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
+#include "platform/render/QualityController.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The picture quality step the last launch settled on.
+constexpr const char* kQualityKey = "PictureQuality";
+constexpr int kSamples = 4;
 
 // clang-format off
 // The safe area's insets in CSS pixels: top, right, bottom, left.
@@ -35,6 +42,11 @@ EM_JS(void, ReadSafeAreaInsets, (double* insets), {
   HEAPF64[(insets >> 3) + 3] = Math.max(0, rect.left - page.left);
 });
 
+// The first frame is on the canvas: the page takes its loading screen away.
+EM_JS(void, ShowPageReady, (), {
+  if (Module.onGameReady) Module.onGameReady();
+});
+
 // The page's message element says why the game cannot go on.
 EM_JS(void, ShowPageFailure, (const char* message), {
   if (Module.showFailure) Module.showFailure(UTF8ToString(message));
@@ -46,31 +58,45 @@ EM_JS(void, VibratePhone, (const int* pattern, int count), {
 });
 
 EM_JS(void, InstallTestHook, (), {
+  const askAbout = (path, ask) => {
+    const size = lengthBytesUTF8(path) + 1;
+    const text = Module._malloc(size);
+    stringToUTF8(path, text, size);
+    const answer = JSON.parse(UTF8ToString(ask(text)));
+    Module._free(text);
+    return answer;
+  };
   window.rayrunner = Object.freeze({
     state: () => JSON.parse(UTF8ToString(Module._rayrunner_state_json())),
-    // The state of the game's audio context: "running", "suspended", or "none" without one.
-    audio: () => (typeof AL !== 'undefined' && AL.currentCtx) ? AL.currentCtx.audioCtx.state : 'none',
-    position: (path) => {
-      const size = lengthBytesUTF8(path) + 1;
-      const text = Module._malloc(size);
-      stringToUTF8(path, text, size);
-      const position = JSON.parse(UTF8ToString(Module._rayrunner_position_json(text)));
-      Module._free(text);
-      return position;
+    // The game's sound: "none" without an audio context, "waiting" until the player's first touch
+    // or click let it start (a browser may run the context before, the game plays nothing), then
+    // the context's state, "running" or "suspended".
+    audio: () => {
+      if (typeof AL === 'undefined' || !AL.currentCtx) return 'none';
+      if (!JSON.parse(UTF8ToString(Module._rayrunner_state_json())).soundStarted) return 'waiting';
+      return AL.currentCtx.audioCtx.state;
     },
+    position: (path) => askAbout(path, Module._rayrunner_position_json),
+    screenBox: (path) => askAbout(path, Module._rayrunner_screen_box_json),
   });
 });
 // clang-format on
 
+// The page's canvas. Its own buffer is never multisampled, so that multisampling can be switched
+// off while the game runs (a context's attributes are fixed for its life): when it is on, frames
+// are drawn into a multisampled framebuffer and resolved into the canvas at the end.
 class WebGlContext final : public GraphicsContext {
  public:
+  ~WebGlContext() override { DropTarget(); }
+
   bool Create() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = false;
-    attributes.antialias = true;
+    attributes.antialias = false;
+    attributes.enableExtensionsByDefault = false;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     _context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (_context <= 0) return false;
@@ -79,17 +105,67 @@ class WebGlContext final : public GraphicsContext {
   }
   int Width() const override { return _width; }
   int Height() const override { return _height; }
-  void BeginFrame() override {}
-  void EndFrame() override {}  // the browser shows the frame when the callback returns
+  void BeginFrame() override {
+    if (_multisampling && (_targetWidth != _width || _targetHeight != _height)) MakeTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, _multisampling ? _framebuffer : 0);
+  }
+  // The browser shows the canvas when the frame's callback returns.
+  void EndFrame() override {
+    if (!_multisampling) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    const GLenum spent[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, spent);
+  }
   void SetSize(int width, int height) {
     _width = width;
     _height = height;
   }
+  void SetMultisampling(bool on) {
+    _multisampling = on;
+    if (!on) DropTarget();  // four samples a pixel are a lot of memory to keep unused
+  }
 
  private:
+  void MakeTarget() {
+    DropTarget();
+    glGenFramebuffers(1, &_framebuffer);
+    glGenRenderbuffers(2, _renderbuffers);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    // The canvas has no alpha, and a multisampled resolve must match its format.
+    const GLenum formats[] = {GL_RGB8, GL_DEPTH_COMPONENT24};
+    const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+    for (int i = 0; i < 2; ++i) {
+      glBindRenderbuffer(GL_RENDERBUFFER, _renderbuffers[i]);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, formats[i], _width, _height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachments[i], GL_RENDERBUFFER, _renderbuffers[i]);
+    }
+    _targetWidth = _width;
+    _targetHeight = _height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("WebGL: no multisampled framebuffer of " + std::to_string(_width) + "x" +
+                   std::to_string(_height) + " pixels; drawing without multisampling");
+      SetMultisampling(false);
+    }
+  }
+  void DropTarget() {
+    if (_framebuffer == 0) return;
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteRenderbuffers(2, _renderbuffers);
+    _framebuffer = 0;
+    _targetWidth = _targetHeight = 0;
+  }
+
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
   int _width = 1;
   int _height = 1;
+  bool _multisampling = false;
+  GLuint _framebuffer = 0;
+  GLuint _renderbuffers[2] = {};
+  int _targetWidth = 0;
+  int _targetHeight = 0;
 };
 
 // The first finger down is the pointer until it lifts; the mouse stands in without touch.
@@ -104,10 +180,13 @@ struct WebGame {
   std::unique_ptr<Engine> engine;
   WebGlContext context;
   WebPointer pointer;
-  double pixelRatio = 1;
+  QualityController quality;
+  double pixelRatio = 1;  // canvas pixels per CSS pixel
   int width = 1;
   int height = 1;
   double lastFrame = 0;
+  bool shown = false;         // the first frame is on the canvas
+  bool soundStarted = false;  // a touch or click has let sound start
 };
 
 WebGame* gGame = nullptr;
@@ -123,10 +202,18 @@ void FitCanvas(WebGame& game) {
   double cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   game.pixelRatio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0,
-                               static_cast<double>(game.options.maxPixelRatio));
+                               static_cast<double>(game.options.maxPixelRatio)) *
+                    game.quality.Current().renderScale;
   game.width = std::max(1, static_cast<int>(cssWidth * game.pixelRatio));
   game.height = std::max(1, static_cast<int>(cssHeight * game.pixelRatio));
-  emscripten_set_canvas_element_size(kCanvas, game.width, game.height);
+  // Setting a canvas's size resets its drawing buffer even when the size is the same one, and the
+  // page may have sized it already.
+  int canvasWidth = 0;
+  int canvasHeight = 0;
+  emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+  if (canvasWidth != game.width || canvasHeight != game.height) {
+    emscripten_set_canvas_element_size(kCanvas, game.width, game.height);
+  }
   game.context.SetSize(game.width, game.height);
 
   double insets[4] = {0, 0, 0, 0};  // top, right, bottom, left
@@ -138,6 +225,23 @@ void FitCanvas(WebGame& game) {
   game.engine->GetInput().SetScreen(game.width, game.height, safe);
 }
 
+void ApplyQuality(WebGame& game) {
+  const QualityStep& step = game.quality.Current();
+  game.context.SetMultisampling(step.multisampling);
+  FitCanvas(game);
+}
+
+// A change of quality is kept for the next launch, which starts where this one settled.
+void ChangeQuality(WebGame& game) {
+  ApplyQuality(game);
+  game.engine->GetPreferences().SetInt(kQualityKey, game.quality.Step());
+  const QualityStep& step = game.quality.Current();
+  Log::Info("picture quality: step " + std::to_string(game.quality.Step()) + " (multisampling " +
+            (step.multisampling ? "on" : "off") + ", " +
+            std::to_string(static_cast<int>(step.renderScale * 100 + 0.5f)) + " % of the pixels" +
+            " along each side)");
+}
+
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
   FitCanvas(*static_cast<WebGame*>(data));
   return EM_FALSE;
@@ -146,6 +250,7 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
 // Browsers let sound start only inside the handler of a touch or a click.
 void LetSoundStart(WebGame& game) {
   AudioSystem::Of(*game.engine).OnUserGesture();
+  game.soundStarted = true;
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
@@ -202,21 +307,30 @@ void StartWebSound(Engine& engine) {
   Haptics::Of(engine).SetMotor(VibratePhone);
 }
 
+// A level that cannot be loaded stops the game with its reason on the page.
+bool StoppedByLoadFailure(WebGame& game) {
+  const std::string failure = SceneLoadFailure(*game.engine, game.errors);
+  if (failure.empty()) return false;
+  Log::Error(failure);
+  ShowPageFailure(failure.c_str());
+  return true;
+}
+
 void Frame(void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   const double now = emscripten_get_now();
   const auto frameTime = static_cast<float>((now - game.lastFrame) / 1000.0);
   game.lastFrame = now;
+  if (game.quality.OnFrame(frameTime)) ChangeQuality(game);
   game.engine->GetInput().SetPointer(game.pointer.queue.NextFrame());
   game.context.BeginFrame();
   game.engine->RunFrame(frameTime);
   game.context.EndFrame();
-  const std::string failure = SceneLoadFailure(*game.engine, game.errors);
-  if (!failure.empty()) {
-    Log::Error(failure);
-    ShowPageFailure(failure.c_str());
-    emscripten_cancel_main_loop();
+  if (!game.shown) {
+    game.shown = true;
+    ShowPageReady();
   }
+  if (StoppedByLoadFailure(game)) emscripten_cancel_main_loop();
 }
 
 }  // namespace
@@ -231,13 +345,30 @@ bool StartWeb(WebOptions options) {
   }
   game->engine = std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
                                           std::make_unique<WebPreferences>());
-  game->engine->AddSystem(std::make_unique<Renderer>());
+  game->quality = QualityController(game->engine->GetPreferences().GetInt(kQualityKey, 0));
+  ApplyQuality(*game);
   StartWebSound(*game->engine);
-  FitCanvas(*game);
+
+  // Behind the page's loading screen, while the browser's GPU process compiles the shaders (and,
+  // in a browser just started, finishes setting itself up): the boot scene loads and runs its
+  // first frame, undrawn, in which it loads the level. Only then does the renderer wait for the
+  // GPU, so the level's first frame has nothing left to compile.
+  auto renderer = std::make_unique<Renderer>();
+  renderer->StartShaders();
+  // A game that cannot start stays as it is, stopped, under the page's message: tearing its
+  // sound down under the browser's running audio callbacks would abort the page over and over.
   if (!game->engine->LoadSceneList() || !game->engine->LoadSceneNow(0)) {
     ShowPageFailure(("The game cannot start. " + game->errors.LastError()).c_str());
+    game.release();
     return false;
   }
+  game->engine->RunFrame(0);
+  if (StoppedByLoadFailure(*game)) {
+    game.release();
+    return false;
+  }
+  renderer->Initialise();
+  game->engine->AddSystem(std::move(renderer));
 
   WebGame* raw = game.release();  // lives as long as the page
   gGame = raw;
@@ -267,12 +398,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
     const engine::PointerState& pointer = engine::gGame->engine->GetInput().Pointer();
     text += "\"pointer\": {\"held\": " + std::string(pointer.held ? "true" : "false") +
             ", \"x\": " + std::to_string(pointer.position.x) +
-            ", \"y\": " + std::to_string(pointer.position.y) + "}";
+            ", \"y\": " + std::to_string(pointer.position.y) +
+            "}, \"quality\": " + std::to_string(engine::gGame->quality.Step()) + ", \"screen\": [" +
+            std::to_string(engine::gGame->width) + ", " + std::to_string(engine::gGame->height) +
+            "]";
     engine::Engine& engine = *engine::gGame->engine;
-    text +=
-        ", \"sound\": " +
-        std::string(engine::AudioSystem::Of(engine).Enabled() ? "true" : "false") +
-        ", \"vibration\": " + std::string(engine::Haptics::Of(engine).Enabled() ? "true" : "false");
+    text += ", \"sound\": " +
+            std::string(engine::AudioSystem::Of(engine).Enabled() ? "true" : "false") +
+            ", \"vibration\": " +
+            std::string(engine::Haptics::Of(engine).Enabled() ? "true" : "false") +
+            ", \"soundStarted\": " + std::string(engine::gGame->soundStarted ? "true" : "false");
     if (engine::gGame->options.describeState) {
       const std::string game = engine::gGame->options.describeState();  // {"key": ...}
       if (game.size() > 2) text += ", " + game.substr(1, game.size() - 2);
@@ -292,6 +427,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_position_json(const char* 
     const engine::Vec3 position = object->Position();
     text = "[" + std::to_string(position.x) + ", " + std::to_string(position.y) + ", " +
            std::to_string(position.z) + "]";
+  }
+  return text.c_str();
+}
+
+// Where an interface element at a path of names lies on the screen, as [left, bottom, right, top]
+// in the game's pixels, or null when it is not shown on a screen canvas.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_screen_box_json(const char* path) {
+  static std::string text;
+  text = "null";
+  if (engine::gGame == nullptr) return text.c_str();
+  engine::Engine& game = *engine::gGame->engine;
+  const engine::SceneObject* object = game.ActiveScene().Find(path);
+  const engine::UiSystem* ui = game.GetSystem<engine::UiSystem>();
+  if (object == nullptr || ui == nullptr) return text.c_str();
+  if (const std::optional<engine::UiBox> box = ui->ScreenBoxOf(*object)) {
+    text = "[" + std::to_string(box->min.x) + ", " + std::to_string(box->min.y) + ", " +
+           std::to_string(box->max.x) + ", " + std::to_string(box->max.y) + "]";
   }
   return text.c_str();
 }

@@ -1,0 +1,250 @@
+#include "ui/ScreenPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <numbers>
+
+#include "platform/ui/PicturePainter.h"
+
+using engine::Picture;
+using engine::Vec2;
+using engine::Vec4;
+
+namespace {
+
+// A shape as its signed distance in pixels: negative inside, positive outside.
+using Shape = std::function<float(Vec2)>;
+
+Vec4 Colour(std::uint32_t rgb, float alpha = 1.0f) {
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+          alpha};
+}
+
+const Vec4 kFace = Colour(0xFFB703);
+const Vec4 kFaceHeld = Colour(0xF2A900);
+const Vec4 kHighlight = Colour(0xFFD166);
+const Vec4 kLip = Colour(0xFB8500);
+const Vec4 kDrop = Colour(0x1D1D2C, 0.35f);
+const Vec4 kWhite = Colour(0xFFFFFF);
+const Vec4 kOutline = Colour(0x1D1D2C);
+const Vec4 kRibbon = Colour(0x00C2FF);
+const Vec4 kRibbonFold = Colour(0x0089B8);
+
+// Paints shapes over each other onto a transparent picture (y down, as pictures are stored).
+// Edges are smoothed over one pixel by the distance; pixels just outside a shape that nothing
+// covers yet take its colour at zero alpha, so that filtering never pulls in a dark fringe.
+class Painter {
+ public:
+  Painter(int width, int height)
+      : _width(width),
+        _height(height),
+        _pixels(static_cast<std::size_t>(width) * height, Vec4(0)) {}
+
+  void Fill(const Shape& shape, Vec4 colour) {
+    for (int y = 0; y < _height; ++y) {
+      for (int x = 0; x < _width; ++x) {
+        const float distance = shape(Vec2(x + 0.5f, y + 0.5f));
+        if (distance > 2.0f) continue;
+        Vec4& pixel = _pixels[static_cast<std::size_t>(y) * _width + x];
+        const float a = colour.w * std::clamp(0.5f - distance, 0.0f, 1.0f);
+        const float out = a + pixel.w * (1 - a);
+        if (out <= 0) {
+          pixel = Vec4(Vec3Of(colour), 0);
+          continue;
+        }
+        const engine::Vec3 rgb = (Vec3Of(colour) * a + Vec3Of(pixel) * pixel.w * (1 - a)) / out;
+        pixel = Vec4(rgb, out);
+      }
+    }
+  }
+
+  Picture Finish() const {
+    Picture picture;
+    picture.width = _width;
+    picture.height = _height;
+    picture.rgba.reserve(_pixels.size() * 4);
+    for (const Vec4& pixel : _pixels) {
+      for (int i = 0; i < 4; ++i) {
+        picture.rgba.push_back(static_cast<std::uint8_t>(std::lround(pixel[i] * 255.0f)));
+      }
+    }
+    return picture;
+  }
+
+ private:
+  static engine::Vec3 Vec3Of(Vec4 colour) { return {colour.x, colour.y, colour.z}; }
+
+  int _width;
+  int _height;
+  std::vector<Vec4> _pixels;
+};
+
+Shape RoundedBox(Vec2 min, Vec2 max, float radius) {
+  return [=](Vec2 p) {
+    const Vec2 centre = (min + max) * 0.5f;
+    const Vec2 half = (max - min) * 0.5f - Vec2(radius);
+    const Vec2 q = glm::abs(p - centre) - half;
+    return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+  };
+}
+
+// A convex polygon, corners in either winding.
+Shape Polygon(std::initializer_list<Vec2> corners) {
+  const std::vector<Vec2> points(corners);
+  return [points](Vec2 p) {
+    float outside = -1e9f;
+    Vec2 centroid(0.0f);
+    for (const Vec2& point : points) centroid += point / static_cast<float>(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const Vec2 a = points[i];
+      const Vec2 b = points[(i + 1) % points.size()];
+      Vec2 normal = glm::normalize(Vec2(b.y - a.y, a.x - b.x));
+      if (glm::dot(normal, centroid - a) > 0) normal = -normal;
+      outside = std::max(outside, glm::dot(normal, p - a));
+    }
+    return outside;
+  };
+}
+
+// A ring of the given thickness, open over the gap (degrees) centred on `gapAt` (degrees, 0 to
+// the right, growing clockwise on the picture), with round ends.
+Shape Arc(Vec2 centre, float radius, float thickness, float gapAt, float gap) {
+  return [=](Vec2 p) {
+    const Vec2 d = p - centre;
+    const float ring = std::abs(glm::length(d) - radius) - thickness * 0.5f;
+    const float toRadians = std::numbers::pi_v<float> / 180.0f;
+    float angle = std::atan2(d.y, d.x) / toRadians - gapAt;
+    angle = std::remainder(angle, 360.0f);
+    if (std::abs(angle) >= gap * 0.5f) return ring;
+    // Inside the gap the distance is to the nearer round end.
+    float nearest = 1e9f;
+    for (const float end : {gapAt - gap * 0.5f, gapAt + gap * 0.5f}) {
+      const Vec2 tip = centre + radius * Vec2(std::cos(end * toRadians), std::sin(end * toRadians));
+      nearest = std::min(nearest, glm::length(p - tip) - thickness * 0.5f);
+    }
+    return nearest;
+  };
+}
+
+Shape Union(Shape a, Shape b) {
+  return [a = std::move(a), b = std::move(b)](Vec2 p) { return std::min(a(p), b(p)); };
+}
+
+Shape Grown(Shape shape, float by) {
+  return [shape = std::move(shape), by](Vec2 p) { return shape(p) - by; };
+}
+
+Shape Shifted(Shape shape, Vec2 by) {
+  return [shape = std::move(shape), by](Vec2 p) { return shape(p - by); };
+}
+
+// A raised button: a soft drop shadow, the lip, the face with a lighter upper half. Held down,
+// the face sinks by most of the lip and darkens a little.
+Picture Button(int width, int height, bool held) {
+  Painter painter(width, height);
+  const float lip = std::round(height * 0.12f);
+  const float sink = held ? lip * 0.7f : 0.0f;
+  const float margin = 3;
+  const float radius = height * 0.26f;
+  const Vec2 min(margin, margin);
+  const Vec2 max(width - margin, height - margin - 4);
+  painter.Fill(Shifted(RoundedBox(min, max, radius), Vec2(0, 4)), kDrop);
+  painter.Fill(RoundedBox(min + Vec2(0, sink), max, radius), kLip);
+  const Vec2 faceMin = min + Vec2(0, sink);
+  const Vec2 faceMax = max - Vec2(0, lip - sink);
+  painter.Fill(RoundedBox(faceMin, faceMax, radius), held ? kFaceHeld : kFace);
+  if (!held) {
+    const float inset = height * 0.07f;
+    const Vec2 shineMin = faceMin + Vec2(inset * 2, inset);
+    const Vec2 shineMax(faceMax.x - inset * 2, faceMin.y + (faceMax.y - faceMin.y) * 0.42f);
+    painter.Fill(RoundedBox(shineMin, shineMax, (shineMax.y - shineMin.y) * 0.5f),
+                 Vec4(kHighlight.x, kHighlight.y, kHighlight.z, 0.55f));
+  }
+  return painter.Finish();
+}
+
+// An icon drawn white over a dark outline of `outline` pixels.
+Picture Icon(int size, const Shape& shape, float outline) {
+  Painter painter(size, size);
+  painter.Fill(Grown(shape, outline), kOutline);
+  painter.Fill(shape, kWhite);
+  return painter.Finish();
+}
+
+// A circular arrow: a ring open at the upper right, with its head at the top end.
+Picture RestartIcon() {
+  const float size = 128;
+  const Vec2 centre(size * 0.5f, size * 0.54f);
+  const float radius = size * 0.3f;
+  const float thickness = size * 0.12f;
+  Shape arrow = Arc(centre, radius, thickness, -50, 70);
+  // The head points along the ring at its end, 85 degrees above the right.
+  const float end = -85 * std::numbers::pi_v<float> / 180.0f;
+  const Vec2 tip = centre + radius * Vec2(std::cos(end), std::sin(end));
+  const Vec2 along(-std::sin(end), std::cos(end));  // clockwise on the picture
+  const Vec2 across(std::cos(end), std::sin(end));
+  const float head = size * 0.16f;
+  arrow = Union(std::move(arrow),
+                Polygon({tip + along * head * 1.1f, tip - across * head, tip + across * head}));
+  return Icon(static_cast<int>(size), arrow, size * 0.05f);
+}
+
+// A chevron pointing right.
+Picture NextIcon() {
+  const float size = 128;
+  const float thick = size * 0.13f;
+  const Vec2 top(size * 0.36f, size * 0.2f);
+  const Vec2 point(size * 0.68f, size * 0.5f);
+  const Vec2 bottom(size * 0.36f, size * 0.8f);
+  auto stroke = [thick](Vec2 a, Vec2 b) {
+    return [=](Vec2 p) {
+      const Vec2 ab = b - a;
+      const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+      return glm::length(p - (a + t * ab)) - thick;
+    };
+  };
+  return Icon(static_cast<int>(size), Union(stroke(top, point), stroke(point, bottom)),
+              size * 0.05f);
+}
+
+// A ribbon: a wide band in front of two darker tails with a notch cut into their outer ends.
+Picture Banner() {
+  const int width = 512;
+  const int height = 144;
+  Painter painter(width, height);
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  const float top = h * 0.3f;
+  const float middle = h * 0.64f;
+  const float bottom = h - 8;
+  for (const bool left : {true, false}) {
+    const float outer = left ? 4 : w - 4;
+    const float inner = left ? w * 0.2f : w * 0.8f;
+    const float notch = left ? w * 0.07f : w * 0.93f;
+    const Shape tail =
+        Union(Polygon({{outer, top}, {inner, top}, {inner, middle}, {notch, middle}}),
+              Polygon({{notch, middle}, {inner, middle}, {inner, bottom}, {outer, bottom}}));
+    painter.Fill(Shifted(tail, Vec2(0, 5)), kDrop);
+    painter.Fill(tail, kRibbonFold);
+  }
+  const Shape band = RoundedBox({w * 0.1f, 6}, {w * 0.9f, h * 0.8f}, 12);
+  painter.Fill(Shifted(band, Vec2(0, 5)), kDrop);
+  painter.Fill(band, kRibbon);
+  painter.Fill(RoundedBox({w * 0.13f, 14}, {w * 0.87f, h * 0.3f}, 8), Vec4(1, 1, 1, 0.2f));
+  return painter.Finish();
+}
+
+}  // namespace
+
+void RegisterScreenPictures() {
+  engine::RegisterPicturePainter("button", [] { return Button(320, 112, false); });
+  engine::RegisterPicturePainter("button_pressed", [] { return Button(320, 112, true); });
+  engine::RegisterPicturePainter("button_round", [] { return Button(112, 112, false); });
+  engine::RegisterPicturePainter("button_round_pressed", [] { return Button(112, 112, true); });
+  engine::RegisterPicturePainter("icon_restart", RestartIcon);
+  engine::RegisterPicturePainter("icon_next", NextIcon);
+  engine::RegisterPicturePainter("banner", Banner);
+}
