@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws every level offscreen at a few moments of the scripted sweep and lays them out, one row
-# a level, so that the levels can be looked at as a player sees them (after a release build):
+# Draws every level offscreen at a few moments of the scripted sweep and lays them out, a row a
+# level (one row for a single moment), so that the levels can be looked at as a player sees them (after a release build):
 #   tools/level-sheet.sh [--at F1,F2,...] [--levels 1,2,...] [--size WxH] [--out FILE]
 # Frames are counted at 60 a second; each picture is a fresh run of seed 1 stopped at its frame.
 # Needs ImageMagick's montage; without it the single pictures are kept.
@@ -42,7 +42,9 @@ if [ -x /usr/bin/montage ]; then
     frame=${name#*-}
     labels+=(-label "${name%%-*} at $(awk "BEGIN{printf \"%.1f\", $frame/60}") s" "$png")
   done
+  # A row a level; a single moment of every level is one row.
   columns=$(echo "$at" | tr ',' '\n' | wc -l)
+  [ "$columns" -gt 1 ] || columns=${#pictures[@]}
   font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   fontopt=(); [ -f "$font" ] && fontopt=(-font "$font")
   /usr/bin/montage "${fontopt[@]}" "${labels[@]}" -tile "${columns}x" -geometry +4+4 -pointsize 18 "$out"
