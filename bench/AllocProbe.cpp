@@ -1,10 +1,12 @@
 // Counts heap allocations in steady play: builds a level-sized scene that keeps routines,
 // events and pooled objects busy, lets it warm up, then counts every operator new over a run of
 // frames. The engine promises none; --require-zero turns a count above 0 into a failure.
+// --level plays the first level's road instead, and --fight the same level won through its boss
+// fight; the few frames in which the level moves on (a new state, the victory) log it and report
+// it, and are counted apart from the steady ones.
 //
 // To see who allocates: gdb -ex 'break AllocatedInSteadyFrame' -ex run --args alloc_probe
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
@@ -264,20 +266,35 @@ void BuildLevel(Engine& engine) {
 // flying into the ray, up to the final segment.
 constexpr int kLevelWarmUpFrames = 300;
 constexpr int kLevelCountedFrames = 1800;
+// The same level won with the taps of the duel script: the counted frames go on from the road
+// through the arrival at the arena, the duel, the boss's destruction and its absorption, and end
+// with the victory (at most this many).
+constexpr int kFightCountedFrames = 2700;
+
+// Hears the victory, so that a count of the fight cannot come from a fight that was not won.
+struct VictoryWatch : engine::Component {
+  void Victory(float /*delay*/) { won = true; }
+  bool won = false;
+};
 
 struct Count {
   std::size_t allocations = 0;
   std::size_t bytes = 0;
   std::size_t heapFrames = 0;
   int frames = 0;
+  // Frames in which the level moves on (a new state, the victory): they log and report, so
+  // they are the level's moments, not steady frames.
+  int moments = 0;
+  std::size_t momentAllocations = 0;
 };
 
-// Counts the allocations of the steady frames of the synthetic scene (level 0) or of a level.
-bool Measure(int level, Count& count) {
-  count.frames = level > 0 ? kLevelCountedFrames : kCountedFrames;
+// Counts the allocations of the steady frames of the synthetic scene (level 0) or of a level,
+// on the road or (`fight`) through its won boss fight.
+bool Measure(int level, bool fight, Count& count) {
+  count.frames = fight ? kFightCountedFrames : level > 0 ? kLevelCountedFrames : kCountedFrames;
   Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
-  test::LevelRun run(engine);
-  run.SetLevel(std::max(level, 1));
+  test::LevelRun run(engine, fight ? "tools/scripts/duel.txt" : "tools/scripts/sweep.txt");
+  run.SetLevel(level);
   const auto frame = [&] { level > 0 ? run.Frame() : engine.RunFrame(kFrame); };
   if (level > 0) {
     std::string error;
@@ -295,44 +312,79 @@ bool Measure(int level, Count& count) {
     return false;
   }
 
+  VictoryWatch* watch = nullptr;
+  if (fight) {
+    watch = &GameStatesManager::Instance->Object().AddComponent<VictoryWatch>();
+    GameStatesManager::Instance->OnVictory.Subscribe(watch, &VictoryWatch::Victory);
+  }
   const std::size_t allocationsBefore = gAllocations.load();
   const std::size_t bytesBefore = gBytes.load();
   const std::size_t heapFramesBefore = engine::FramePool::HeapAllocations();
+  std::size_t momentBytes = 0;
   gActivity = {};
   gInSteadyFrames = true;
-  for (int i = 0; i < count.frames; ++i) frame();
+  for (int i = 0; i < count.frames; ++i) {
+    const GameState stateBefore = level > 0 ? GameStatesManager::Instance->State() : GameState{};
+    const bool wonBefore = watch != nullptr && watch->won;
+    const std::size_t before = gAllocations.load();
+    const std::size_t bytesBeforeFrame = gBytes.load();
+    frame();
+    if (fight && (GameStatesManager::Instance->State() != stateBefore || watch->won != wonBefore)) {
+      ++count.moments;
+      count.momentAllocations += gAllocations.load() - before;
+      momentBytes += gBytes.load() - bytesBeforeFrame;
+    }
+    // The fight ends with the victory; the screens that follow it are the level's end.
+    if (fight && watch->won) {
+      count.frames = i + 1;
+      break;
+    }
+  }
   gInSteadyFrames = false;
-  count.allocations = gAllocations.load() - allocationsBefore;
-  count.bytes = gBytes.load() - bytesBefore;
+  count.allocations = gAllocations.load() - allocationsBefore - count.momentAllocations;
+  count.bytes = gBytes.load() - bytesBefore - momentBytes;
   count.heapFrames = engine::FramePool::HeapAllocations() - heapFramesBefore;
   std::printf("scene %d: %zu components, %zu routines running\n", engine.ActiveSceneIndex(),
               engine.ComponentCount(), engine.GetScheduler().RunningCount());
+  if (fight && !watch->won) {
+    std::fprintf(stderr, "the counted frames did not reach the victory\n");
+    return false;
+  }
   return true;
 }
 
-void Report(const char* what, const Count& count) {
-  std::printf("%s: heap allocations per steady frame: %g\n", what,
-              static_cast<double>(count.allocations) / count.frames);
+void Report(const std::string& what, const Count& count) {
+  const int steady = count.frames - count.moments;
+  if (count.moments > 0) {
+    std::printf("%s: the %d moments (new states, the victory) took %zu allocations\n", what.c_str(),
+                count.moments, count.momentAllocations);
+  }
+  std::printf("%s: heap allocations per steady frame: %g\n", what.c_str(),
+              static_cast<double>(count.allocations) / steady);
   std::printf("%s: heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
-              what, count.frames, count.allocations, count.bytes, count.heapFrames);
+              what.c_str(), steady, count.allocations, count.bytes, count.heapFrames);
 }
 
 }  // namespace
 
-// --level: every level scene of the scene list in turn; --scene N: level N alone.
+// --level: every level scene of the scene list in turn; --scene N: level N alone; --fight:
+// through the boss fight of the first level (or of --scene N).
 int main(int argc, char** argv) {
   bool requireZero = false;
   bool levels = false;
+  bool fight = false;
   int onlyLevel = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--require-zero") == 0) {
       requireZero = true;
     } else if (std::strcmp(argv[i], "--level") == 0) {
       levels = true;
+    } else if (std::strcmp(argv[i], "--fight") == 0) {
+      fight = true;
     } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
       onlyLevel = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--require-zero] [--level | --scene N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--require-zero] [--level | --scene N] [--fight]\n", argv[0]);
       return 2;
     }
   }
@@ -341,6 +393,8 @@ int main(int argc, char** argv) {
   std::vector<int> runs;
   if (onlyLevel > 0) {
     runs.push_back(onlyLevel);
+  } else if (fight) {
+    runs.push_back(1);
   } else if (levels) {
     for (int level = 1; level <= test::LevelSceneCount(); ++level) runs.push_back(level);
   } else {
@@ -349,17 +403,16 @@ int main(int argc, char** argv) {
   bool allocated = false;
   for (const int level : runs) {
     Count count;
-    if (!Measure(level, count)) return 1;
-    const std::string what = level > 0 ? "level " + std::to_string(level) : "synthetic scene";
-    Report(what.c_str(), count);
+    if (!Measure(level, fight, count)) return 1;
+    Report(level > 0 ? "level " + std::to_string(level) : "synthetic scene", count);
     allocated = allocated || count.allocations > 0;
-    const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
-                            gActivity.rounds == 0 || gActivity.raises == 0;
     if (level == 0) {
       std::printf(
           "in %d frames: %zu objects handed out, %zu returned, %zu patrol rounds, %zu raises\n",
           kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
           gActivity.raises);
+      const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
+                              gActivity.rounds == 0 || gActivity.raises == 0;
       if (stoodStill) {
         std::fprintf(stderr, "the scene stood still, so the count says nothing\n");
         return 1;

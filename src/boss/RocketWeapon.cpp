@@ -1,4 +1,17 @@
 #include "boss/RocketWeapon.h"
 
-// Firing comes with the duel; until then the weapon is a part the upgrades show and hide.
-void RocketWeapon::Shoot(engine::Vec3 /*targetPoint*/) {}
+#include "core/RocketsPool.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/SceneObject.h"
+
+void RocketWeapon::DescribeFields(engine::FieldVisitor& fields) {
+  fields.Field("_rockets", _rockets, engine::Required);
+}
+
+void RocketWeapon::Shoot(engine::Vec3 targetPoint) {
+  Rocket* rocket = _rockets->GetObject();
+  if (rocket == nullptr) return;
+  rocket->Object().SetActive(true);
+  rocket->Object().SetPosition(Object().Position());
+  rocket->Launch(targetPoint);
+}

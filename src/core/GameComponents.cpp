@@ -6,17 +6,14 @@
 #include "absorb/AbsorbablePart.h"
 #include "absorb/PartsManager.h"
 #include "absorb/RayRotation.h"
-#include "boss/BossFightSegment.h"
-#include "boss/CannonWeapon.h"
-#include "boss/LazerLine.h"
-#include "boss/LazerWeapon.h"
-#include "boss/RocketWeapon.h"
+#include "boss/BossComponents.h"
 #include "core/EffectsPool.h"
 #include "core/GameFeedback.h"
 #include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "core/LevelNumber.h"
+#include "core/SwitchOffAfterSetUp.h"
 #include "platform/app/EngineComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "player/CameraController.h"
@@ -48,6 +45,7 @@ void RegisterGameComponents() {
   registry.Register<GameStatesManager>("GameStatesManager");
   registry.Register<LevelManager>("LevelManager");
   registry.Register<LevelNumber>("LevelNumber");
+  registry.Register<SwitchOffAfterSetUp>("SwitchOffAfterSetUp");
 
   registry.Register<DamagingItem>("DamagingItem");
   registry.Register<Item>("Item");
@@ -78,11 +76,7 @@ void RegisterGameComponents() {
   registry.Register<UpgradeOption>("UpgradeOption");
   registry.Register<UpgradeProgressBar>("UpgradeProgressBar");
 
-  registry.Register<BossFightSegment>("BossFightSegment");
-  registry.Register<CannonWeapon>("CannonWeapon");
-  registry.Register<LazerLine>("LazerLine");
-  registry.Register<LazerWeapon>("LazerWeapon");
-  registry.Register<RocketWeapon>("RocketWeapon");
+  RegisterBossComponents();
 
   RegisterScreenComponents();
   RegisterGameSounds();

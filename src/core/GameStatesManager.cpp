@@ -10,8 +10,8 @@
 
 namespace {
 
-std::string LevelId() {
-  return "level_" + std::to_string(LevelManager::Instance->CurrentLevel());
+std::string LevelId(std::int32_t level) {
+  return "level_" + std::to_string(level);
 }
 
 }  // namespace
@@ -97,7 +97,8 @@ engine::Routine GameStatesManager::GameplayTimer() {
 
 void GameStatesManager::SendBeginLevelData() {
   if (!LevelManager::Instance) return;
-  engine::Analytics::Sink().ReportLevelStart(LevelId(), true, "", "");
+  _reportedLevel = LevelManager::Instance->CurrentLevel();
+  engine::Analytics::Sink().ReportLevelStart(LevelId(*_reportedLevel), true, "", "");
   _timer->Start();
 }
 
@@ -105,5 +106,9 @@ void GameStatesManager::SendFinishLevelData(std::int32_t result) {
   if (!LevelManager::Instance) return;
   _timer->Stop();
   const auto playTime = static_cast<std::int32_t>(_gameplayTime);  // truncates toward zero
-  engine::Analytics::Sink().ReportLevelEnd(LevelId(), result, playTime, "", "", "");
+  // A won duel saves the progress before the victory is reported: the end names the level that
+  // was started, not the one that follows it.
+  const std::int32_t level =
+      _reportedLevel ? *_reportedLevel : LevelManager::Instance->CurrentLevel();
+  engine::Analytics::Sink().ReportLevelEnd(LevelId(level), result, playTime, "", "", "");
 }

@@ -39,10 +39,18 @@ class ObjectsPool : public engine::Component {
   void OnCreate() override { Init(); }
 
  protected:
-  // Takes the objects placed under the pool into it, inactive.
+  // Takes the objects placed under the pool into it, inactive. Each is switched on once first,
+  // so that it is created (an effect's particles given their room) with the level rather than
+  // when it is first used in play; it is off again before it does anything.
   virtual void Init() {
     if (!_objects.empty()) return;
     engine::SceneObject& self = Object();
+    for (std::size_t i = 0; i < self.ChildCount(); ++i) {
+      engine::SceneObject& child = self.Child(i);
+      if (!child.ActiveSelf() || child.ActiveInHierarchy()) continue;
+      child.SetActive(false);
+      child.SetActive(true);
+    }
     for (std::size_t i = 0; i < self.ChildCount(); ++i) {
       engine::SceneObject& child = self.Child(i);
       if (T* object = child.GetComponent<T>()) {

@@ -60,9 +60,11 @@ TEST_F(GameStates, SubscribersSeeThePreviousStateAndTheStartIsReportedAfterwards
   manager.CallPostBossFight(0.6f);
   EXPECT_EQ(manager.State(), GameState::Finish);
   EXPECT_TRUE(reports.Ends().empty()) << "the win is reported only at the victory";
+  LevelManager::Instance->SaveProgress();  // as the won duel does
   manager.CallVictory(1.0f);
   ASSERT_EQ(reports.Ends().size(), 1u);
   EXPECT_EQ(reports.Ends()[0].result, 0);
+  EXPECT_EQ(reports.Ends()[0].levelId, "level_3") << "the level played, not the next one";
   EXPECT_EQ(watcher.seen, (std::vector<std::string>{"start@MainMenu", "victory@Finish"}));
 }
 

@@ -46,6 +46,16 @@ TEST_F(Pools, AnEmptyPoolMakesACopyAndHandsItOutAgainOnceTheEffectHasFinished) {
   EXPECT_EQ(pool.Objects().size(), 3u);
 }
 
+// Made as the pool takes them in, so that the level's first explosion creates nothing in play.
+TEST_F(Pools, ObjectsPlacedUnderThePoolAreCreatedWithTheLevelThoughTheyStayFree) {
+  EffectsPool& pool = LoadPool(R"(
+      {"name": "Placed", "components": [{"type": "ParticleEffect", "_maxParticles": 40}]})");
+  const ParticleEffect& placed = *pool.Objects().front();
+  EXPECT_FALSE(placed.Object().ActiveSelf());
+  EXPECT_GE(placed.Particles().capacity(), 40u) << "its particles have their room";
+  EXPECT_TRUE(placed.Particles().empty()) << "and it emitted nothing";
+}
+
 TEST_F(Pools, ChildrenWithTheComponentJoinThePoolInactiveAndOthersAreLeftAlone) {
   EffectsPool& pool = LoadPool(R"(
       {"name": "Placed", "components": [{"type": "ParticleEffect"}]},

@@ -116,7 +116,8 @@ TEST_F(LevelLoop, AVictorysButtonLoadsTheNextLevelWhichARelaunchKeeps) {
   Run(0.1f);
   EXPECT_EQ(LevelText(), "LEVEL 2");
   ASSERT_EQ(reports.Ends().size(), 1u);
-  EXPECT_EQ(reports.Ends()[0].levelId, "level_2") << "reported after the duel saved the level";
+  EXPECT_EQ(reports.Ends()[0].levelId, "level_1")
+      << "the level that was won, though the duel saved the next one before the report";
   EXPECT_EQ(reports.Ends()[0].result, 0);
 
   Launch();

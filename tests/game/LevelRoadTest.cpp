@@ -118,7 +118,8 @@ void CheckRoadPhase(int level) {
   EXPECT_GT(recycled, 10) << "segments that fall behind jump to the front";
   EXPECT_GT(vehiclesOnRoad, 0);
   EXPECT_GT(itemsPlaced, 5);
-  EXPECT_EQ(road.GetComponent<RoadMovement>()->SpeedMult(), 1.0f);
+  EXPECT_EQ(road.GetComponent<RoadMovement>()->SpeedMult(), 0.0f)
+      << "the road has come to a stop at the arena";
 
   SceneObject* final = engine.ActiveScene().Find("Road/Final Segment");
   ASSERT_NE(final, nullptr) << "the final segment is placed on the road after the level time";

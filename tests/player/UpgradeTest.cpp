@@ -26,7 +26,9 @@ constexpr const char* kScene = R"({"objects": [
    "children": [
      {"name": "Fin", "active": false, "components": [
        {"type": "AnimationController", "_controller": "scenes/animations/machine_part.json"}]},
-     {"name": "Gun", "active": false, "components": [{"type": "CannonWeapon"}]}]},
+     {"name": "Gun", "active": false, "components": [{"type": "CannonWeapon", "_hitEffects": "Hits"},
+       {"type": "ParticleEffect", "_playOnActivate": false}]}]},
+  {"name": "Hits", "components": [{"type": "EffectsPool"}]},
   {"name": "Options", "children": [
     {"name": "A", "components": [{"type": "UpgradeOption", "_requiredPoints": 10,
       "_upgradedScale": 1.5, "_upgradeAnimators": ["Machine/Fin"], "_weapons": ["Machine/Gun"]}]},

@@ -5,6 +5,7 @@
 #include "road/RoadGenerator.h"
 #include "road/RoadMovement.h"
 #include "road/RoadSegment.h"
+#include "support/DuelScene.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -81,7 +82,8 @@ class RoadGeneratorTest : public RoadFixture {
                                              std::to_string(levelDuration) +
                                              R"(, "_bossFightSegment": "Final"}],
        "children": [)" + segments + R"(]},
-      {"name": "Final", "active": false, "components": [{"type": "BossFightSegment"}]}]})",
+      )" + test::DuelObjects("Final", test::kDuelDamages, false) +
+                                             "]}",
                                          "road"));
     engine.RunFrame(kFrame);
   }

@@ -47,7 +47,7 @@ class LevelRun {
     _pointer = engine::ScriptedPointer(std::move(commands));
     _engine.GetInput().SetScreen(
         _width, _height, {0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)});
-    _engine.GetPreferences().SetInt(LevelManager::LevelKey, _level);
+    if (_level > 0) _engine.GetPreferences().SetInt(LevelManager::LevelKey, _level);
     if (!_engine.LoadSceneList() || !_engine.LoadSceneNow(0)) {
       error = "the boot scene could not be loaded";
       return false;
@@ -71,7 +71,7 @@ class LevelRun {
   int _height;
   engine::ScriptedPointer _pointer;
   int _frame = 0;
-  int _level = 1;
+  int _level = 0;  // the stored one: on a fresh store, the first
 };
 
 }  // namespace test

@@ -44,6 +44,7 @@ struct PhysicsWorld::State {
   void EnterWorld(BodyProxy& body);
   void LeaveWorld(BodyProxy& body);
   void WakeTouching(const btCollisionObject& object);
+  void WakeJoined(const btRigidBody& mover);
   void FollowTransforms();
   void FollowSolids(BodyProxy& body);
   void ApplyRequests();

@@ -510,9 +510,23 @@ void PhysicsWorld::State::FollowTransforms() {
       if (body.dynamic) {
         body.rigid->setInterpolationWorldTransform(pose);
         body.rigid->activate(true);
+      } else {
+        WakeJoined(*body.rigid);
       }
     }
     FollowSolids(body);
+  }
+}
+
+// Bullet does not wake a body asleep on a joint when the kinematic body at its other end moves:
+// it would hang where it fell asleep.
+void PhysicsWorld::State::WakeJoined(const btRigidBody& mover) {
+  for (const auto& joint : joints) {
+    if (!joint->constraint) continue;
+    btRigidBody& a = joint->constraint->getRigidBodyA();
+    btRigidBody& b = joint->constraint->getRigidBodyB();
+    if (&a == &mover) b.activate(true);
+    if (&b == &mover) a.activate(true);
   }
 }
 

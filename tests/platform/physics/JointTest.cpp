@@ -72,6 +72,23 @@ TEST_F(Hinges, AConnectedBodyCarriesTheHingeAlong) {
   EXPECT_NEAR(glm::distance(flap.TransformPoint({-1, 0, 0}), pivot), 0.0f, 0.05f);
 }
 
+TEST_F(Hinges, ABodyAsleepOnItsHingeFollowsWhenTheConnectedBodyMoves) {
+  SceneObject& frame = Box("frame", {0, 0, 0}, Kind::Kinematic);
+  SceneObject& flap = Box("flap", {1.5f, 0, 0}, Kind::Dynamic);
+  Body(flap).SetUseGravity(false);
+  flap.AddComponent<HingeJoint>(Vec3{0, 1, 0}, Vec3{-1, 0, 0}, &Body(frame));
+  Steps(300);
+  ASSERT_TRUE(Body(flap).IsSleeping()) << "at rest for long enough to fall asleep";
+  for (int i = 1; i <= 50; ++i) {
+    frame.SetPosition({0, 0, 0.1f * static_cast<float>(i)});
+    Steps(1);
+  }
+  Steps(20);
+  EXPECT_NEAR(glm::distance(flap.TransformPoint({-1, 0, 0}), frame.Position() + Vec3(0.5f, 0, 0)),
+              0.0f, 0.05f)
+      << "it woke and came along";
+}
+
 TEST_F(Hinges, AHingeWithoutABodyOnItsObjectIsReportedOnce) {
   LogCapture log;
   SceneObject& sign = Box("sign", {0, 0, 0}, Kind::Static);

@@ -1,4 +1,0 @@
-#include "boss/CannonWeapon.h"
-
-// Firing comes with the duel; until then the weapon is a part the upgrades show and hide.
-void CannonWeapon::Shoot(engine::Vec3 /*targetPoint*/) {}

@@ -1,0 +1,168 @@
+// The first level played headless from the start tap to its end, through the boss fight. Tapped
+// five times a second in the duel, the fully upgraded machine wins: the bar slides in and out,
+// the beams meet, the boss bursts into its pieces, the machine drives to the absorb point, the
+// ray swallows the boss from the top down and the victory is reported with the next level
+// stored. Without a tap the duel is lost: the machine is blown up, the defeat is reported and
+// the level is kept.
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "absorb/AbsorbRay.h"
+#include "absorb/AbsorbablePart.h"
+#include "boss/BossAbsorbManager.h"
+#include "core/GameStatesManager.h"
+#include "core/LevelManager.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/log/Log.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/storage/Preferences.h"
+#include "support/Journal.h"
+#include "support/LevelRun.h"
+
+using namespace engine;
+
+namespace {
+
+// What a run went through, frame by frame.
+struct Fight {
+  int prepared = -1;  // frames at which each phase began
+  int duel = -1;
+  int decided = -1;
+  int absorbing = -1;  // the first boss piece in the ray
+  int ended = -1;      // the level's end report
+  std::size_t mostPlayerBeams = 0;
+  std::size_t bossPiecesSeen = 0;
+  bool barShownInTheDuel = true;
+  bool piecesLeftTopDown = true;  // no piece was taken while a higher one still stood
+};
+
+class LevelBossFight : public ::testing::Test {
+ protected:
+  LevelBossFight() {
+    test::RegisterTestComponents();
+    Analytics::SetSink(&reports);
+  }
+  ~LevelBossFight() override { Analytics::SetSink(nullptr); }
+
+  Fight Play(const std::string& script, int frames) {
+    test::LevelRun run(engine, script);
+    std::string error;
+    EXPECT_TRUE(run.Start(error)) << error;
+    Fight fight;
+    std::vector<LineRenderer*> beams;
+    while (run.FrameNumber() < frames && fight.ended < 0) {
+      run.Frame();
+      GameStatesManager* states = GameStatesManager::Instance.Get();
+      if (states == nullptr) continue;
+      const int frame = run.FrameNumber();
+      const GameState state = states->State();
+      if (fight.prepared < 0 && state == GameState::PrepareBossFight) fight.prepared = frame;
+      if (fight.duel < 0 && state == GameState::BossFight) fight.duel = frame;
+      if (fight.decided < 0 && state == GameState::Finish) fight.decided = frame;
+      if (!reports.Ends().empty()) fight.ended = frame;
+      Scene& scene = engine.ActiveScene();
+      if (state == GameState::BossFight) {
+        beams.clear();
+        scene.Find("Player")->GetComponentsInChildren(beams);
+        fight.mostPlayerBeams =
+            std::max(fight.mostPlayerBeams,
+                     static_cast<std::size_t>(std::count_if(
+                         beams.begin(), beams.end(), [](auto* beam) { return beam->Visible(); })));
+        fight.barShownInTheDuel =
+            fight.barShownInTheDuel && scene.Find("Canvas/Safe Frame/Boss Bar")
+                                               ->GetComponent<AnimationController>()
+                                               ->CurrentState() == "Shown";
+      }
+      if (const AbsorbRay* ray = AbsorbRay::Instance.Get(); ray && fight.decided >= 0) {
+        TrackAbsorption(fight, *ray, frame);
+      }
+    }
+    return fight;
+  }
+
+  // No piece is taken while a higher one still stands, by the heights the pieces stood at.
+  void TrackAbsorption(Fight& fight, const AbsorbRay& ray, int frame) {
+    const SceneObject& shattered =
+        *engine.ActiveScene().Find("Road/Final Segment/Arena/Boss/Shattered");
+    if (standing.empty()) {
+      for (std::size_t i = 0; i < shattered.ChildCount(); ++i) {
+        standing[&shattered.Child(i)] = shattered.Child(i).Position().y;
+      }
+    }
+    for (const Ref<AbsorbablePart>& part : ray.AbsorbingParts()) {
+      const auto it = standing.find(&part->Object());
+      if (it == standing.end() || !taken.insert(it->first).second) continue;
+      if (fight.absorbing < 0) fight.absorbing = frame;
+      lowestTaken = std::min(lowestTaken, it->second);
+    }
+    fight.bossPiecesSeen = taken.size();
+    for (const Ref<AbsorbablePart>& part :
+         shattered.GetComponent<BossAbsorbManager>()->BossParts()) {
+      if (standing[&part->Object()] > lowestTaken + 1e-4f) fight.piecesLeftTopDown = false;
+    }
+  }
+
+  std::map<const SceneObject*, float> standing;
+  std::set<const SceneObject*> taken;
+  float lowestTaken = 1e9f;
+  RecordingAnalytics reports;
+  Engine engine{EngineSettings{GAME_DATA_DIR, 1}};
+};
+
+TEST_F(LevelBossFight, TappedFiveTimesASecondTheDuelIsWonAndTheBossIsSwallowedBeforeTheVictory) {
+  LogCapture log;
+  const Fight fight = Play("tools/scripts/duel.txt", 60 * 60);
+  ASSERT_GT(fight.prepared, 0) << "the machine reached the arena";
+  EXPECT_GT(fight.duel, fight.prepared);
+  ASSERT_GT(fight.decided, fight.duel);
+  const float duelSeconds = static_cast<float>(fight.decided - fight.duel) / 60;
+  EXPECT_GE(duelSeconds, 3.0f) << "a fair fight for a fully upgraded machine";
+  EXPECT_LE(duelSeconds, 6.0f);
+  EXPECT_TRUE(fight.barShownInTheDuel);
+  EXPECT_GE(fight.mostPlayerBeams, 5u) << "the upgraded machine fires the beams of its parts";
+
+  ASSERT_EQ(reports.Ends().size(), 1u);
+  EXPECT_EQ(reports.Ends()[0].result, 0) << "a victory";
+  EXPECT_EQ(reports.Ends()[0].levelId, "level_1");
+  EXPECT_EQ(engine.GetPreferences().GetInt("CurrentLevel"), 2) << "the next level is stored";
+  EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 2);
+
+  Scene& scene = engine.ActiveScene();
+  const SceneObject& machine = *scene.Find("Player/Machine");
+  const SceneObject& absorbPoint = *scene.Find("Road/Final Segment/Arena/Absorb Point");
+  EXPECT_LT(glm::distance(machine.Position(), absorbPoint.Position()), 1.0f)
+      << "the machine drove to the absorb point";
+  const SceneObject& shattered = *scene.Find("Road/Final Segment/Arena/Boss/Shattered");
+  EXPECT_TRUE(shattered.GetComponent<BossAbsorbManager>()->BossParts().empty())
+      << "every piece of the boss was handed to the ray";
+  for (std::size_t i = 0; i < shattered.ChildCount(); ++i) {
+    EXPECT_FALSE(shattered.Child(i).ActiveSelf()) << shattered.Child(i).Name() << " was swallowed";
+  }
+  EXPECT_GT(fight.absorbing, fight.decided);
+  EXPECT_EQ(fight.bossPiecesSeen, shattered.ChildCount()) << "the ray took every piece";
+  EXPECT_TRUE(fight.piecesLeftTopDown) << "from the top down";
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(LevelBossFight, WithoutATapTheDuelIsLostAndTheLevelIsKept) {
+  const Fight fight = Play("tools/scripts/sweep.txt", 50 * 60);
+  ASSERT_GT(fight.duel, 0);
+  ASSERT_GT(fight.decided, fight.duel);
+  EXPECT_NEAR(static_cast<float>(fight.decided - fight.duel) / 60, 0.5f / 0.14f, 0.05f)
+      << "the boss's tick alone brings the balance from 0.5 to 0";
+  ASSERT_EQ(reports.Ends().size(), 1u);
+  EXPECT_EQ(reports.Ends()[0].result, 1) << "a defeat";
+  EXPECT_FALSE(engine.GetPreferences().HasKey("CurrentLevel")) << "the level is kept";
+  EXPECT_EQ(LevelManager::Instance->CurrentLevel(), 1);
+  Scene& scene = engine.ActiveScene();
+  EXPECT_FALSE(scene.Find("Player/Suspension/Body/Model")->ActiveSelf()) << "the machine blew up";
+  EXPECT_TRUE(scene.Find("Road/Final Segment/Arena/Boss/Full")->ActiveSelf());
+  EXPECT_EQ(
+      scene.Find("Canvas/Safe Frame/Boss Bar")->GetComponent<AnimationController>()->CurrentState(),
+      "Gone");
+}
+
+}  // namespace

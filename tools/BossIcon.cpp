@@ -1,0 +1,111 @@
+// Draws the boss's picture for the duel's bar, offscreen, from the game's own boss template, and
+// writes it as a PNG:
+//
+//   ./build/release/tools/boss_icon assets/pictures/boss_icon.png
+//
+// The boss is woken first, so the picture shows it standing with its eyes lit, head and
+// shoulders seen from a little to its right against the dark steel of its arena. The picture is
+// cut to a round badge with a glowing rim; outside the rim it is transparent.
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/GameComponents.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/app/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSize = 256;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWakeFrames = 150;  // the wake animation is over and the idle sway begins
+constexpr float kRimWidth = 10;
+const Vec3 kCamera{2.0f, 8.6f, 6.4f};
+const Vec3 kLookAt{-0.25f, 7.35f, 0.0f};
+// The boss's glow, #FF2E63, and the frame of the bars, #1D1D2C.
+const Vec3 kRim{255, 46, 99};
+const Vec3 kRimShade{29, 29, 44};
+
+constexpr const char* kScene = R"({"objects": [
+  {"name": "States", "components": [{"type": "GameStatesManager"}]},
+  {"name": "Look", "components": [{"type": "RenderSettings", "_lightDirection": [-0.45, -0.8, -0.55],
+    "_lightColour": "#FFE3B3", "_lightIntensity": 1.1, "_ambientColour": "#6EC6FF",
+    "_ambientIntensity": 0.5, "_fogStart": 60, "_fogEnd": 120, "_fogColour": "#22223B",
+    "_skyTopColour": "#1D1D2C", "_skyHorizonColour": "#4A4E69"}]},
+  {"name": "Camera", "components": [{"type": "Camera", "_fieldOfView": 38, "_near": 0.5, "_far": 100}]},
+  {"name": "Boss", "template": "scenes/templates/boss.json"}]})";
+
+// Keeps a disc of the picture, rings it with the glow colour shaded toward the bottom, and makes
+// the rest transparent, with a soft edge of one pixel.
+void CutBadge(Picture& picture) {
+  const float centre = (kSize - 1) * 0.5f;
+  const float radius = kSize * 0.5f - 1;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      std::uint8_t* pixel = &picture.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+      const float distance = std::hypot(x - centre, y - centre);
+      if (distance > radius - kRimWidth) {
+        const float shade = static_cast<float>(y) / kSize;  // rows run from the top
+        const Vec3 rim = kRim + (kRimShade - kRim) * (shade * 0.6f);
+        for (int c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint8_t>(rim[c]);
+      }
+      pixel[3] = static_cast<std::uint8_t>(255 * std::clamp(radius + 0.5f - distance, 0.0f, 1.0f));
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    return 2;
+  }
+  std::string error;
+  const auto context = OffscreenContext::Create(kSize, kSize, error);
+  if (!context) {
+    Log::Error(error + "; no picture drawn");
+    return 1;
+  }
+  RegisterGameComponents();
+  auto engine = std::make_unique<Engine>(EngineSettings{GAME_DATA_DIR, 1});
+  engine->AddSystem(std::make_unique<Renderer>());
+  engine->GetInput().SetScreen(kSize, kSize, {0, 0, static_cast<float>(kSize), kSize});
+  if (!engine->LoadSceneFromText(kScene, "boss icon")) return 1;
+  engine->RunFrame(kFrame);
+
+  engine->ActiveScene()
+      .Find("Boss/Full/Rig")
+      ->GetComponent<AnimationController>()
+      ->SetTrigger("Enable");
+  for (int i = 0; i < kWakeFrames; ++i) engine->RunFrame(kFrame);
+  SceneObject& camera = *engine->ActiveScene().Find("Camera");
+  camera.SetPosition(kCamera);
+  camera.LookAt(kLookAt);
+  context->BeginFrame();
+  engine->RunFrame(kFrame);
+  context->EndFrame();
+  Picture picture = context->ReadPixels();
+  engine.reset();  // the renderer's GL objects go before the context
+
+  CutBadge(picture);
+  if (stbi_write_png(argv[1], kSize, kSize, 4, picture.rgba.data(), kSize * 4) == 0) {
+    Log::Error(std::string("cannot write ") + argv[1]);
+    return 1;
+  }
+  Log::Info(std::string("boss icon written to ") + argv[1]);
+  return 0;
+}
