@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -260,9 +261,9 @@ void BuildLevel(Engine& engine) {
   for (; made < kObjects; ++made) bench::AddFiller(engine.CreateObject("Prop"), kComponentsEach);
 }
 
-// The first level played as a player would: the tap that starts it and the finger sweeping
-// the machine across the road, so that the counted frames are full of traffic, items and
-// pieces flying into the ray, up to the final segment.
+// A level played as a player would: the tap that starts it and the finger sweeping the
+// machine across the road, so that the counted frames are full of traffic, items and pieces
+// flying into the ray, up to the final segment.
 constexpr int kLevelWarmUpFrames = 300;
 constexpr int kLevelCountedFrames = 1800;
 // The same level won with the taps of the duel script: the counted frames go on from the road
@@ -276,115 +277,147 @@ struct VictoryWatch : engine::Component {
   bool won = false;
 };
 
+struct Count {
+  std::size_t allocations = 0;
+  std::size_t bytes = 0;
+  std::size_t heapFrames = 0;
+  int frames = 0;
+  // Frames in which the level moves on (a new state, the victory): they log and report, so
+  // they are the level's moments, not steady frames.
+  int moments = 0;
+  std::size_t momentAllocations = 0;
+};
+
+// Counts the allocations of the steady frames of the synthetic scene (level 0) or of a level,
+// on the road or (`fight`) through its won boss fight.
+bool Measure(int level, bool fight, Count& count) {
+  count.frames = fight ? kFightCountedFrames : level > 0 ? kLevelCountedFrames : kCountedFrames;
+  Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
+  test::LevelRun run(engine, fight ? "tools/scripts/duel.txt" : "tools/scripts/sweep.txt");
+  run.SetLevel(level);
+  const auto frame = [&] { level > 0 ? run.Frame() : engine.RunFrame(kFrame); };
+  if (level > 0) {
+    std::string error;
+    if (!run.Start(error)) {
+      std::fprintf(stderr, "level %d could not be played: %s\n", level, error.c_str());
+      return false;
+    }
+  } else {
+    BuildLevel(engine);
+  }
+  for (int i = 0; i < (level > 0 ? kLevelWarmUpFrames : kWarmUpFrames); ++i) frame();
+  if (level > 0 && (!GameStatesManager::Instance ||
+                    GameStatesManager::Instance->State() != GameState::Gameplay)) {
+    std::fprintf(stderr, "level %d did not start\n", level);
+    return false;
+  }
+
+  VictoryWatch* watch = nullptr;
+  if (fight) {
+    watch = &GameStatesManager::Instance->Object().AddComponent<VictoryWatch>();
+    GameStatesManager::Instance->OnVictory.Subscribe(watch, &VictoryWatch::Victory);
+  }
+  const std::size_t allocationsBefore = gAllocations.load();
+  const std::size_t bytesBefore = gBytes.load();
+  const std::size_t heapFramesBefore = engine::FramePool::HeapAllocations();
+  std::size_t momentBytes = 0;
+  gActivity = {};
+  gInSteadyFrames = true;
+  for (int i = 0; i < count.frames; ++i) {
+    const GameState stateBefore = level > 0 ? GameStatesManager::Instance->State() : GameState{};
+    const bool wonBefore = watch != nullptr && watch->won;
+    const std::size_t before = gAllocations.load();
+    const std::size_t bytesBeforeFrame = gBytes.load();
+    frame();
+    if (fight && (GameStatesManager::Instance->State() != stateBefore || watch->won != wonBefore)) {
+      ++count.moments;
+      count.momentAllocations += gAllocations.load() - before;
+      momentBytes += gBytes.load() - bytesBeforeFrame;
+    }
+    // The fight ends with the victory; the screens that follow it are the level's end.
+    if (fight && watch->won) {
+      count.frames = i + 1;
+      break;
+    }
+  }
+  gInSteadyFrames = false;
+  count.allocations = gAllocations.load() - allocationsBefore - count.momentAllocations;
+  count.bytes = gBytes.load() - bytesBefore - momentBytes;
+  count.heapFrames = engine::FramePool::HeapAllocations() - heapFramesBefore;
+  std::printf("scene %d: %zu components, %zu routines running\n", engine.ActiveSceneIndex(),
+              engine.ComponentCount(), engine.GetScheduler().RunningCount());
+  if (fight && !watch->won) {
+    std::fprintf(stderr, "the counted frames did not reach the victory\n");
+    return false;
+  }
+  return true;
+}
+
+void Report(const std::string& what, const Count& count) {
+  const int steady = count.frames - count.moments;
+  if (count.moments > 0) {
+    std::printf("%s: the %d moments (new states, the victory) took %zu allocations\n", what.c_str(),
+                count.moments, count.momentAllocations);
+  }
+  std::printf("%s: heap allocations per steady frame: %g\n", what.c_str(),
+              static_cast<double>(count.allocations) / steady);
+  std::printf("%s: heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
+              what.c_str(), steady, count.allocations, count.bytes, count.heapFrames);
+}
+
 }  // namespace
 
+// --level: every level scene of the scene list in turn; --scene N: level N alone; --fight:
+// through the boss fight of the first level (or of --scene N).
 int main(int argc, char** argv) {
   bool requireZero = false;
-  bool level = false;
+  bool levels = false;
   bool fight = false;
+  int onlyLevel = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--require-zero") == 0) {
       requireZero = true;
     } else if (std::strcmp(argv[i], "--level") == 0) {
-      level = true;
+      levels = true;
     } else if (std::strcmp(argv[i], "--fight") == 0) {
-      level = fight = true;
+      fight = true;
+    } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+      onlyLevel = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--require-zero] [--level | --fight]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--require-zero] [--level | --scene N] [--fight]\n", argv[0]);
       return 2;
     }
   }
+  RegisterGameComponents();
 
-  std::size_t allocations = 0;
-  std::size_t bytes = 0;
-  std::size_t heapFrames = 0;
-  int moments = 0;
-  std::size_t momentAllocations = 0;
-  std::size_t momentBytes = 0;
-  int countedFrames = fight ? kFightCountedFrames : level ? kLevelCountedFrames : kCountedFrames;
-  {
-    Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
-    RegisterGameComponents();
-    test::LevelRun run(engine, fight ? "tools/scripts/duel.txt" : "tools/scripts/sweep.txt");
-    const auto frame = [&] { level ? run.Frame() : engine.RunFrame(kFrame); };
-    if (level) {
-      std::string error;
-      if (!run.Start(error)) {
-        std::fprintf(stderr, "the first level could not be played: %s\n", error.c_str());
+  std::vector<int> runs;
+  if (onlyLevel > 0) {
+    runs.push_back(onlyLevel);
+  } else if (fight) {
+    runs.push_back(1);
+  } else if (levels) {
+    for (int level = 1; level <= test::LevelSceneCount(); ++level) runs.push_back(level);
+  } else {
+    runs.push_back(0);
+  }
+  bool allocated = false;
+  for (const int level : runs) {
+    Count count;
+    if (!Measure(level, fight, count)) return 1;
+    Report(level > 0 ? "level " + std::to_string(level) : "synthetic scene", count);
+    allocated = allocated || count.allocations > 0;
+    if (level == 0) {
+      std::printf(
+          "in %d frames: %zu objects handed out, %zu returned, %zu patrol rounds, %zu raises\n",
+          kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
+          gActivity.raises);
+      const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
+                              gActivity.rounds == 0 || gActivity.raises == 0;
+      if (stoodStill) {
+        std::fprintf(stderr, "the scene stood still, so the count says nothing\n");
         return 1;
       }
-    } else {
-      BuildLevel(engine);
-    }
-    for (int i = 0; i < (level ? kLevelWarmUpFrames : kWarmUpFrames); ++i) frame();
-    if (level && (!GameStatesManager::Instance ||
-                  GameStatesManager::Instance->State() != GameState::Gameplay)) {
-      std::fprintf(stderr, "the first level did not start\n");
-      return 1;
-    }
-
-    VictoryWatch* watch = nullptr;
-    if (fight) {
-      watch = &GameStatesManager::Instance->Object().AddComponent<VictoryWatch>();
-      GameStatesManager::Instance->OnVictory.Subscribe(watch, &VictoryWatch::Victory);
-    }
-    const std::size_t allocationsBefore = gAllocations.load();
-    const std::size_t bytesBefore = gBytes.load();
-    const std::size_t heapFramesBefore = engine::FramePool::HeapAllocations();
-    gActivity = {};
-    gInSteadyFrames = true;
-    for (int i = 0; i < countedFrames; ++i) {
-      const GameState stateBefore = level ? GameStatesManager::Instance->State() : GameState{};
-      const bool wonBefore = watch != nullptr && watch->won;
-      const std::size_t before = gAllocations.load();
-      const std::size_t bytesBeforeFrame = gBytes.load();
-      frame();
-      // A frame in which the level moves on (a new state, the victory) logs it and reports it:
-      // it is one of the level's moments, not a steady frame.
-      if (fight &&
-          (GameStatesManager::Instance->State() != stateBefore || watch->won != wonBefore)) {
-        ++moments;
-        momentAllocations += gAllocations.load() - before;
-        momentBytes += gBytes.load() - bytesBeforeFrame;
-      }
-      // The fight ends with the victory; the screens that follow it are the level's end.
-      if (fight && watch->won) {
-        countedFrames = i + 1;
-        break;
-      }
-    }
-    gInSteadyFrames = false;
-    allocations = gAllocations.load() - allocationsBefore - momentAllocations;
-    bytes = gBytes.load() - bytesBefore - momentBytes;
-    heapFrames = engine::FramePool::HeapAllocations() - heapFramesBefore;
-    std::printf("scene: %zu components, %zu routines running\n", engine.ComponentCount(),
-                engine.GetScheduler().RunningCount());
-    if (fight && !watch->won) {
-      std::fprintf(stderr, "the counted frames did not reach the victory\n");
-      return 1;
     }
   }
-
-  if (!level) {
-    std::printf(
-        "in %d frames: %zu objects handed out, %zu returned, %zu patrol rounds, %zu raises\n",
-        kCountedFrames, gActivity.handedOut, gActivity.returned, gActivity.rounds,
-        gActivity.raises);
-  }
-  if (fight) {
-    std::printf("the fight's %d moments (new states, the victory) took %zu allocations\n", moments,
-                momentAllocations);
-  }
-  std::printf("heap allocations per steady frame: %g\n",
-              static_cast<double>(allocations) / (countedFrames - moments));
-  std::printf("heap allocations in %d steady frames: %zu (%zu bytes, %zu for routine frames)\n",
-              countedFrames - moments, allocations, bytes, heapFrames);
-
-  const bool stoodStill = gActivity.handedOut == 0 || gActivity.returned == 0 ||
-                          gActivity.rounds == 0 || gActivity.raises == 0;
-  if (!level && stoodStill) {
-    std::fprintf(stderr, "the scene stood still, so the count says nothing\n");
-    return 1;
-  }
-  return requireZero && allocations > 0 ? 1 : 0;
+  return requireZero && allocated ? 1 : 0;
 }

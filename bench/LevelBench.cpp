@@ -1,11 +1,12 @@
-// Frames of the first level's road phase (road, traffic and items in motion), headless: the
-// simulation cost of a frame, and the renderer's CPU side of one (gathering and batching what
-// it draws, no GL).
+// Frames of a level's road phase (road, traffic and items in motion), headless, the level
+// given as the benchmark's argument: the simulation cost of a frame, and the renderer's CPU
+// side of one (gathering and batching what it draws, no GL).
 
 #include <benchmark/benchmark.h>
 
 #include "core/GameComponents.h"
 #include "core/GameStatesManager.h"
+#include "core/LevelManager.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
@@ -20,13 +21,16 @@ class QuietLog final : public engine::LogSink {
   void Write(engine::LogLevel, std::string_view) override {}
 };
 
-// A first level well into its road phase, for as long as it lives.
+// A level well into its road phase, for as long as it lives.
 class RoadPhase {
  public:
-  RoadPhase() : _previous(engine::Log::SetSink(&_quiet)), _engine({GAME_DATA_DIR, 1}) {
+  explicit RoadPhase(int level)
+      : _previous(engine::Log::SetSink(&_quiet)), _engine({GAME_DATA_DIR, 1}), _level(level) {
     RegisterGameComponents();
+    _engine.GetPreferences().SetInt(LevelManager::LevelKey, level);
     _loaded = _engine.LoadSceneList() && _engine.LoadSceneNow(0);
-    if (_loaded) Start(0);
+    if (_loaded) Start(false);
+    _loaded = _loaded && _engine.ActiveSceneIndex() == level;
   }
   ~RoadPhase() { engine::Log::SetSink(_previous); }
 
@@ -39,13 +43,13 @@ class RoadPhase {
     _engine.RunFrame(kFrame);
     if (++_frames < 1200) return;
     if (timed != nullptr) timed->PauseTiming();
-    Start(1);
+    Start(true);
     if (timed != nullptr) timed->ResumeTiming();
   }
 
  private:
-  void Start(int scene) {
-    if (scene > 0) _engine.LoadSceneNow(scene);
+  void Start(bool again) {
+    if (again) _engine.LoadSceneNow(_level);
     _engine.RunFrame(kFrame);
     _engine.RunFrame(kFrame);
     GameStatesManager::Instance->CallLevelStart();
@@ -56,27 +60,28 @@ class RoadPhase {
   QuietLog _quiet;
   engine::LogSink* _previous;
   engine::Engine _engine;
+  int _level;
   bool _loaded = false;
   int _frames = 0;
 };
 
 void BM_LevelRoadFrame(benchmark::State& state) {
-  RoadPhase level;
+  RoadPhase level(static_cast<int>(state.range(0)));
   if (!level.Loaded()) {
-    state.SkipWithError("the first level could not be loaded");
+    state.SkipWithError("the level could not be loaded");
     return;
   }
   for (auto _ : state) level.Frame(&state);
   state.counters["components"] = static_cast<double>(level.Engine().ComponentCount());
 }
-BENCHMARK(BM_LevelRoadFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelRoadFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 // The frame runs untimed; only the renderer's preparation of it, at the phone's portrait size,
 // is timed.
 void BM_LevelRenderPrepare(benchmark::State& state) {
-  RoadPhase level;
+  RoadPhase level(static_cast<int>(state.range(0)));
   if (!level.Loaded()) {
-    state.SkipWithError("the first level could not be loaded");
+    state.SkipWithError("the level could not be loaded");
     return;
   }
   engine::Renderer renderer;
@@ -89,6 +94,6 @@ void BM_LevelRenderPrepare(benchmark::State& state) {
   state.counters["instances"] = renderer.Stats().meshInstances;
   state.counters["quads"] = renderer.Stats().quads;
 }
-BENCHMARK(BM_LevelRenderPrepare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelRenderPrepare)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -93,10 +93,15 @@ build_web() {
   build_preset web "building the web version" "a few minutes"
 }
 
-# Installs the browser-test tools named in package-lock.json, once. Node.js and npm come from
-# Debian unless the machine already has them from elsewhere.
-ensure_node_modules() {
+# Node.js (the level generator, the web tools and tests) and npm come from Debian unless the
+# machine already has them from elsewhere.
+ensure_node() {
   command -v node >/dev/null 2>&1 || ensure_packages nodejs
+}
+
+# Installs the browser-test tools named in package-lock.json, once.
+ensure_node_modules() {
+  ensure_node
   command -v npm >/dev/null 2>&1 || ensure_packages npm
   if [ ! -d node_modules/playwright-core ]; then
     stage "installing the browser-test tools"

@@ -9,6 +9,8 @@
 // rebuilds the shattered version from the intact one.
 import { readFileSync, writeFileSync } from 'node:fs';
 
+import { formatTemplate } from './levels/format.mjs';
+
 // Parts that break in two: along an axis, into the two names given (minus side first).
 const CAR_SPLITS = { Body: ['x', 'Shell Left', 'Shell Right'], Cabin: ['x', 'Roof Left', 'Roof Right'] };
 const TRUCK_SPLITS = {
@@ -17,25 +19,23 @@ const TRUCK_SPLITS = {
   Chassis: ['z', 'Chassis Rear', 'Chassis Front'],
 };
 const BUS_SPLITS = { Body: ['x', 'Side Left', 'Side Right'], Roof: ['z', 'Roof Rear', 'Roof Front'] };
+// `paint`: the parts in the body colour, which a scene may repaint through the model's Paint.
+const CAR = { vehicle: true, splits: CAR_SPLITS, paint: ['Body', 'Nose', 'Tail', 'Cabin'] };
 const MODELS = {
-  'car.json': { vehicle: true, splits: CAR_SPLITS },
-  'car_blue.json': { vehicle: true, splits: CAR_SPLITS },
-  'car_green.json': { vehicle: true, splits: CAR_SPLITS },
-  'car_purple.json': { vehicle: true, splits: CAR_SPLITS },
-  'car_yellow.json': { vehicle: true, splits: CAR_SPLITS },
-  'truck.json': { vehicle: true, splits: TRUCK_SPLITS },
-  'bus.json': { vehicle: true, splits: BUS_SPLITS },
-  // Colour variants: the base model with some parts painted, shattered alike.
-  'truck_green.json': {
-    vehicle: true,
-    splits: TRUCK_SPLITS,
-    base: 'truck.json',
-    paint: { Cab: '#6BCB77', Bonnet: '#6BCB77', 'Cargo Stripe': '#6BCB77' },
-  },
-  'bus_blue.json': { vehicle: true, splits: BUS_SPLITS, base: 'bus.json', paint: { Body: '#4D96FF' } },
+  'car.json': CAR,
+  'car_estate.json': CAR,
+  'car_hatchback.json': CAR,
+  'car_van.json': CAR,
+  'taxi.json': CAR,
+  'truck.json': { vehicle: true, splits: TRUCK_SPLITS, paint: ['Cab', 'Bonnet', 'Cargo Stripe'] },
+  'bus.json': { vehicle: true, splits: BUS_SPLITS, paint: ['Body'] },
   'cone.json': { vehicle: false, splits: {} },
   'crate.json': { vehicle: false, splits: {} },
-  'barrel.json': { vehicle: false, splits: {} },
+  'barrel.json': { vehicle: false, splits: {}, paint: ['Drum'] },
+  'bin.json': { vehicle: false, splits: {}, paint: ['Can'] },
+  'cactus.json': { vehicle: false, splits: {} },
+  'snowman.json': { vehicle: false, splits: {} },
+  'barrier.json': { vehicle: false, splits: {} },
 };
 
 const AXES = { x: 0, y: 1, z: 2 };
@@ -113,14 +113,25 @@ function pieces(part, splits) {
   return [piece(part, lowName, shifted(-1), half), piece(part, highName, shifted(1), half)];
 }
 
-function shatter(file, { vehicle, splits, base, paint = {} }) {
+// The painted parts, whole and in pieces, in the colour the model is drawn in.
+function paintwork(parts, groups, splits, paint) {
+  const colourOf = (part) => part.components.find((c) => c.type === 'MeshRenderer')._colour;
+  const painted = parts.filter((p) => paint.includes(p.name));
+  const renderers = painted.map((p) => `Full/${p.name}:MeshRenderer`);
+  for (const [group, members] of groups) {
+    for (const part of members.filter((p) => paint.includes(p.name))) {
+      const names = splits[part.name] ? splits[part.name].slice(1) : [part.name];
+      renderers.push(...names.map((name) => `Shattered/${group}/${name}:MeshRenderer`));
+    }
+  }
+  return { type: 'Paint', _colour: colourOf(painted[0]), _renderers: renderers };
+}
+
+function shatter(file, { vehicle, splits, paint = [] }) {
   const path = `scenes/templates/${file}`;
-  const template = JSON.parse(readFileSync(`scenes/templates/${base ?? file}`, 'utf8'));
+  const template = JSON.parse(readFileSync(path, 'utf8'));
   const full = template.children.find((c) => c.name === 'Full');
   const parts = structuredClone(full ? full.children : template.children);
-  for (const part of parts) {
-    if (paint[part.name]) part.components.find((c) => c.type === 'MeshRenderer')._colour = paint[part.name];
-  }
   const behaviour = template.components.find((c) => c.type === (vehicle ? 'Vehicle' : 'Item'));
   const occludee = template.components.find((c) => c.type === 'Occludee');
 
@@ -149,6 +160,7 @@ function shatter(file, { vehicle, splits, base, paint = {} }) {
     },
     { ...occludee, _behaviours: behaviours, _renderers: [] },
   ];
+  if (paint.length > 0) template.components.push(paintwork(parts, groups, splits, paint));
   template.children = [
     { name: 'Full', children: parts },
     {
@@ -161,27 +173,9 @@ function shatter(file, { vehicle, splits, base, paint = {} }) {
     },
     { name: 'Switch', components: [{ type: 'AbsorbableObject', _fullVersion: 'Full', _shatteredVersion: 'Shattered' }] },
   ];
-  writeFileSync(path, format(template) + '\n');
+  writeFileSync(path, formatTemplate(template) + '\n');
   const count = template.children[1].children.reduce((n, g) => n + g.children.length, 0);
   console.log(`${file}: ${count} pieces`);
-}
-
-// One object per line where it fits, as the hand-written templates are laid out.
-function flat(value) {
-  if (Array.isArray(value)) return `[${value.map(flat).join(', ')}]`;
-  if (typeof value === 'object' && value !== null) {
-    return `{${Object.entries(value).map(([k, v]) => `${JSON.stringify(k)}: ${flat(v)}`).join(', ')}}`;
-  }
-  return JSON.stringify(value);
-}
-
-function format(value, indent = '') {
-  const line = flat(value);
-  if (line.length + indent.length <= 160 || typeof value !== 'object' || value === null) return line;
-  const inner = indent + '  ';
-  if (Array.isArray(value)) return `[\n${value.map((v) => inner + format(v, inner)).join(',\n')}\n${indent}]`;
-  const fields = Object.entries(value).map(([k, v]) => `${inner}${JSON.stringify(k)}: ${format(v, inner)}`);
-  return `{\n${fields.join(',\n')}\n${indent}}`;
 }
 
 for (const [file, model] of Object.entries(MODELS)) shatter(file, model);

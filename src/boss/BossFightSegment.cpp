@@ -5,8 +5,10 @@
 #include "boss/BossController.h"
 #include "boss/BossFightProgressBar.h"
 #include "boss/CombatManager.h"
+#include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
+#include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/scene/Fields.h"
@@ -83,6 +85,21 @@ void BossFightSegment::StartFight() {
 void BossFightSegment::Attack() {
   _playerAdvantage += _currentTapDamage;
   _progressBar->SetBarValue(_playerAdvantage);
+  engine::AudioSystem::Of(GetEngine()).Play(sounds::kDuelTap, 1.0f, DuelTapPitch(_playerAdvantage));
+}
+
+// A level left in the duel (a restart) leaves no hum behind.
+void BossFightSegment::OnDisable() {
+  SetBeamHum(false);
+}
+
+void BossFightSegment::SetBeamHum(bool on) {
+  engine::AudioSystem& audio = engine::AudioSystem::Of(GetEngine());
+  if (on && !audio.IsPlaying(_beamHum)) _beamHum = audio.Play(sounds::kBeamHum, 0.6f);
+  if (!on) {
+    audio.Stop(_beamHum);
+    _beamHum = {};
+  }
 }
 
 void BossFightSegment::MoveToAbsorbPosition(float delay) {
@@ -98,6 +115,7 @@ engine::Vec3 BossFightSegment::ContactPoint(float balance) const {
 void BossFightSegment::SetLazersActive(bool value) {
   _playerCombatManager->SetLazersActive(value);
   _bossCombatManager->SetLazersActive(value);
+  SetBeamHum(value);
 }
 
 // The first step runs inside PrepareBossFight, that is inside the detector's contact hook.
@@ -137,6 +155,7 @@ engine::Routine BossFightSegment::BossFighting() {
   if (_playerAdvantage >= 1.0f) {
     if (_statesManager) _statesManager->CallPostBossFight(kWinDelay);
     _bossCombatManager->PlayDestroyEffects();
+    engine::AudioSystem::Of(GetEngine()).Play(sounds::kBossDestroyed);
     if (LevelManager* levels = LevelManager::Instance.Get()) levels->SaveProgress();
   } else {
     if (_statesManager) _statesManager->CallDefeat(kDefeatDelay);

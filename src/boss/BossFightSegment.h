@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/CustomCoroutine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
@@ -49,8 +50,11 @@ class BossFightSegment final : public engine::Component {
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
+  void OnDisable() override;
 
  private:
+  // The beams' hum sounds while they are drawn.
+  void SetBeamHum(bool on);
   engine::Routine PreparingToFight(float duration);
   engine::Routine BossFighting();
   // Entry `level` of a per-level array; a short array was reported on the first frame and its
@@ -79,6 +83,7 @@ class BossFightSegment final : public engine::Component {
   float _currentTapDamage = 0;
   float _currentTickDamage = 0;
   bool _preparedToFight = false;
+  engine::SoundVoice _beamHum;
   engine::Ref<GameStatesManager> _statesManager;
   engine::Subscriptions _subscriptions;
   CustomCoroutine<float> _preparing{this, &BossFightSegment::PreparingToFight};

@@ -1,6 +1,9 @@
 #include "boss/Rocket.h"
 
 #include "core/EffectsPool.h"
+#include "core/GameSounds.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
@@ -18,6 +21,7 @@ void Rocket::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void Rocket::Launch(engine::Vec3 aimPoint) {
+  engine::AudioSystem::Of(GetEngine()).Play(sounds::kRocket, 0.7f);
   _flight.Start(aimPoint);
 }
 

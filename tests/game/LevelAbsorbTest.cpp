@@ -1,5 +1,5 @@
-// The first level played headless as a player would, the finger sweeping the machine across
-// the road: the title leaves as the level starts, what the ray touches breaks apart and flies
+// Every level played headless as a player would, the finger sweeping the machine across the
+// road: the title leaves as the level starts, what the ray touches breaks apart and flies
 // into it, the points rise and the machine climbs the upgrade ladder before the road ends, and
 // a swallowed mine explodes, shakes the machine and costs points.
 
@@ -18,12 +18,18 @@ using namespace engine;
 
 namespace {
 
+// Past the longest level's time and the way to its final segment.
+constexpr int kRunFrames = 50 * 60;
+
 TEST(LevelAbsorb, ASweptRoadIsSwallowedPieceByPieceAndAMineCostsPointsAndShakes) {
   test::RegisterTestComponents();
-  for (const std::uint32_t seed : {1u, 99u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+  for (int trial = 0; trial < test::LevelSceneCount() * 2; ++trial) {
+    const int levelNumber = 1 + trial / 2;
+    const std::uint32_t seed = trial % 2 == 0 ? 1u : 99u;
+    SCOPED_TRACE("level " + std::to_string(levelNumber) + ", seed " + std::to_string(seed));
     Engine engine(EngineSettings{GAME_DATA_DIR, seed});
     test::LevelRun run(engine);
+    run.SetLevel(levelNumber);
     std::string error;
     ASSERT_TRUE(run.Start(error)) << error;
     run.Frames(31);
@@ -46,7 +52,7 @@ TEST(LevelAbsorb, ASweptRoadIsSwallowedPieceByPieceAndAMineCostsPointsAndShakes)
     std::int32_t level = upgrades.UpgradeLevel();
     float points = upgrades.CurrentPoints();
     std::string_view hitState = hit.CurrentState();
-    while (run.FrameNumber() < 40 * 60) {
+    while (run.FrameNumber() < kRunFrames) {
       run.Frame();
       for (const Ref<AbsorbablePart>& part : ray.AbsorbingParts()) taken.insert(part.Get());
       if (levelAtTheEnd < 0 && final.ActiveInHierarchy()) levelAtTheEnd = upgrades.UpgradeLevel();

@@ -1,4 +1,4 @@
-// The first level drawn as a player sees it, offscreen, with the sweep across the road: at its
+// Every level drawn as a player sees it, offscreen, with the sweep across the road: at its
 // busiest moment (the most meshes on screen) a frame stays within a phone's budget of draw
 // calls, since meshes of one shape and material share one instanced draw.
 
@@ -14,29 +14,22 @@ namespace {
 
 constexpr int kDrawCallBudget = 60;
 
-TEST(LevelDrawCalls, TheBusiestFrameOfTheFirstLevelStaysWithinTheBudget) {
-  test::RegisterTestComponents();
-  RegisterRenderComponents();
-  // A small picture: the number of draws does not depend on the size.
-  constexpr int kWidth = 135;
-  constexpr int kHeight = 240;
-  std::string error;
-  const std::unique_ptr<OffscreenContext> context =
-      OffscreenContext::Create(kWidth, kHeight, error);
-  REQUIRE_OFFSCREEN_GL(context, error);
+void CheckDrawCalls(OffscreenContext& context, int width, int height, int level) {
   Engine engine(EngineSettings{GAME_DATA_DIR, 1});
   auto system = std::make_unique<Renderer>();
   const Renderer& renderer = *system;
   engine.AddSystem(std::move(system));
-  test::LevelRun run(engine, "tools/scripts/sweep.txt", kWidth, kHeight);
+  test::LevelRun run(engine, "tools/scripts/sweep.txt", width, height);
+  run.SetLevel(level);
+  std::string error;
   ASSERT_TRUE(run.Start(error)) << error;
 
   RenderStats busiest;
   int busiestFrame = 0;
   while (run.FrameNumber() < 36 * 60) {
-    context->BeginFrame();
+    context.BeginFrame();
     run.Frame();
-    context->EndFrame();
+    context.EndFrame();
     if (renderer.Stats().meshInstances > busiest.meshInstances) {
       busiest = renderer.Stats();
       busiestFrame = run.FrameNumber();
@@ -46,8 +39,30 @@ TEST(LevelDrawCalls, TheBusiestFrameOfTheFirstLevelStaysWithinTheBudget) {
   EXPECT_GT(busiest.meshInstances, 300)
       << "the busiest frame, " << busiestFrame << ", was full of meshes";
   EXPECT_LE(busiest.drawCalls, kDrawCallBudget);
-  std::printf("busiest frame %d: %d meshes, %d quads, %d draw calls\n", busiestFrame,
-              busiest.meshInstances, busiest.quads, busiest.drawCalls);
+  std::printf("level %d, busiest frame %d: %d meshes, %d quads, %d draw calls\n", level,
+              busiestFrame, busiest.meshInstances, busiest.quads, busiest.drawCalls);
 }
+
+// One test per level, so that they draw side by side; the road tests check the scene list
+// holds these five.
+class LevelDrawCalls : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelDrawCalls, TheBusiestFrameStaysWithinTheBudget) {
+  test::RegisterTestComponents();
+  RegisterRenderComponents();
+  // A small picture: the number of draws does not depend on the size.
+  constexpr int kWidth = 135;
+  constexpr int kHeight = 240;
+  std::string error;
+  const std::unique_ptr<OffscreenContext> context =
+      OffscreenContext::Create(kWidth, kHeight, error);
+  REQUIRE_OFFSCREEN_GL(context, error);
+  CheckDrawCalls(*context, kWidth, kHeight, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelDrawCalls, ::testing::Range(1, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace

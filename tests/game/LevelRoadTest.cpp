@@ -1,15 +1,19 @@
-// The road phase of the first level, run headless from the boot scene: segments recycle,
-// traffic and items flow, recently placed items keep clear of each other, and after the level
-// time the road ends at the final segment. Traffic keeps to its lanes on every seed: no two
-// vehicles overlap, no item lies inside a vehicle, and nothing but the arena reaches the arena.
+// The road phase of every level, run headless from the boot scene, which picks the level's
+// scene from the stored progress: segments recycle, traffic and items flow, recently placed
+// items keep clear of each other, nothing is reported in the log, and after the level time the
+// road ends at the final segment. Traffic keeps to its lanes on every seed: no two vehicles
+// overlap, no item lies inside a vehicle, and nothing but the arena reaches the arena.
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
 #include "absorb/AbsorbableObject.h"
 #include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
+#include "core/LevelManager.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "road/Item.h"
 #include "road/RoadGenerator.h"
@@ -18,6 +22,7 @@
 #include "road/SpawnersManager.h"
 #include "road/Vehicle.h"
 #include "support/Journal.h"
+#include "support/LevelRun.h"
 
 using namespace engine;
 
@@ -25,14 +30,24 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-TEST(LevelRoad, TheRoadPhaseRecyclesSegmentsKeepsItemsApartAndEndsAtTheFinalSegment) {
-  test::RegisterTestComponents();
-  Engine engine(EngineSettings{GAME_DATA_DIR, 12345});
+// Longer than the longest level's time and the way to the arena after it.
+constexpr int kRoadFrames = 50 * 60;
+
+// Boots the game with `level` stored as the player's: the boot scene loads that level's scene.
+void BootLevel(Engine& engine, int level) {
+  engine.GetPreferences().SetInt(LevelManager::LevelKey, level);
   ASSERT_TRUE(engine.LoadSceneList());
   ASSERT_TRUE(engine.LoadSceneNow(0));
-  engine.RunFrame(kFrame);  // the level manager loads level 1 at the end of this frame
+  engine.RunFrame(kFrame);  // the level manager loads the level at the end of this frame
   engine.RunFrame(kFrame);
-  ASSERT_EQ(engine.ActiveSceneIndex(), 1);
+  ASSERT_EQ(engine.ActiveSceneIndex(), level);
+}
+
+void CheckRoadPhase(int level) {
+  LogCapture log;
+  Engine engine(EngineSettings{GAME_DATA_DIR, 12345});
+  BootLevel(engine, level);
+  if (::testing::Test::HasFatalFailure()) return;
   GameStatesManager& states = *GameStatesManager::Instance;
   SceneObject& road = *engine.ActiveScene().Find("Road");
   SceneObject& onRoad = *engine.ActiveScene().Find("Road/On Road");
@@ -49,7 +64,7 @@ TEST(LevelRoad, TheRoadPhaseRecyclesSegmentsKeepsItemsApartAndEndsAtTheFinalSegm
   int itemsPlaced = 0;
   std::size_t lastSpawned = 0;
   bool finalPlaced = false;
-  for (int frame = 0; frame < 40 * 60; ++frame) {
+  for (int frame = 0; frame < kRoadFrames; ++frame) {
     engine.RunFrame(kFrame);
     for (std::size_t i = 0; i < road.ChildCount(); ++i) {
       const SceneObject& child = road.Child(i);
@@ -116,6 +131,17 @@ TEST(LevelRoad, TheRoadPhaseRecyclesSegmentsKeepsItemsApartAndEndsAtTheFinalSegm
           << "no segment lies beyond the end of the road";
     }
   }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the level ran without a fault";
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST(LevelRoad, EveryLevelsRoadPhaseRecyclesSegmentsKeepsItemsApartAndEndsAtTheFinalSegment) {
+  test::RegisterTestComponents();
+  ASSERT_EQ(test::LevelSceneCount(), 5) << "the scene list holds five levels";
+  for (int level = 1; level <= test::LevelSceneCount(); ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    CheckRoadPhase(level);
+  }
 }
 
 // Where something in use on the road covers it, seen from above (world x and z).
@@ -149,16 +175,16 @@ bool Whole(const SceneObject& object) {
   return absorbable == nullptr || !absorbable->IsShattered();
 }
 
-TEST(LevelRoad, TrafficKeepsToItsLanesAndStopsShortOfTheArenaOnEverySeed) {
+TEST(LevelRoad, TrafficKeepsToItsLanesAndStopsShortOfTheArenaInEveryLevelOnEverySeed) {
   test::RegisterTestComponents();
-  for (const std::uint32_t seed : {12345u, 7u, 2024u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+  const int levels = test::LevelSceneCount();
+  for (int run = 0; run < levels * 3; ++run) {
+    const int level = 1 + run / 3;
+    const std::uint32_t seed = std::array{12345u, 7u, 2024u}[run % 3];
+    SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
     Engine engine(EngineSettings{GAME_DATA_DIR, seed});
-    ASSERT_TRUE(engine.LoadSceneList());
-    ASSERT_TRUE(engine.LoadSceneNow(0));
-    engine.RunFrame(kFrame);
-    engine.RunFrame(kFrame);
-    ASSERT_EQ(engine.ActiveSceneIndex(), 1);
+    BootLevel(engine, level);
+    if (HasFatalFailure()) return;
     GameStatesManager::Instance->CallLevelStart();
     SceneObject& onRoad = *engine.ActiveScene().Find("Road/On Road");
     const SceneObject& final = *engine.ActiveScene().Find("Final Segment");
@@ -168,7 +194,7 @@ TEST(LevelRoad, TrafficKeepsToItsLanesAndStopsShortOfTheArenaOnEverySeed) {
     std::vector<const SceneObject*> vehicles;
     std::vector<const Item*> items;
     // The level time, the final segment and the way to it.
-    for (int frame = 0; frame < 40 * 60; ++frame) {
+    for (int frame = 0; frame < kRoadFrames; ++frame) {
       engine.RunFrame(kFrame);
       vehicles.clear();
       items.clear();

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers MeshRenderer, Camera, RenderSettings and LineRenderer for scene files.
+// Registers MeshRenderer, Paint, Camera, RenderSettings and LineRenderer for scene files.
 void RegisterRenderComponents();
 
 }  // namespace engine

@@ -1,0 +1,139 @@
+// What the levels after the first change of it. Everything not named here (camera rig, player,
+// managers, interface, pools and their sizes) is level 1's, so it changes in one place.
+//
+// - `render`: the light, ambient, fog and sky (RenderSettings).
+// - `levelTime`: seconds of road before the final segment.
+// - `segments`: the roadside variants, in the order of level 1's five segments.
+// - `sameWay`, `oncoming`: the traffic pools, [template, body colour] each, and spawner values.
+// - `harmless`, `damaging`: the item pools, template or [template, paint colour], and spawner
+//   values.
+// - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options.
+// - `arena`: the setting of the ground around the final arena.
+//
+// The level gets harder as it goes: longer, denser traffic, more hazards, dearer upgrades.
+
+export const LEVELS = [
+  {
+    file: 'level2.json',
+    setting: 'city',
+    render: {
+      _lightDirection: [0.4, -0.85, 0.45],
+      _lightColour: '#FFF4E0',
+      _lightIntensity: 1.0,
+      _ambientColour: '#9FC3E7',
+      _ambientIntensity: 0.55,
+      _fogStart: 24,
+      _fogEnd: 46,
+      _fogColour: '#E6EEF7',
+      _skyTopColour: '#5AAEF0',
+      _skyHorizonColour: '#E6EEF7',
+    },
+    levelTime: 32,
+    segments: ['towers', 'shops', 'park', 'towers', 'shops'],
+    sameWay: {
+      vehicles: [['taxi', '#FFD93D'], ['car', '#4D96FF'], ['bus', '#E94F4F'], ['taxi', '#FFD93D'], ['car_hatchback', '#F5F5F0'], ['car_estate', '#6BCB77']],
+      spawner: { _minDelay: 2.4, _maxDelay: 4.6 },
+    },
+    oncoming: {
+      vehicles: [['car_van', '#B983FF'], ['taxi', '#FFD93D'], ['truck', '#F4A259'], ['car', '#FF6B6B'], ['bus', '#4D96FF'], ['car_hatchback', '#FFB703']],
+      spawner: { _minDelay: 2, _maxDelay: 5.4 },
+    },
+    harmless: { items: ['cone', 'bin', 'crate', 'cone', 'bin', 'barrel', 'cone', 'bin', 'crate', 'cone', 'bin', 'barrel'] },
+    damaging: { items: ['mine', 'mine', 'mine', 'mine'], spawner: { _minSeriesDelay: 3, _maxSeriesDelay: 6.5 } },
+    upgrades: [[22, 1.12], [33, 1.25], [45, 1.4], [60, 1.55], [78, 1.7]],
+  },
+  {
+    file: 'level3.json',
+    setting: 'desert',
+    render: {
+      _lightDirection: [0.35, -0.9, 0.4],
+      _lightColour: '#FFE6C0',
+      _lightIntensity: 1.05,
+      _ambientColour: '#C9D6EE',
+      _ambientIntensity: 0.5,
+      _fogStart: 26,
+      _fogEnd: 50,
+      _fogColour: '#FFD9A0',
+      _skyTopColour: '#3F95E0',
+      _skyHorizonColour: '#FFD9A0',
+    },
+    levelTime: 34,
+    segments: ['buttes', 'cacti', 'oasis', 'cacti', 'buttes'],
+    sameWay: {
+      vehicles: [['truck', '#D9822B'], ['car_van', '#F5F5F0'], ['car_estate', '#FFD93D'], ['truck', '#C8553D'], ['car', '#4D96FF'], ['bus', '#6BCB77']],
+      spawner: { _minDelay: 2.4, _maxDelay: 4.4 },
+    },
+    oncoming: {
+      vehicles: [['car_hatchback', '#FF6B6B'], ['truck', '#4D96FF'], ['car_van', '#FFB703'], ['car', '#6BCB77'], ['bus', '#F5F5F0'], ['car_estate', '#B983FF']],
+      spawner: { _minDelay: 2, _maxDelay: 5 },
+    },
+    harmless: {
+      items: ['cactus', ['barrel', '#FF9F1C'], 'crate', 'cactus', 'cone', ['barrel', '#FF9F1C'], 'cactus', 'crate', 'cone', 'cactus', ['barrel', '#FF9F1C'], 'crate'],
+    },
+    damaging: { items: ['hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'], spawner: { _minSeriesDelay: 2.6, _maxSeriesDelay: 6 } },
+    upgrades: [[25, 1.12], [37, 1.25], [50, 1.4], [66, 1.55], [85, 1.7]],
+  },
+  {
+    file: 'level4.json',
+    setting: 'snow',
+    render: {
+      _lightDirection: [0.5, -0.7, 0.5],
+      _lightColour: '#FFFFFF',
+      _lightIntensity: 0.95,
+      _ambientColour: '#A8C8F0',
+      _ambientIntensity: 0.6,
+      _fogStart: 18,
+      _fogEnd: 42,
+      _fogColour: '#EAF2FC',
+      _skyTopColour: '#8EBBEA',
+      _skyHorizonColour: '#EAF2FC',
+    },
+    levelTime: 36,
+    segments: ['pines', 'village', 'lake', 'pines', 'village'],
+    sameWay: {
+      vehicles: [['car_hatchback', '#E94F4F'], ['car_van', '#4D96FF'], ['truck', '#E94F4F'], ['car', '#6BCB77'], ['bus', '#B983FF'], ['car_estate', '#FFD93D']],
+      spawner: { _minDelay: 2.4, _maxDelay: 4.2 },
+    },
+    oncoming: {
+      vehicles: [['car_estate', '#4D96FF'], ['car', '#E94F4F'], ['truck', '#6BCB77'], ['car_van', '#F4A259'], ['bus', '#E94F4F'], ['car_hatchback', '#B983FF']],
+      spawner: { _minDelay: 2, _maxDelay: 4.8 },
+    },
+    harmless: {
+      items: ['snowman', 'crate', ['barrel', '#E94F4F'], 'snowman', 'cone', 'crate', 'snowman', ['barrel', '#E94F4F'], 'cone', 'snowman', 'crate', 'cone'],
+    },
+    damaging: { items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine'], spawner: { _minSeriesDelay: 2.4, _maxSeriesDelay: 5.4 } },
+    upgrades: [[28, 1.12], [40, 1.25], [55, 1.4], [72, 1.55], [92, 1.7]],
+  },
+  {
+    file: 'level5.json',
+    setting: 'night',
+    render: {
+      _lightDirection: [0.3, -0.8, 0.6],
+      _lightColour: '#9DB0FF',
+      _lightIntensity: 0.7,
+      _ambientColour: '#4A5A9A',
+      _ambientIntensity: 0.6,
+      _fogStart: 20,
+      _fogEnd: 44,
+      _fogColour: '#242A52',
+      _skyTopColour: '#070B24',
+      _skyHorizonColour: '#2C3366',
+    },
+    levelTime: 38,
+    segments: ['towers', 'neon', 'lamps', 'towers', 'neon'],
+    sameWay: {
+      vehicles: [['taxi', '#FFD93D'], ['car', '#00C2FF'], ['bus', '#E94F4F'], ['car_van', '#B983FF'], ['taxi', '#FFD93D'], ['car_estate', '#F5F5F0']],
+      spawner: { _minDelay: 2.4, _maxDelay: 4 },
+    },
+    oncoming: {
+      vehicles: [['car_hatchback', '#FF6B6B'], ['taxi', '#FFD93D'], ['truck', '#4D96FF'], ['car', '#6BCB77'], ['bus', '#FFB703'], ['car_van', '#F5F5F0']],
+      spawner: { _minDelay: 2, _maxDelay: 4.6 },
+    },
+    harmless: { items: ['barrier', 'cone', 'bin', 'barrier', 'crate', 'cone', 'barrier', 'bin', 'cone', 'barrier', 'crate', 'bin'] },
+    damaging: {
+      items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'],
+      spawner: { _minSeriesDelay: 2.2, _maxSeriesDelay: 5 },
+    },
+    upgrades: [[30, 1.12], [44, 1.25], [60, 1.4], [78, 1.55], [100, 1.7]],
+  },
+];
