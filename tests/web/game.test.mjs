@@ -205,6 +205,14 @@ const settingsPoints = {
   done: ui(540, -274),
 };
 const tapAt = (page, point) => page.touchscreen.tap(point.x, point.y);
+// Waits until an interface element has come to rest (the same place on screen at two looks a
+// fifth of a second apart): its animation runs on game time, which a busy machine slows.
+const settled = (page, path) => page.waitForFunction((element) => {
+  const box = JSON.stringify(window.rayrunner.screenBox(element));
+  const still = box !== 'null' && box === window.lastBox;
+  window.lastBox = box;
+  return still;
+}, path, { polling: 200, timeout: 15000 });
 const audioState = (page) => page.evaluate(() => window.rayrunner.audio());
 
 // The page as a hidden tab sees it, or back in view.
@@ -234,7 +242,7 @@ test('the sound and vibration switches act at once, buzz when turned on and outl
     navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
   });
   await tapAt(page, settingsPoints.gear);
-  await page.waitForTimeout(400);
+  await settled(page, 'Canvas/Settings/Panel/Box');
   await tapAt(page, settingsPoints.sound);
   await tapAt(page, settingsPoints.vibration);
   await page.waitForFunction(() => !window.rayrunner.state().sound && !window.rayrunner.state().vibration);
