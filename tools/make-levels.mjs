@@ -94,6 +94,11 @@ function makeLevel(level1, level) {
       fields: { _requiredPoints: points, _upgradedScale: scale },
     })),
   );
+  find(scene, 'Final Segment/Arena/Boss').template = templatePath(level.boss);
+  setFields(scene, 'Final Segment', 'BossFightSegment', {
+    _tickDamages: level.duel.tickDamages,
+    _tapDamages: level.duel.tapDamages,
+  });
   const [near, far] = ARENA_GROUNDS[level.setting];
   const ground = (object, colour) => ({ object, component: 'MeshRenderer', fields: { _colour: colour } });
   addOverrides(find(scene, 'Final Segment/Arena'), [

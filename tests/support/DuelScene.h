@@ -39,7 +39,9 @@ inline std::string DuelObjects(const std::string& segment = "Final Segment",
    "children": [{"template": "scenes/templates/final_arena.json", "name": "Arena",
      "overrides": [{"object": "Entry", "component": "BossFightSegmentDetector",
                     "fields": {"_bossFightSegment": ")" +
-         segment + R"("}}]}]},
+         segment + R"("}}],
+     "children": [{"template": "scenes/templates/boss.json", "name": "Boss",
+                   "position": [0, 0.1, 15], "rotation": [0, 180, 0]}]}]},
   {"name": "Canvas", "components": [{"type": "Canvas", "_referenceSize": [1080, 1920]}],
    "children": [{"template": "scenes/templates/boss_bar.json", "name": "Boss Bar"}]})";
 }

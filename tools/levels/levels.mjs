@@ -8,9 +8,14 @@
 // - `harmless`, `damaging`: the item pools, template or [template, paint colour], and spawner
 //   values.
 // - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options.
-// - `arena`: the setting of the ground around the final arena.
+// - `boss`: the boss's template (tools/make-boss.mjs writes them).
+// - `duel`: the final segment's damages per upgrade level of the machine: the boss lowers the
+//   balance by `tickDamages` a second, every fight tap raises it by `tapDamages`. Fully upgraded,
+//   five taps a second win in three to six seconds, later levels nearer six; with few upgrades
+//   later levels ask for faster tapping than five a second.
 //
-// The level gets harder as it goes: longer, denser traffic, more hazards, dearer upgrades.
+// The level gets harder as it goes: longer, denser traffic, more hazards, dearer upgrades, a
+// tougher duel.
 
 export const LEVELS = [
   {
@@ -41,6 +46,8 @@ export const LEVELS = [
     harmless: { items: ['cone', 'bin', 'crate', 'cone', 'bin', 'barrel', 'cone', 'bin', 'crate', 'cone', 'bin', 'barrel'] },
     damaging: { items: ['mine', 'mine', 'mine', 'mine'], spawner: { _minSeriesDelay: 3, _maxSeriesDelay: 6.5 } },
     upgrades: [[22, 1.12], [33, 1.25], [45, 1.4], [60, 1.55], [78, 1.7]],
+    boss: 'boss_city',
+    duel: { tickDamages: [0.16, 0.16, 0.16, 0.16, 0.16, 0.16], tapDamages: [0.0356, 0.0395, 0.0434, 0.0474, 0.0513, 0.0553] },
   },
   {
     file: 'level3.json',
@@ -72,6 +79,8 @@ export const LEVELS = [
     },
     damaging: { items: ['hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'], spawner: { _minSeriesDelay: 2.6, _maxSeriesDelay: 6 } },
     upgrades: [[25, 1.12], [37, 1.25], [50, 1.4], [66, 1.55], [85, 1.7]],
+    boss: 'boss_desert',
+    duel: { tickDamages: [0.18, 0.18, 0.18, 0.18, 0.18, 0.18], tapDamages: [0.031, 0.041, 0.0449, 0.0488, 0.0528, 0.0568] },
   },
   {
     file: 'level4.json',
@@ -103,6 +112,8 @@ export const LEVELS = [
     },
     damaging: { items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine'], spawner: { _minSeriesDelay: 2.4, _maxSeriesDelay: 5.4 } },
     upgrades: [[28, 1.12], [40, 1.25], [55, 1.4], [72, 1.55], [92, 1.7]],
+    boss: 'boss_snow',
+    duel: { tickDamages: [0.2, 0.2, 0.2, 0.2, 0.2, 0.2], tapDamages: [0.0323, 0.035, 0.045, 0.0496, 0.0543, 0.0589] },
   },
   {
     file: 'level5.json',
@@ -135,5 +146,7 @@ export const LEVELS = [
       spawner: { _minSeriesDelay: 2.2, _maxSeriesDelay: 5 },
     },
     upgrades: [[30, 1.12], [44, 1.25], [60, 1.4], [78, 1.55], [100, 1.7]],
+    boss: 'boss_night',
+    duel: { tickDamages: [0.22, 0.22, 0.22, 0.22, 0.22, 0.22], tapDamages: [0.0333, 0.039, 0.049, 0.0533, 0.0576, 0.0619] },
   },
 ];
