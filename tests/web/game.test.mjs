@@ -7,7 +7,7 @@ import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { startServer } from '../../tools/serve.mjs';
-import { openGame as openGameIn, phone, site, useBrowser } from './support.mjs';
+import { menuShown, openGame as openGameIn, phone, site, useBrowser } from './support.mjs';
 
 const shared = useBrowser();
 const openGame = () => openGameIn(shared);
@@ -260,6 +260,61 @@ test('the sound and vibration switches act at once, buzz when turned on and outl
   const after = await gameState(page);
   assert.equal(after.sound, false);
   assert.equal(after.vibration, false);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+// The centre of an interface element, in the page's pixels, once it is on screen (buttons pop in
+// and breathe about their centre, so it stays put).
+async function centreOf(page, path) {
+  const handle = await page.waitForFunction((element) => {
+    const box = window.rayrunner.screenBox(element);
+    return box && box[2] - box[0] > 40 ? box : null;
+  }, path, { polling: 100, timeout: 30000 });
+  const [left, bottom, right, top] = await handle.jsonValue();
+  const { screen } = await gameState(page);
+  const ratio = screen[0] / phone.width;
+  return { x: (left + right) / 2 / ratio, y: (screen[1] - (bottom + top) / 2) / ratio };
+}
+
+test('a level played through by touch is won, and its next button leads to level 2, kept across a reload', async () => {
+  const { context, page, problems } = await openGame();
+  const session = await context.newCDPSession(page);
+  const touch = (type, x, y) => session.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }],
+  });
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+
+  // One finger sweeps the machine across the road until the arena takes over.
+  let x = phone.width / 2;
+  let step = 12;
+  await touch('touchStart', x, phone.height * 0.8);
+  while ((await gameState(page)).state === 'Gameplay') {
+    if (x + step > phone.width * 0.85 || x + step < phone.width * 0.15) step = -step;
+    x += step;
+    await touch('touchMove', x, phone.height * 0.8);
+    await page.waitForTimeout(40);
+  }
+  await touch('touchEnd');
+
+  // The duel: taps as fast as a determined thumb.
+  await page.waitForFunction(() => window.rayrunner.state().state === 'BossFight', null,
+                             { timeout: 30000 });
+  while ((await gameState(page)).state === 'BossFight') {
+    await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+    await page.waitForTimeout(80);
+  }
+
+  const next = await centreOf(page, 'Canvas/Screens/Next Button');
+  await tapAt(page, next);
+  await page.waitForFunction(() => {
+    const { state, level } = window.rayrunner.state();
+    return state === 'MainMenu' && level === 2;
+  }, null, { timeout: 30000 });
+  await page.reload();
+  await menuShown(page);
+  assert.equal((await gameState(page)).level, 2, 'the next launch plays level 2');
   assert.deepEqual(problems, []);
   await context.close();
 });
