@@ -10,24 +10,19 @@
 // placed from the head, wherever the boss's proportions put it. The picture is cut to a round
 // badge with a rim in the boss's glow colour; outside the rim it is transparent.
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "core/GameComponents.h"
+#include "OffscreenGame.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/OffscreenContext.h"
 #include "platform/render/Overlay.h"
-#include "platform/render/Renderer.h"
 
 using namespace engine;
 
@@ -81,16 +76,9 @@ int main(int argc, char** argv) {
   }
   const std::string bossTemplate = argv[1];
   const std::string output = argv[2];
-  std::string error;
-  const auto context = OffscreenContext::Create(kSize, kSize, error);
-  if (!context) {
-    Log::Error(error + "; no picture drawn");
-    return 1;
-  }
-  RegisterGameComponents();
-  auto engine = std::make_unique<Engine>(EngineSettings{GAME_DATA_DIR, 1});
-  engine->AddSystem(std::make_unique<Renderer>());
-  engine->GetInput().SetScreen(kSize, kSize, {0, 0, static_cast<float>(kSize), kSize});
+  std::optional<OffscreenGame> game = StartOffscreenGame(kSize, kSize);
+  if (!game) return 1;
+  Engine* engine = game->engine.get();
   if (!engine->LoadSceneFromText(std::string(kScene) + bossTemplate + R"("}]})", bossTemplate)) {
     return 1;
   }
@@ -113,15 +101,11 @@ int main(int argc, char** argv) {
   camera.LookAt(head->Position() + kLookAt);
   // The rim takes the colour of the boss's eyes.
   const Vec4 glow = eyeRenderer->Colour();
-  context->BeginFrame();
-  engine->RunFrame(kFrame);
-  context->EndFrame();
-  Picture picture = context->ReadPixels();
-  engine.reset();  // the renderer's GL objects go before the context
-
+  Picture picture = game->DrawFrame(kFrame);
   CutBadge(picture, Vec3(glow.x, glow.y, glow.z) * 255.0f);
-  if (stbi_write_png(output.c_str(), kSize, kSize, 4, picture.rgba.data(), kSize * 4) == 0) {
-    Log::Error("cannot write " + output);
+  std::string error;
+  if (!WritePng(picture, output, error)) {
+    Log::Error(error);
     return 1;
   }
   Log::Info("boss icon written to " + output);

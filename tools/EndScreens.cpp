@@ -8,20 +8,15 @@
 // played for a few seconds, then the level's end is raised through the game states manager as
 // the duel raises it, with the duel's delay; the picture is taken SECONDS (default 2.5) later.
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "core/GameComponents.h"
+#include "OffscreenGame.h"
 #include "core/GameStatesManager.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/render/OffscreenContext.h"
-#include "platform/render/Renderer.h"
 
 using namespace engine;
 
@@ -52,16 +47,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const float after = argc == 4 ? std::strtof(argv[3], nullptr) : 2.5f;
-  std::string error;
-  const auto context = OffscreenContext::Create(kWidth, kHeight, error);
-  if (!context) {
-    Log::Error(error + "; no picture drawn");
-    return 1;
-  }
-  RegisterGameComponents();
-  auto engine = std::make_unique<Engine>(EngineSettings{GAME_DATA_DIR, 1});
-  engine->AddSystem(std::make_unique<Renderer>());
-  engine->GetInput().SetScreen(kWidth, kHeight, {0, 0, kWidth, kHeight});
+  std::optional<OffscreenGame> game = StartOffscreenGame(kWidth, kHeight);
+  if (!game) return 1;
+  Engine* engine = game->engine.get();
   if (!engine->LoadSceneList() || !engine->LoadSceneNow(0)) return 1;
   Run(*engine, 0.5f);
   Tap(*engine, Vec2(kWidth / 2.0f, kHeight / 2.0f));
@@ -74,13 +62,9 @@ int main(int argc, char** argv) {
     manager->CallDefeat(1.0f);
   }
   Run(*engine, after - kFrame);
-  context->BeginFrame();
-  engine->RunFrame(kFrame);
-  context->EndFrame();
-  const Picture picture = context->ReadPixels();
-  engine.reset();  // the renderer's GL objects go before the context
-  if (stbi_write_png(argv[2], kWidth, kHeight, 4, picture.rgba.data(), kWidth * 4) == 0) {
-    Log::Error(std::string("cannot write ") + argv[2]);
+  std::string error;
+  if (!WritePng(game->DrawFrame(kFrame), argv[2], error)) {
+    Log::Error(error);
     return 1;
   }
   Log::Info(ending + " screen written to " + argv[2]);

@@ -7,21 +7,16 @@
 // shows how much each level adds. The levels are reached through the upgrade manager, as in
 // play, and the parts' pop-in has settled before a picture is taken.
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "OffscreenGame.h"
 #include "core/GameStatesManager.h"
 #include "platform/app/Engine.h"
 #include "platform/log/Log.h"
-#include "platform/render/OffscreenContext.h"
-#include "platform/render/Renderer.h"
 #include "platform/ui/Text.h"
 #include "player/UpgradeManager.h"
 
@@ -80,17 +75,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
     return 2;
   }
-  std::string error;
-  const auto context = OffscreenContext::Create(kTileWidth, kTileHeight, error);
-  if (!context) {
-    Log::Error(error + "; no picture drawn");
-    return 1;
-  }
-  RegisterGameComponents();
-  auto engine = std::make_unique<Engine>(EngineSettings{GAME_DATA_DIR, 1});
-  engine->AddSystem(std::make_unique<Renderer>());
-  engine->GetInput().SetScreen(kTileWidth, kTileHeight,
-                               {0, 0, static_cast<float>(kTileWidth), kTileHeight});
+  std::optional<OffscreenGame> game = StartOffscreenGame(kTileWidth, kTileHeight);
+  if (!game) return 1;
+  Engine* engine = game->engine.get();
 
   // One manager tells how many levels there are; the scene then holds one machine per level.
   if (!engine->LoadSceneFromText(SceneText(1), "upgrade sheet")) return 1;
@@ -119,25 +106,24 @@ int main(int argc, char** argv) {
   Text& label = *engine->ActiveScene().Find("Canvas/Label")->GetComponent<Text>();
   const std::size_t tileRow = static_cast<std::size_t>(kTileWidth) * 4;
   const std::size_t sheetRow = tileRow * static_cast<std::size_t>(levels);
-  std::vector<std::uint8_t> sheet(sheetRow * kTileHeight);
+  Picture sheet;
+  sheet.width = kTileWidth * levels;
+  sheet.height = kTileHeight;
+  sheet.rgba.resize(sheetRow * kTileHeight);
   for (int level = 0; level < levels; ++level) {
     const Vec3 machine = managers[static_cast<std::size_t>(level)]->Object().Position();
     camera.SetPosition(machine + kCameraOffset);
     camera.LookAt(machine + kLookAt);
     label.SetText("LEVEL " + std::to_string(level));
-    context->BeginFrame();
-    engine->RunFrame(kFrame);
-    context->EndFrame();
-    const Picture tile = context->ReadPixels();
+    const Picture tile = game->DrawFrame(kFrame);
     for (int y = 0; y < kTileHeight; ++y) {
-      std::memcpy(sheet.data() + static_cast<std::size_t>(y) * sheetRow + level * tileRow,
+      std::memcpy(sheet.rgba.data() + static_cast<std::size_t>(y) * sheetRow + level * tileRow,
                   tile.rgba.data() + static_cast<std::size_t>(y) * tileRow, tileRow);
     }
   }
-  engine.reset();  // the renderer's GL objects go before the context
-  if (stbi_write_png(argv[1], kTileWidth * levels, kTileHeight, 4, sheet.data(),
-                     static_cast<int>(sheetRow)) == 0) {
-    Log::Error(std::string("cannot write ") + argv[1]);
+  std::string error;
+  if (!WritePng(sheet, argv[1], error)) {
+    Log::Error(error);
     return 1;
   }
   Log::Info(std::string("upgrade sheet written to ") + argv[1]);

@@ -194,14 +194,17 @@ Picture OffscreenContext::ReadPixels() const {
   return picture;
 }
 
-bool OffscreenContext::WritePng(const std::filesystem::path& file, std::string& error) const {
-  const Picture picture = ReadPixels();
+bool WritePng(const Picture& picture, const std::filesystem::path& file, std::string& error) {
   if (stbi_write_png(file.string().c_str(), picture.width, picture.height, 4, picture.rgba.data(),
                      picture.width * 4) == 0) {
-    error = "cannot write the screenshot " + file.string();
+    error = "cannot write the picture " + file.string();
     return false;
   }
   return true;
+}
+
+bool OffscreenContext::WritePng(const std::filesystem::path& file, std::string& error) const {
+  return engine::WritePng(ReadPixels(), file, error);
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+// Writes a picture (rows from the top) as a PNG file; false with `error` set.
+bool WritePng(const Picture& picture, const std::filesystem::path& file, std::string& error);
+
 class OffscreenContext final : public GraphicsContext {
  public:
   // A context drawing into width x height pixels, smoothed by `samples` samples a pixel (0 for

@@ -1,0 +1,22 @@
+#pragma once
+// The game drawn offscreen, for the tools that make the project's pictures from its own data:
+// an offscreen GL context and an engine with the game's components and the renderer, on a
+// screen of the context's size.
+
+#include <memory>
+#include <optional>
+
+#include "platform/app/Engine.h"
+#include "platform/render/OffscreenContext.h"
+
+struct OffscreenGame {
+  // Member order matters: the engine (and the renderer's GL objects) goes before the context.
+  std::unique_ptr<engine::OffscreenContext> context;
+  std::unique_ptr<engine::Engine> engine;
+
+  // Draws one frame of the given length and returns it.
+  engine::Picture DrawFrame(float frameTime);
+};
+
+// nullopt, with the reason logged, where offscreen GL is not available.
+std::optional<OffscreenGame> StartOffscreenGame(int width, int height);
