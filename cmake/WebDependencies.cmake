@@ -42,3 +42,7 @@ target_link_libraries(PkgConfig::BULLET INTERFACE
 # every call that might throw.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# Compiled as one program at the link (Bullet too, see tools/build-web-bullet.sh), the game drops
+# the code it never reaches and inlines across files: a smaller download.
+add_compile_options(-flto)
+add_link_options(-flto)

@@ -2,12 +2,15 @@
 # web app manifest and its icons, all in ${CMAKE_BINARY_DIR}/site.
 
 set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
-# The font keeps only the characters the game can show (Latin-1), a twentieth of its size.
+# The font keeps only the characters the game can show (Latin-1) and the outlines: the game's
+# text baker neither hints nor kerns, so the hinting programs and the layout tables stay behind.
+# A fiftieth of its size.
 set(WEB_FONT "${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf")
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 add_custom_command(OUTPUT "${WEB_FONT}"
   COMMAND "${PYFTSUBSET}" /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-          "--unicodes=U+0020-007E,U+00A0-00FF" "--output-file=${WEB_FONT}"
+          "--unicodes=U+0020-007E,U+00A0-00FF" --no-hinting --layout-features=
+          "--drop-tables+=GPOS,GSUB,GDEF,kern,FFTM" "--output-file=${WEB_FONT}"
   DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
   VERBATIM)
 add_custom_target(web_font DEPENDS "${WEB_FONT}")
@@ -15,23 +18,41 @@ add_custom_target(web_font DEPENDS "${WEB_FONT}")
 set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
     "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
     "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs")
-file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS
-     "${CMAKE_SOURCE_DIR}/scenes/*" "${CMAKE_SOURCE_DIR}/assets/*")
+file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scenes/*")
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+# The scenes go into the download without their indentation (tools/pack-scenes.mjs).
+set(WEB_SCENES "${CMAKE_BINARY_DIR}/packed/scenes")
+set(WEB_SCENES_STAMP "${CMAKE_BINARY_DIR}/packed/scenes.stamp")
+add_custom_command(OUTPUT "${WEB_SCENES_STAMP}"
+  COMMAND node "${CMAKE_SOURCE_DIR}/tools/pack-scenes.mjs" "${CMAKE_SOURCE_DIR}/scenes" "${WEB_SCENES}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${WEB_SCENES_STAMP}"
+  DEPENDS ${WEB_SCENE_FILES} "${CMAKE_SOURCE_DIR}/tools/pack-scenes.mjs"
+  VERBATIM)
+add_custom_target(web_scenes DEPENDS "${WEB_SCENES_STAMP}")
+# The script is minified by the closure compiler from npm (package.json), found in node_modules.
+find_program(CLOSURE_COMPILER google-closure-compiler
+             PATHS "${CMAKE_SOURCE_DIR}/node_modules/.bin" NO_DEFAULT_PATH)
+if(NOT CLOSURE_COMPILER)
+  message(FATAL_ERROR "the web build minifies its script with the closure compiler from npm: "
+                      "run `npm ci --omit=optional` in ${CMAKE_SOURCE_DIR} (./play --web does)")
+endif()
 
 add_executable(rayrunner_web main_web.cpp)
 target_link_libraries(rayrunner_web PRIVATE game game_warnings)
-add_dependencies(rayrunner_web web_font)
+add_dependencies(rayrunner_web web_font web_scenes)
 set_target_properties(rayrunner_web PROPERTIES
   OUTPUT_NAME rayrunner
   RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE_DIR}"
-  LINK_DEPENDS "${WEB_DATA_FILES};${WEB_FONT};${WEB_PAGE_FILES}")
+  LINK_DEPENDS "${WEB_SCENES_STAMP};${WEB_ASSET_FILES};${WEB_FONT};${WEB_PAGE_FILES}"
+  # emcc finds the closure compiler by this variable.
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${CLOSURE_COMPILER}")
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
-set(WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/data/scenes"
+set(WEB_PACKED "SHELL:--preload-file ${WEB_SCENES}@/data/scenes"
                "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
 if(EXISTS "${CMAKE_SOURCE_DIR}/assets/pictures")
   list(APPEND WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/data/assets/pictures")
 endif()
-target_link_options(rayrunner_web PRIVATE -Oz -sMALLOC=emmalloc
+target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sMALLOC=emmalloc
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_rayrunner_screen_box_json,_malloc,_free"

@@ -28,10 +28,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSize = 256;
+constexpr int kSize = 160;  // the bar shows it 150 units tall: as many pixels on a phone
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWakeFrames = 150;  // the wake animation is over and the idle sway begins
-constexpr float kRimWidth = 10;
+constexpr float kRimWidth = 6;
 // From the head's aiming bone.
 const Vec3 kCamera{2.0f, 1.25f, 6.2f};
 const Vec3 kLookAt{-0.25f, 0.0f, -0.2f};

@@ -6,12 +6,20 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dest=$(mkdir -p "$1" && cd "$1" && pwd)
 install="$dest/bullet-web"
-[ -f "$install/lib/libBulletDynamics.a" ] && exit 0
+# Built for size and for the game's link-time optimisation, which drops what the game never calls.
+# A build made with other flags is made again.
+build_type=MinSizeRel
+cxx_flags="-flto -fwasm-exceptions"
+flags="$build_type $cxx_flags"
+[ -f "$install/lib/libBulletDynamics.a" ] && [ "$(cat "$install/build-flags" 2>/dev/null)" = "$flags" ] &&
+  exit 0
+rm -rf "$install" "$dest/bullet-build"
 
 "$here/fetch-bullet-source.sh" "$dest/source"
 source_dir=$(compgen -G "$dest/source/bullet-*" | head -n 1)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S "$source_dir" -B "$dest/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$source_dir" -B "$dest/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
+  -DCMAKE_CXX_FLAGS="$cxx_flags" \
   -DCMAKE_INSTALL_PREFIX="$install" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
   -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
   -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON \
@@ -23,3 +31,4 @@ for lib in LinearMath BulletCollision BulletDynamics; do
 done
 # The headers, laid out as Debian lays them out natively (include/bullet/...).
 (cd "$source_dir/src" && find . -name '*.h' -exec install -D -m 644 {} "$install/include/bullet/{}" \;)
+echo "$flags" >"$install/build-flags"

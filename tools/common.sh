@@ -86,9 +86,10 @@ build_preset() {
   quietly "build-$preset" cmake --build --preset "$preset"
 }
 
-# Builds the web site into build/web/site.
+# Builds the web site into build/web/site (its script is minified by a tool from npm).
 build_web() {
   ensure_packages "${WEB_PACKAGES[@]}"
+  ensure_node_modules
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
   build_preset web "building the web version" "a few minutes"
 }
@@ -99,12 +100,13 @@ ensure_node() {
   command -v node >/dev/null 2>&1 || ensure_packages nodejs
 }
 
-# Installs the browser-test tools named in package-lock.json, once.
+# Installs the web build's tools named in package-lock.json (the script minifier, the browser-test
+# driver), once, and again when the lock file is newer than the installed copy.
 ensure_node_modules() {
   ensure_node
   command -v npm >/dev/null 2>&1 || ensure_packages npm
-  if [ ! -d node_modules/playwright-core ]; then
-    stage "installing the browser-test tools"
+  if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    stage "installing the web build's tools"
     quietly npm-install npm ci --omit=optional --no-audit --no-fund
   fi
 }

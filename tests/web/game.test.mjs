@@ -160,8 +160,9 @@ test('a level scene missing from the download or malformed in it is shown on the
       what: 'malformed',
       file: 'rayrunner.data',
       damage: (data, script) => {
-        // The packed files' places are listed in the script; the level's first byte is its "{".
-        const entry = script.match(/"filename":"\/data\/scenes\/level1\.json","start":(\d+)/);
+        // The packed files' places are listed in the script (its keys unquoted once minified);
+        // the level's first byte is its "{".
+        const entry = script.match(/"?filename"?:"\/data\/scenes\/level1\.json","?start"?:(\d+)/);
         assert.ok(entry, 'the download lists the level file');
         const start = Number(entry[1]);
         assert.equal(String.fromCharCode(data[start]), '{');

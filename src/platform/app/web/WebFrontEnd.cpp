@@ -31,6 +31,9 @@ constexpr const char* kQualityKey = "PictureQuality";
 constexpr int kSamples = 4;
 
 // clang-format off
+// The script is minified with its names shortened: what the page or a test shares with it goes by
+// quoted names, which keep their spelling.
+
 // The safe area's insets in CSS pixels: top, right, bottom, left.
 EM_JS(void, ReadSafeAreaInsets, (double* insets), {
   const box = document.getElementById("safe-area");
@@ -44,12 +47,12 @@ EM_JS(void, ReadSafeAreaInsets, (double* insets), {
 
 // The first frame is on the canvas: the page takes its loading screen away.
 EM_JS(void, ShowPageReady, (), {
-  if (Module.onGameReady) Module.onGameReady();
+  if (Module['onGameReady']) Module['onGameReady']();
 });
 
 // The page's message element says why the game cannot go on.
 EM_JS(void, ShowPageFailure, (const char* message), {
-  if (Module.showFailure) Module.showFailure(UTF8ToString(message));
+  if (Module['showFailure']) Module['showFailure'](UTF8ToString(message));
 });
 
 // A short buzz, where the browser can.
@@ -60,24 +63,24 @@ EM_JS(void, VibratePhone, (const int* pattern, int count), {
 EM_JS(void, InstallTestHook, (), {
   const askAbout = (path, ask) => {
     const size = lengthBytesUTF8(path) + 1;
-    const text = Module._malloc(size);
+    const text = Module['_malloc'](size);
     stringToUTF8(path, text, size);
     const answer = JSON.parse(UTF8ToString(ask(text)));
-    Module._free(text);
+    Module['_free'](text);
     return answer;
   };
-  window.rayrunner = Object.freeze({
-    state: () => JSON.parse(UTF8ToString(Module._rayrunner_state_json())),
+  window['rayrunner'] = Object.freeze({
+    'state': () => JSON.parse(UTF8ToString(Module['_rayrunner_state_json']())),
     // The game's sound: "none" without an audio context, "waiting" until the player's first touch
     // or click let it start (a browser may run the context before, the game plays nothing), then
     // the context's state, "running" or "suspended".
-    audio: () => {
+    'audio': () => {
       if (typeof AL === 'undefined' || !AL.currentCtx) return 'none';
-      if (!JSON.parse(UTF8ToString(Module._rayrunner_state_json())).soundStarted) return 'waiting';
+      if (!JSON.parse(UTF8ToString(Module['_rayrunner_state_json']()))['soundStarted']) return 'waiting';
       return AL.currentCtx.audioCtx.state;
     },
-    position: (path) => askAbout(path, Module._rayrunner_position_json),
-    screenBox: (path) => askAbout(path, Module._rayrunner_screen_box_json),
+    'position': (path) => askAbout(path, Module['_rayrunner_position_json']),
+    'screenBox': (path) => askAbout(path, Module['_rayrunner_screen_box_json']),
   });
 });
 // clang-format on
