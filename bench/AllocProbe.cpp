@@ -263,13 +263,12 @@ void BuildLevel(Engine& engine) {
 
 // A level played as a player would: the tap that starts it and the finger sweeping the
 // machine across the road, so that the counted frames are full of traffic, items and pieces
-// flying into the ray, up to the final segment.
+// flying into the ray, until the machine reaches the arena, whatever the level's time. The same
+// level won with the taps of the duel script: the counted frames go on from the road through
+// the arrival at the arena, the duel, the boss's destruction and its absorption, and end with
+// the victory. A level that gets to neither within the stuck frames is reported.
 constexpr int kLevelWarmUpFrames = 300;
-constexpr int kLevelCountedFrames = 1800;
-// The same level won with the taps of the duel script: the counted frames go on from the road
-// through the arrival at the arena, the duel, the boss's destruction and its absorption, and end
-// with the victory (at most this many).
-constexpr int kFightCountedFrames = 2700;
+constexpr int kLevelStuckFrames = 120 * 60;
 
 // Hears the victory, so that a count of the fight cannot come from a fight that was not won.
 struct VictoryWatch : engine::Component {
@@ -291,7 +290,6 @@ struct Count {
 // Counts the allocations of the steady frames of the synthetic scene (level 0) or of a level,
 // on the road or (`fight`) through its won boss fight.
 bool Measure(int level, bool fight, Count& count) {
-  count.frames = fight ? kFightCountedFrames : level > 0 ? kLevelCountedFrames : kCountedFrames;
   Engine engine(engine::EngineSettings{GAME_DATA_DIR, 1});
   test::LevelRun run(engine, fight ? "tools/scripts/duel.txt" : "tools/scripts/sweep.txt");
   run.SetLevel(level);
@@ -323,21 +321,24 @@ bool Measure(int level, bool fight, Count& count) {
   std::size_t momentBytes = 0;
   gActivity = {};
   gInSteadyFrames = true;
-  for (int i = 0; i < count.frames; ++i) {
+  // The road ends at the arena; the fight ends with the victory, and the screens that follow it
+  // are the level's end.
+  const auto over = [&] {
+    if (level == 0) return count.frames == kCountedFrames;
+    return fight ? watch->won : GameStatesManager::Instance->State() != GameState::Gameplay;
+  };
+  while (!over() && count.frames < kLevelStuckFrames) {
     const GameState stateBefore = level > 0 ? GameStatesManager::Instance->State() : GameState{};
     const bool wonBefore = watch != nullptr && watch->won;
     const std::size_t before = gAllocations.load();
     const std::size_t bytesBeforeFrame = gBytes.load();
     frame();
-    if (fight && (GameStatesManager::Instance->State() != stateBefore || watch->won != wonBefore)) {
+    ++count.frames;
+    if (level > 0 && (GameStatesManager::Instance->State() != stateBefore ||
+                      (watch != nullptr && watch->won != wonBefore))) {
       ++count.moments;
       count.momentAllocations += gAllocations.load() - before;
       momentBytes += gBytes.load() - bytesBeforeFrame;
-    }
-    // The fight ends with the victory; the screens that follow it are the level's end.
-    if (fight && watch->won) {
-      count.frames = i + 1;
-      break;
     }
   }
   gInSteadyFrames = false;
@@ -346,8 +347,9 @@ bool Measure(int level, bool fight, Count& count) {
   count.heapFrames = engine::FramePool::HeapAllocations() - heapFramesBefore;
   std::printf("scene %d: %zu components, %zu routines running\n", engine.ActiveSceneIndex(),
               engine.ComponentCount(), engine.GetScheduler().RunningCount());
-  if (fight && !watch->won) {
-    std::fprintf(stderr, "the counted frames did not reach the victory\n");
+  if (!over()) {
+    std::fprintf(stderr, "level %d is stuck: %d frames did not reach %s\n", level, count.frames,
+                 fight ? "the victory" : "the arena");
     return false;
   }
   return true;

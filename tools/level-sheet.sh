@@ -5,7 +5,7 @@
 # Frames are counted at 60 a second; each picture is a fresh run of seed 1 stopped at its frame.
 # Needs ImageMagick's montage; without it the single pictures are kept.
 set -euo pipefail
-at="60,600,1500" levels="1,2,3,4,5" size="540x960" out="level-sheet.png"
+at="60,420,780" levels="1,2,3,4,5" size="540x960" out="level-sheet.png"
 while [ $# -gt 0 ]; do
   case "$1" in
     --at) at=$2; shift 2 ;;

@@ -74,6 +74,7 @@ function replaceSegments(scene, setting, variants) {
 }
 
 function makeLevel(level1, level) {
+  if (!level.bossBar) fail(`${level.file} names no bossBar colour`);
   const scene = structuredClone(level1);
   setFields(scene, 'Render Settings', 'RenderSettings', level.render);
   setFields(scene, 'Road', 'RoadGenerator', { _levelDuration: level.levelTime });
@@ -95,6 +96,9 @@ function makeLevel(level1, level) {
     })),
   );
   find(scene, 'Final Segment/Arena/Boss').template = templatePath(level.boss);
+  addOverrides(find(scene, 'Canvas/Safe Frame/Boss Bar'), [
+    { object: 'Track/Boss Fill', component: 'Image', fields: { _colour: level.bossBar } },
+  ]);
   setFields(scene, 'Final Segment', 'BossFightSegment', {
     _tickDamages: level.duel.tickDamages,
     _tapDamages: level.duel.tapDamages,

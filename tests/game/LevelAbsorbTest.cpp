@@ -18,8 +18,8 @@ using namespace engine;
 
 namespace {
 
-// Past the longest level's time and the way to its final segment.
-constexpr int kRunFrames = 50 * 60;
+// Far past any level's road: a level still on its road then is stuck.
+constexpr int kStuckFrames = 120 * 60;
 
 TEST(LevelAbsorb, ASweptRoadIsSwallowedPieceByPieceAndAMineCostsPointsAndShakes) {
   test::RegisterTestComponents();
@@ -52,7 +52,9 @@ TEST(LevelAbsorb, ASweptRoadIsSwallowedPieceByPieceAndAMineCostsPointsAndShakes)
     std::int32_t level = upgrades.UpgradeLevel();
     float points = upgrades.CurrentPoints();
     std::string_view hitState = hit.CurrentState();
-    while (run.FrameNumber() < kRunFrames) {
+    const GameStatesManager& states = *GameStatesManager::Instance;
+    // The level time, the final segment and the way to the arena.
+    while (states.State() == GameState::Gameplay && run.FrameNumber() < kStuckFrames) {
       run.Frame();
       for (const Ref<AbsorbablePart>& part : ray.AbsorbingParts()) taken.insert(part.Get());
       if (levelAtTheEnd < 0 && final.ActiveInHierarchy()) levelAtTheEnd = upgrades.UpgradeLevel();
@@ -69,6 +71,7 @@ TEST(LevelAbsorb, ASweptRoadIsSwallowedPieceByPieceAndAMineCostsPointsAndShakes)
       points = upgrades.CurrentPoints();
     }
 
+    ASSERT_NE(states.State(), GameState::Gameplay) << "the road ended at the arena";
     EXPECT_GT(taken.size(), 60u) << "pieces flew into the ray";
     EXPECT_GE(levelAtTheEnd, 2) << "the upgrade level when the final segment appeared";
     EXPECT_GT(hits, 0) << "a mine was swallowed";

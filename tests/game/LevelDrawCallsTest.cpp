@@ -2,6 +2,7 @@
 // busiest moment (the most meshes on screen) a frame stays within a phone's budget of draw
 // calls, since meshes of one shape and material share one instanced draw.
 
+#include "core/GameStatesManager.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderFixture.h"
@@ -13,6 +14,7 @@ using namespace engine;
 namespace {
 
 constexpr int kDrawCallBudget = 60;
+constexpr int kStuckFrames = 120 * 60;  // far past any level's road
 
 void CheckDrawCalls(OffscreenContext& context, int width, int height, int level) {
   Engine engine(EngineSettings{GAME_DATA_DIR, 1});
@@ -26,7 +28,12 @@ void CheckDrawCalls(OffscreenContext& context, int width, int height, int level)
 
   RenderStats busiest;
   int busiestFrame = 0;
-  while (run.FrameNumber() < 36 * 60) {
+  // The start tap, the level time, the final segment and the way to the arena.
+  const auto onTheRoad = [] {
+    const GameStatesManager* states = GameStatesManager::Instance.Get();
+    return states == nullptr || states->State() <= GameState::Gameplay;
+  };
+  while (onTheRoad() && run.FrameNumber() < kStuckFrames) {
     context.BeginFrame();
     run.Frame();
     context.EndFrame();
@@ -36,6 +43,7 @@ void CheckDrawCalls(OffscreenContext& context, int width, int height, int level)
     }
     ASSERT_LE(renderer.Stats().drawCalls, kDrawCallBudget) << "at frame " << run.FrameNumber();
   }
+  ASSERT_FALSE(onTheRoad()) << "the road ended at the arena";
   EXPECT_GT(busiest.meshInstances, 300)
       << "the busiest frame, " << busiestFrame << ", was full of meshes";
   EXPECT_LE(busiest.drawCalls, kDrawCallBudget);

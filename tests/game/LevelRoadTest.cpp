@@ -30,8 +30,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Longer than the longest level's time and the way to the arena after it.
-constexpr int kRoadFrames = 50 * 60;
+// Far longer than any level's road, the way to the arena and its duel: a level still running
+// after it is stuck.
+constexpr int kStuckFrames = 120 * 60;
 
 // Boots the game with `level` stored as the player's: the boot scene loads that level's scene.
 void BootLevel(Engine& engine, int level) {
@@ -41,6 +42,27 @@ void BootLevel(Engine& engine, int level) {
   engine.RunFrame(kFrame);  // the level manager loads the level at the end of this frame
   engine.RunFrame(kFrame);
   ASSERT_EQ(engine.ActiveSceneIndex(), level);
+}
+
+// Plays the started level without a tap, calling `onFrame` after every frame, until its duel is
+// lost: the level time, the final segment, the way to the arena and the duel. Returns the frames
+// of the road (the level in gameplay); fails if the level gets stuck.
+template <typename OnFrame>
+int PlayUntilTheDuelIsDecided(Engine& engine, OnFrame onFrame) {
+  const GameStatesManager& states = *GameStatesManager::Instance;
+  int roadFrames = 0;
+  for (int frame = 0; states.State() != GameState::Finish; ++frame) {
+    if (frame == kStuckFrames) {
+      ADD_FAILURE() << "the level is still in " << ToString(states.State()) << " after "
+                    << kStuckFrames / 60 << " s";
+      break;
+    }
+    engine.RunFrame(kFrame);
+    if (states.State() == GameState::Gameplay) ++roadFrames;
+    onFrame(frame);
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  return roadFrames;
 }
 
 void CheckRoadPhase(int level) {
@@ -63,9 +85,7 @@ void CheckRoadPhase(int level) {
   int vehiclesOnRoad = 0;
   int itemsPlaced = 0;
   std::size_t lastSpawned = 0;
-  bool finalPlaced = false;
-  for (int frame = 0; frame < kRoadFrames; ++frame) {
-    engine.RunFrame(kFrame);
+  PlayUntilTheDuelIsDecided(engine, [&](int frame) {
     for (std::size_t i = 0; i < road.ChildCount(); ++i) {
       const SceneObject& child = road.Child(i);
       if (child.GetComponent<RoadSegment>() != nullptr) {
@@ -112,10 +132,11 @@ void CheckRoadPhase(int level) {
             << "items placed inside each other's clear zone at frame " << frame;
       }
     }
-    finalPlaced = finalPlaced || states.State() != GameState::Gameplay;
-  }
+  });
+  if (::testing::Test::HasFatalFailure()) return;
 
-  EXPECT_GT(recycled, 10) << "segments that fall behind jump to the front";
+  EXPECT_GT(recycled, static_cast<int>(segmentZ.size()))
+      << "segments that fall behind jump to the front, each of them again and again";
   EXPECT_GT(vehiclesOnRoad, 0);
   EXPECT_GT(itemsPlaced, 5);
   EXPECT_EQ(road.GetComponent<RoadMovement>()->SpeedMult(), 0.0f)
@@ -193,9 +214,9 @@ TEST(LevelRoad, TrafficKeepsToItsLanesAndStopsShortOfTheArenaInEveryLevelOnEvery
     int itemFrames = 0;
     std::vector<const SceneObject*> vehicles;
     std::vector<const Item*> items;
-    // The level time, the final segment and the way to it.
-    for (int frame = 0; frame < kRoadFrames; ++frame) {
-      engine.RunFrame(kFrame);
+    const GameStatesManager& states = *GameStatesManager::Instance;
+    // The level time, the final segment, the way to it and the duel.
+    const int roadFrames = PlayUntilTheDuelIsDecided(engine, [&](int frame) {
       vehicles.clear();
       items.clear();
       for (std::size_t i = 0; i < onRoad.ChildCount(); ++i) {
@@ -208,8 +229,10 @@ TEST(LevelRoad, TrafficKeepsToItsLanesAndStopsShortOfTheArenaInEveryLevelOnEvery
           items.push_back(item);
         }
       }
-      vehicleFrames += vehicles.empty() ? 0 : 1;
-      itemFrames += items.empty() ? 0 : 1;
+      if (states.State() == GameState::Gameplay) {
+        vehicleFrames += vehicles.empty() ? 0 : 1;
+        itemFrames += items.empty() ? 0 : 1;
+      }
       // The arena's own z on the road: once it is placed, everything else stays short of it.
       const bool arenaPlaced = final.Parent() != nullptr && final.ActiveInHierarchy();
       for (std::size_t a = 0; a < vehicles.size(); ++a) {
@@ -234,9 +257,10 @@ TEST(LevelRoad, TrafficKeepsToItsLanesAndStopsShortOfTheArenaInEveryLevelOnEvery
               << item->Object().Path() << " reaches the arena at frame " << frame;
         }
       }
-    }
-    EXPECT_GT(vehicleFrames, 20 * 60) << "traffic was on the road most of the time";
-    EXPECT_GT(itemFrames, 20 * 60) << "and so were items";
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_GT(vehicleFrames, roadFrames / 2) << "traffic was on the road most of the time";
+    EXPECT_GT(itemFrames, roadFrames / 2) << "and so were items";
   }
 }
 

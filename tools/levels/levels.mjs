@@ -2,13 +2,18 @@
 // managers, interface, pools and their sizes) is level 1's, so it changes in one place.
 //
 // - `render`: the light, ambient, fog and sky (RenderSettings).
-// - `levelTime`: seconds of road before the final segment.
+// - `levelTime`: seconds of road before the final segment. The way to the arena, the duel and
+//   the boss's absorption add about 18 s, so 13 to 15 s make levels of 31 to 34 s from the start
+//   tap to the victory screen (`node tools/autoplay-figures.mjs`).
 // - `segments`: the roadside variants, in the order of level 1's five segments.
 // - `sameWay`, `oncoming`: the traffic pools, [template, body colour] each, and spawner values.
 // - `harmless`, `damaging`: the item pools, template or [template, paint colour], and spawner
 //   values.
-// - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options.
-// - `boss`: the boss's template (tools/make-boss.mjs writes them).
+// - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options;
+//   set so that on the short road the machine climbs all of it, reaching the top in the road's
+//   second half.
+// - `boss`: the boss's template (tools/make-boss.mjs writes them), and `bossBar`: the boss's
+//   share of the duel's bar, in the glow of its eyes and beams.
 // - `duel`: the final segment's damages per upgrade level of the machine: the boss lowers the
 //   balance by `tickDamages` a second, every fight tap raises it by `tapDamages`. Fully upgraded,
 //   five taps a second win in three to six seconds, later levels nearer six; with few upgrades
@@ -33,7 +38,7 @@ export const LEVELS = [
       _skyTopColour: '#5AAEF0',
       _skyHorizonColour: '#E6EEF7',
     },
-    levelTime: 32,
+    levelTime: 14,
     segments: ['towers', 'shops', 'park', 'towers', 'shops'],
     sameWay: {
       vehicles: [['taxi', '#FFD93D'], ['car', '#4D96FF'], ['bus', '#E94F4F'], ['taxi', '#FFD93D'], ['car_hatchback', '#F5F5F0'], ['car_estate', '#6BCB77']],
@@ -45,8 +50,9 @@ export const LEVELS = [
     },
     harmless: { items: ['cone', 'bin', 'crate', 'cone', 'bin', 'barrel', 'cone', 'bin', 'crate', 'cone', 'bin', 'barrel'] },
     damaging: { items: ['mine', 'mine', 'mine', 'mine'], spawner: { _minSeriesDelay: 3, _maxSeriesDelay: 6.5 } },
-    upgrades: [[22, 1.12], [33, 1.25], [45, 1.4], [60, 1.55], [78, 1.7]],
+    upgrades: [[15, 1.12], [23, 1.25], [31, 1.4], [42, 1.55], [55, 1.7]],
     boss: 'boss_city',
+    bossBar: '#FFB703',
     duel: { tickDamages: [0.16, 0.16, 0.16, 0.16, 0.16, 0.16], tapDamages: [0.0356, 0.0395, 0.0434, 0.0474, 0.0513, 0.0553] },
   },
   {
@@ -64,7 +70,7 @@ export const LEVELS = [
       _skyTopColour: '#3F95E0',
       _skyHorizonColour: '#FFD9A0',
     },
-    levelTime: 34,
+    levelTime: 14,
     segments: ['buttes', 'cacti', 'oasis', 'cacti', 'buttes'],
     sameWay: {
       vehicles: [['truck', '#D9822B'], ['car_van', '#F5F5F0'], ['car_estate', '#FFD93D'], ['truck', '#C8553D'], ['car', '#4D96FF'], ['bus', '#6BCB77']],
@@ -78,8 +84,9 @@ export const LEVELS = [
       items: ['cactus', ['barrel', '#FF9F1C'], 'crate', 'cactus', 'cone', ['barrel', '#FF9F1C'], 'cactus', 'crate', 'cone', 'cactus', ['barrel', '#FF9F1C'], 'crate'],
     },
     damaging: { items: ['hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'], spawner: { _minSeriesDelay: 2.6, _maxSeriesDelay: 6 } },
-    upgrades: [[25, 1.12], [37, 1.25], [50, 1.4], [66, 1.55], [85, 1.7]],
+    upgrades: [[18, 1.12], [26, 1.25], [35, 1.4], [46, 1.55], [59, 1.7]],
     boss: 'boss_desert',
+    bossBar: '#FF7A00',
     duel: { tickDamages: [0.18, 0.18, 0.18, 0.18, 0.18, 0.18], tapDamages: [0.031, 0.041, 0.0449, 0.0488, 0.0528, 0.0568] },
   },
   {
@@ -97,7 +104,7 @@ export const LEVELS = [
       _skyTopColour: '#8EBBEA',
       _skyHorizonColour: '#EAF2FC',
     },
-    levelTime: 36,
+    levelTime: 15,
     segments: ['pines', 'village', 'lake', 'pines', 'village'],
     sameWay: {
       vehicles: [['car_hatchback', '#E94F4F'], ['car_van', '#4D96FF'], ['truck', '#E94F4F'], ['car', '#6BCB77'], ['bus', '#B983FF'], ['car_estate', '#FFD93D']],
@@ -111,8 +118,9 @@ export const LEVELS = [
       items: ['snowman', 'crate', ['barrel', '#E94F4F'], 'snowman', 'cone', 'crate', 'snowman', ['barrel', '#E94F4F'], 'cone', 'snowman', 'crate', 'cone'],
     },
     damaging: { items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine'], spawner: { _minSeriesDelay: 2.4, _maxSeriesDelay: 5.4 } },
-    upgrades: [[28, 1.12], [40, 1.25], [55, 1.4], [72, 1.55], [92, 1.7]],
+    upgrades: [[20, 1.12], [28, 1.25], [38, 1.4], [50, 1.55], [64, 1.7]],
     boss: 'boss_snow',
+    bossBar: '#9B5CFF',
     duel: { tickDamages: [0.2, 0.2, 0.2, 0.2, 0.2, 0.2], tapDamages: [0.0323, 0.035, 0.045, 0.0496, 0.0543, 0.0589] },
   },
   {
@@ -130,7 +138,7 @@ export const LEVELS = [
       _skyTopColour: '#070B24',
       _skyHorizonColour: '#2C3366',
     },
-    levelTime: 38,
+    levelTime: 15,
     segments: ['towers', 'neon', 'lamps', 'towers', 'neon'],
     sameWay: {
       vehicles: [['taxi', '#FFD93D'], ['car', '#00C2FF'], ['bus', '#E94F4F'], ['car_van', '#B983FF'], ['taxi', '#FFD93D'], ['car_estate', '#F5F5F0']],
@@ -145,8 +153,9 @@ export const LEVELS = [
       items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'],
       spawner: { _minSeriesDelay: 2.2, _maxSeriesDelay: 5 },
     },
-    upgrades: [[30, 1.12], [44, 1.25], [60, 1.4], [78, 1.55], [100, 1.7]],
+    upgrades: [[21, 1.12], [31, 1.25], [42, 1.4], [55, 1.55], [70, 1.7]],
     boss: 'boss_night',
+    bossBar: '#39FF88',
     duel: { tickDamages: [0.22, 0.22, 0.22, 0.22, 0.22, 0.22], tapDamages: [0.0333, 0.039, 0.049, 0.0533, 0.0576, 0.0619] },
   },
 ];
