@@ -90,13 +90,20 @@ function png(size, zoom = 1) {
       }
     }
   }
+  // Each row is stored as its difference from the row above: the icon's flat areas become runs of
+  // zeros, which deflate packs tight.
+  const stride = size * 3 + 1;
+  for (let y = size - 1; y > 0; --y) {
+    rows[y * stride] = 2;  // the "up" filter
+    for (let i = y * stride + 1; i < (y + 1) * stride; ++i) rows[i] = (rows[i] - rows[i - stride]) & 0xff;
+  }
   const header = Buffer.alloc(13);
   header.writeUInt32BE(size, 0);
   header.writeUInt32BE(size, 4);
   header[8] = 8;  // bit depth
   header[9] = 2;  // RGB
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
-                        chunk('IDAT', deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+                        chunk('IDAT', deflateSync(rows, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
 }
 
 const out = process.argv[2];

@@ -1,7 +1,6 @@
 #pragma once
 // Component types by the names that scene files use for them.
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +39,9 @@ class ComponentRegistry {
 
  private:
   struct Entry {
-    std::function<std::unique_ptr<Component>()> make;
+    // A plain function, not a std::function: one small function a type, where a std::function
+    // would bring each type its own class, table of functions and type name into the download.
+    std::unique_ptr<Component> (*make)() = nullptr;
     bool wantsFrame = true;
     bool wantsPhysicsStep = true;
   };
