@@ -43,20 +43,25 @@ class Painter {
         _height(height),
         _pixels(static_cast<std::size_t>(width) * height, Vec4(0)) {}
 
+  // Block by block: a distance changes by at most the distance moved, so a block whose middle is
+  // farther from the shape than the block's half diagonal is left alone, or covered whole, after
+  // one reading instead of one a pixel. The pictures come out the same, several times faster.
   void Fill(const Shape& shape, Vec4 colour) {
-    for (int y = 0; y < _height; ++y) {
-      for (int x = 0; x < _width; ++x) {
-        const float distance = shape(Vec2(x + 0.5f, y + 0.5f));
-        if (distance > 2.0f) continue;
-        Vec4& pixel = _pixels[static_cast<std::size_t>(y) * _width + x];
-        const float a = colour.w * std::clamp(0.5f - distance, 0.0f, 1.0f);
-        const float out = a + pixel.w * (1 - a);
-        if (out <= 0) {
-          pixel = Vec4(Vec3Of(colour), 0);
-          continue;
+    const float reach = kBlock * std::numbers::sqrt2_v<float> * 0.5f;
+    for (int top = 0; top < _height; top += kBlock) {
+      for (int left = 0; left < _width; left += kBlock) {
+        const int right = std::min(left + kBlock, _width);
+        const int bottom = std::min(top + kBlock, _height);
+        const float middle = shape(Vec2(left + kBlock * 0.5f, top + kBlock * 0.5f));
+        if (middle - reach > 2.0f) continue;
+        const bool inside = middle + reach < -0.5f;
+        for (int y = top; y < bottom; ++y) {
+          for (int x = left; x < right; ++x) {
+            const float distance = inside ? -1.0f : shape(Vec2(x + 0.5f, y + 0.5f));
+            if (distance <= 2.0f)
+              Blend(_pixels[static_cast<std::size_t>(y) * _width + x], distance, colour);
+          }
         }
-        const engine::Vec3 rgb = (Vec3Of(colour) * a + Vec3Of(pixel) * pixel.w * (1 - a)) / out;
-        pixel = Vec4(rgb, out);
       }
     }
   }
@@ -75,7 +80,20 @@ class Painter {
   }
 
  private:
+  static constexpr int kBlock = 8;
+
   static engine::Vec3 Vec3Of(Vec4 colour) { return {colour.x, colour.y, colour.z}; }
+
+  static void Blend(Vec4& pixel, float distance, Vec4 colour) {
+    const float a = colour.w * std::clamp(0.5f - distance, 0.0f, 1.0f);
+    const float out = a + pixel.w * (1 - a);
+    if (out <= 0) {
+      pixel = Vec4(Vec3Of(colour), 0);
+      return;
+    }
+    const engine::Vec3 rgb = (Vec3Of(colour) * a + Vec3Of(pixel) * pixel.w * (1 - a)) / out;
+    pixel = Vec4(rgb, out);
+  }
 
   int _width;
   int _height;
@@ -91,20 +109,27 @@ Shape RoundedBox(Vec2 min, Vec2 max, float radius) {
   };
 }
 
-// A convex polygon, corners in either winding.
+// A convex polygon, corners in either winding: the farthest of its sides' outward distances.
 Shape Polygon(std::initializer_list<Vec2> corners) {
+  struct Side {
+    Vec2 point;
+    Vec2 outward;
+  };
+  Vec2 centroid(0.0f);
+  for (const Vec2& corner : corners) centroid += corner / static_cast<float>(corners.size());
+  std::vector<Side> sides;
   const std::vector<Vec2> points(corners);
-  return [points](Vec2 p) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Vec2 a = points[i];
+    const Vec2 b = points[(i + 1) % points.size()];
+    Vec2 normal = glm::normalize(Vec2(b.y - a.y, a.x - b.x));
+    if (glm::dot(normal, centroid - a) > 0) normal = -normal;
+    sides.push_back({a, normal});
+  }
+  return [sides = std::move(sides)](Vec2 p) {
     float outside = -1e9f;
-    Vec2 centroid(0.0f);
-    for (const Vec2& point : points) centroid += point / static_cast<float>(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const Vec2 a = points[i];
-      const Vec2 b = points[(i + 1) % points.size()];
-      Vec2 normal = glm::normalize(Vec2(b.y - a.y, a.x - b.x));
-      if (glm::dot(normal, centroid - a) > 0) normal = -normal;
-      outside = std::max(outside, glm::dot(normal, p - a));
-    }
+    for (const Side& side : sides)
+      outside = std::max(outside, glm::dot(side.outward, p - side.point));
     return outside;
   };
 }

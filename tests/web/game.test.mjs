@@ -206,14 +206,15 @@ const settingsPoints = {
   done: ui(540, -274),
 };
 const tapAt = (page, point) => page.touchscreen.tap(point.x, point.y);
-// Waits until an interface element has come to rest (the same place on screen at two looks a
-// fifth of a second apart): its animation runs on game time, which a busy machine slows.
+// Waits until an interface element has come to rest: the same place on screen over ten animation
+// frames in a row (the game draws one in each). Its animation runs on game time, which a busy
+// machine slows, so a look by the clock could see it still between two slow frames.
 const settled = (page, path) => page.waitForFunction((element) => {
   const box = JSON.stringify(window.rayrunner.screenBox(element));
-  const still = box !== 'null' && box === window.lastBox;
+  window.stillFor = box !== 'null' && box === window.lastBox ? (window.stillFor ?? 0) + 1 : 0;
   window.lastBox = box;
-  return still;
-}, path, { polling: 200, timeout: 15000 });
+  return window.stillFor >= 10;
+}, path, { polling: 'raf', timeout: 15000 });
 const audioState = (page) => page.evaluate(() => window.rayrunner.audio());
 
 // The page as a hidden tab sees it, or back in view.

@@ -28,10 +28,19 @@ AudioSystem::AudioSystem(Preferences& preferences, std::unique_ptr<AudioOutput> 
   _voices.resize(static_cast<std::size_t>(std::min(kVoices, _output->VoiceCount())));
   for (const SoundLibrary::Entry& entry : SoundLibrary::Global().Entries()) {
     _names.push_back(entry.name);
-    _clips.push_back(Synthesise(entry.recipe));
-    _outputClips.push_back(_output->AddClip(_clips.back()));
+    _recipes.push_back(entry.recipe);
   }
+  _clips.resize(_names.size());
+  _outputClips.resize(_names.size(), kNotMade);
   _reportedUnknown.reserve(8);
+}
+
+void AudioSystem::MakeClip(int clip) {
+  const auto index = static_cast<std::size_t>(clip);
+  if (_outputClips[index] != kNotMade) return;
+  _clips[index] = Synthesise(_recipes[index]);
+  _outputClips[index] = _output->AddClip(_clips[index]);
+  while (_nextToMake < _clips.size() && _outputClips[_nextToMake] != kNotMade) ++_nextToMake;
 }
 
 AudioSystem::~AudioSystem() = default;
@@ -55,6 +64,7 @@ SoundVoice AudioSystem::Play(std::string_view sound, float volume, float pitch) 
     }
     return {};
   }
+  MakeClip(clip);
   Voice candidate;
   candidate.clip = clip;
   candidate.volume = std::clamp(volume, 0.0f, 1.0f);
@@ -153,7 +163,9 @@ void AudioSystem::FinishPlaying(float seconds) {
 }
 
 void AudioSystem::OnLateFrame(Engine& engine) {
-  if (!_output || _paused) return;
+  if (!_output) return;
+  if (_nextToMake < _clips.size()) MakeClip(static_cast<int>(_nextToMake));
+  if (_paused) return;
   const float frameTime = engine.GetTime().FrameTime();
   _clock += frameTime;
   for (std::size_t i = 0; i < _voices.size(); ++i) {

@@ -41,8 +41,9 @@ class AudioSystem final : public EngineSystem {
   // How fast the mix comes back up after it was turned down, in gain per second.
   static constexpr float kRecovery = 2.0f;
 
-  // Every sound of the library is made now, when there is an output. Reads "Sound" from the
-  // preferences.
+  // With an output, the library's sounds are made one a frame from the first frame on (a sound
+  // asked for before its turn is made at once), so that making them all does not hold up the
+  // start. Reads "Sound" from the preferences.
   AudioSystem(Preferences& preferences, std::unique_ptr<AudioOutput> output);
   ~AudioSystem() override;
   // The engine's audio system; one without an output is added when the front end added none.
@@ -87,6 +88,10 @@ class AudioSystem final : public EngineSystem {
     std::uint32_t generation = 0;
   };
 
+  static constexpr int kNotMade = -1;  // in _outputClips
+
+  // Turns the clip's recipe into samples and hands them to the output, once.
+  void MakeClip(int clip);
   int FindClip(std::string_view name) const;
   Voice* Find(SoundVoice handle);
   const Voice* Find(SoundVoice handle) const;
@@ -101,7 +106,9 @@ class AudioSystem final : public EngineSystem {
   Preferences& _preferences;
   std::unique_ptr<AudioOutput> _output;
   std::vector<std::string> _names;  // clip by clip
+  std::vector<SoundRecipe> _recipes;
   std::vector<SoundClip> _clips;
+  std::size_t _nextToMake = 0;  // every clip before it is made
   std::vector<int> _outputClips;
   std::vector<Voice> _voices;
   std::vector<std::string> _reportedUnknown;

@@ -39,25 +39,47 @@ const PicturePainter* FindPicturePainter(const std::string& name) {
   return nullptr;
 }
 
+// Only pixels that an edge may cross are sampled 4 x 4 times: where the shape reads the same,
+// wholly in or wholly out, at a pixel's four corners (each read once, shared with the
+// neighbours), the pixel takes that value. A tip finer than a pixel can slip between the corners
+// and lose a shade on that pixel: three pixels of the game's icons, at most half their alpha.
 Picture PaintPicture(int width, int height, const std::function<float(Vec2)>& covers) {
   constexpr int kSamples = 4;  // per axis
   Picture picture;
   picture.width = width;
   picture.height = height;
   picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  const auto at = [&](float x, float y) {
+    return std::clamp(covers(Vec2(x / static_cast<float>(width), y / static_cast<float>(height))),
+                      0.0f, 1.0f);
+  };
+  std::vector<float> corners(static_cast<std::size_t>(width + 1) * (height + 1));
+  for (int y = 0; y <= height; ++y) {
+    for (int x = 0; x <= width; ++x) {
+      corners[static_cast<std::size_t>(y) * (width + 1) + x] =
+          at(static_cast<float>(x), static_cast<float>(y));
+    }
+  }
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      float coverage = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const Vec2 p((static_cast<float>(x) + (sx + 0.5f) / kSamples) / width,
-                       (static_cast<float>(y) + (sy + 0.5f) / kSamples) / height);
-          coverage += std::clamp(covers(p), 0.0f, 1.0f);
+      const float* above = &corners[static_cast<std::size_t>(y) * (width + 1) + x];
+      const float* below = above + width + 1;
+      float coverage = above[0];
+      const bool plain = (coverage == 0 || coverage == 1) && above[1] == coverage &&
+                         below[0] == coverage && below[1] == coverage;
+      if (!plain) {
+        coverage = 0;
+        for (int sy = 0; sy < kSamples; ++sy) {
+          for (int sx = 0; sx < kSamples; ++sx) {
+            coverage += at(static_cast<float>(x) + (sx + 0.5f) / kSamples,
+                           static_cast<float>(y) + (sy + 0.5f) / kSamples);
+          }
         }
+        coverage /= kSamples * kSamples;
       }
       std::uint8_t* pixel = &picture.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
       pixel[0] = pixel[1] = pixel[2] = 255;
-      pixel[3] = static_cast<std::uint8_t>(std::lround(255.0f * coverage / (kSamples * kSamples)));
+      pixel[3] = static_cast<std::uint8_t>(std::lround(255.0f * coverage));
     }
   }
   return picture;

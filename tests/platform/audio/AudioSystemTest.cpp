@@ -55,6 +55,24 @@ class AudioSystemTest : public ::testing::Test {
   test::FakeAudioOutput* output = nullptr;
 };
 
+TEST_F(AudioSystemTest, SoundsAreMadeOneAFrameAndASoundAskedForBeforeItsTurnAtOnce) {
+  const auto library = static_cast<int>(SoundLibrary::Global().Entries().size());
+  ASSERT_GE(library, 3);
+  EXPECT_EQ(output->clips, 0) << "nothing is made before the first frame";
+
+  const SoundVoice crash = Audio().Play("test_crash");
+  ASSERT_TRUE(crash);
+  EXPECT_EQ(output->clips, 1);
+  EXPECT_EQ(output->voices[crash.id & 31].clip, 0) << "the voice plays the clip just made";
+
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(output->clips, 2);
+  for (int i = 0; i < library; ++i) engine.RunFrame(kFrame);
+  EXPECT_EQ(output->clips, library) << "every sound once, the early one not again";
+  ASSERT_TRUE(Audio().Play("test_crash"));
+  EXPECT_EQ(output->clips, library);
+}
+
 TEST_F(AudioSystemTest, WhenEveryVoiceSoundsTheQuietestGivesWayOrTheNewSoundIsDropped) {
   // Volumes in a shuffled order; the quietest is the one that got step 0.
   std::vector<SoundVoice> voices;

@@ -341,23 +341,16 @@ void Frame(void* data) {
 bool StartWeb(WebOptions options) {
   auto game = std::make_unique<WebGame>();
   game->options = std::move(options);
-  if (!game->context.Create()) {
-    Log::Error("WebGL 2 is not available in this browser");
-    ShowPageFailure("This game needs WebGL 2, which this browser does not offer.");
-    return false;
-  }
   game->engine = std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
                                           std::make_unique<WebPreferences>());
   game->quality = QualityController(game->engine->GetPreferences().GetInt(kQualityKey, 0));
-  ApplyQuality(*game);
+  ApplyQuality(*game);  // sizes only: the framebuffers are made in the first frame
   StartWebSound(*game->engine);
 
-  // Behind the page's loading screen, while the browser's GPU process compiles the shaders (and,
-  // in a browser just started, finishes setting itself up): the boot scene loads and runs its
-  // first frame, undrawn, in which it loads the level. Only then does the renderer wait for the
-  // GPU, so the level's first frame has nothing left to compile.
-  auto renderer = std::make_unique<Renderer>();
-  renderer->StartShaders();
+  // Behind the page's loading screen, before the game asks for its WebGL context: the boot scene
+  // loads and runs its first frame, undrawn, in which it loads the level. None of that needs the
+  // GPU, and a browser just started is still setting up its GPU process meanwhile; asked for at
+  // once, the context would hold the page up until that is done.
   // A game that cannot start stays as it is, stopped, under the page's message: tearing its
   // sound down under the browser's running audio callbacks would abort the page over and over.
   if (!game->engine->LoadSceneList() || !game->engine->LoadSceneNow(0)) {
@@ -370,6 +363,14 @@ bool StartWeb(WebOptions options) {
     game.release();
     return false;
   }
+  if (!game->context.Create()) {
+    Log::Error("WebGL 2 is not available in this browser");
+    ShowPageFailure("This game needs WebGL 2, which this browser does not offer.");
+    game.release();
+    return false;
+  }
+  auto renderer = std::make_unique<Renderer>();
+  renderer->StartShaders();
   renderer->Initialise();
   game->engine->AddSystem(std::move(renderer));
 
