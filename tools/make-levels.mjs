@@ -35,6 +35,23 @@ function setFields(scene, path, type, fields) {
   Object.assign(component, fields);
 }
 
+// The parts of the boss's arena that glow in level 1's boss colour (its ring's), by their paths
+// inside the arena, and that colour: every other level's arena glows in its own boss's colour.
+function arenaGlows() {
+  const arena = JSON.parse(readFileSync(templatePath('final_arena'), 'utf8'));
+  const glowOf = (object) => object.components?.find((c) => c.type === 'MeshRenderer')?._colour;
+  const ring = (arena.children ?? []).find((child) => child.name === 'Ring');
+  if (!ring || !glowOf(ring)) fail('the arena template has no coloured "Ring"');
+  const glow = glowOf(ring);
+  const parts = [];
+  const walk = (object, path) => {
+    if (glowOf(object) === glow) parts.push(path);
+    for (const child of object.children ?? []) walk(child, path ? `${path}/${child.name}` : child.name);
+  };
+  for (const child of arena.children ?? []) walk(child, child.name);
+  return parts;
+}
+
 function addOverrides(instance, overrides) {
   instance.overrides = [...(instance.overrides ?? []), ...overrides];
 }
@@ -73,7 +90,7 @@ function replaceSegments(scene, setting, variants) {
   });
 }
 
-function makeLevel(level1, level) {
+function makeLevel(level1, level, glows) {
   if (!level.bossBar) fail(`${level.file} names no bossBar colour`);
   const scene = structuredClone(level1);
   setFields(scene, 'Render Settings', 'RenderSettings', level.render);
@@ -104,23 +121,25 @@ function makeLevel(level1, level) {
     _tapDamages: level.duel.tapDamages,
   });
   const [near, far] = ARENA_GROUNDS[level.setting];
-  const ground = (object, colour) => ({ object, component: 'MeshRenderer', fields: { _colour: colour } });
+  const recolour = (object, colour) => ({ object, component: 'MeshRenderer', fields: { _colour: colour } });
   addOverrides(find(scene, 'Final Segment/Arena'), [
-    ground('Grass Left', near),
-    ground('Grass Right', near),
-    ground('Grass Far', far),
+    recolour('Grass Left', near),
+    recolour('Grass Right', near),
+    recolour('Grass Far', far),
+    ...glows.map((part) => recolour(part, level.bossBar)),
   ]);
   return scene;
 }
 
 function outputs() {
   const level1 = JSON.parse(readFileSync('scenes/level1.json', 'utf8'));
+  const glows = arenaGlows();
   const files = new Map();
   for (const [name, make] of Object.entries(SEGMENTS)) {
     files.set(templatePath(name), formatTemplate(make()) + '\n');
   }
   for (const level of LEVELS) {
-    files.set(`scenes/${level.file}`, JSON.stringify(makeLevel(level1, level), null, 2) + '\n');
+    files.set(`scenes/${level.file}`, JSON.stringify(makeLevel(level1, level, glows), null, 2) + '\n');
   }
   const list = ['boot.json', 'level1.json', ...LEVELS.map((level) => level.file)];
   files.set('scenes/scenes.json', formatTemplate({ scenes: list }) + '\n');

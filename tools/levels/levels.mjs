@@ -13,7 +13,8 @@
 //   set so that on the short road the machine climbs all of it, reaching the top in the road's
 //   second half.
 // - `boss`: the boss's template (tools/make-boss.mjs writes them), and `bossBar`: the boss's
-//   share of the duel's bar, in the glow of its eyes and beams.
+//   share of the duel's bar and the glow of its arena (ring, walls, lamps), in the glow of its
+//   eyes and beams.
 // - `duel`: the final segment's damages per upgrade level of the machine: the boss lowers the
 //   balance by `tickDamages` a second, every fight tap raises it by `tapDamages`. Fully upgraded,
 //   five taps a second win in three to six seconds, later levels nearer six; with few upgrades
