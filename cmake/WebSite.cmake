@@ -29,10 +29,10 @@ add_custom_command(OUTPUT "${WEB_SCENES_STAMP}"
   DEPENDS ${WEB_SCENE_FILES} "${CMAKE_SOURCE_DIR}/tools/pack-scenes.mjs"
   VERBATIM)
 add_custom_target(web_scenes DEPENDS "${WEB_SCENES_STAMP}")
-# The script is minified by the closure compiler from npm (package.json), found in node_modules.
-find_program(CLOSURE_COMPILER google-closure-compiler
-             PATHS "${CMAKE_SOURCE_DIR}/node_modules/.bin" NO_DEFAULT_PATH)
-if(NOT CLOSURE_COMPILER)
+# The script is minified by the closure compiler, the native build from npm (package.json).
+find_program(CLOSURE_NATIVE compiler
+             PATHS "${CMAKE_SOURCE_DIR}/node_modules/google-closure-compiler-linux" NO_DEFAULT_PATH)
+if(NOT CLOSURE_NATIVE)
   message(FATAL_ERROR "the web build minifies its script with the closure compiler from npm: "
                       "run `npm ci --omit=optional` in ${CMAKE_SOURCE_DIR} (./play --web does)")
 endif()
@@ -45,7 +45,7 @@ set_target_properties(rayrunner_web PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE_DIR}"
   LINK_DEPENDS "${WEB_SCENES_STAMP};${WEB_ASSET_FILES};${WEB_FONT};${WEB_PAGE_FILES}"
   # emcc finds the closure compiler by this variable.
-  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${CLOSURE_COMPILER}")
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${CLOSURE_NATIVE}")
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
 set(WEB_PACKED "SHELL:--preload-file ${WEB_SCENES}@/data/scenes"
                "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
