@@ -73,6 +73,31 @@ TEST(Analytics, ValuesCannotBreakTheLogLine) {
   EXPECT_EQ(Messages(log), expected);
 }
 
+TEST(Analytics, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+  struct Case {
+    const char* text;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+       "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+      {"bad\xff", R"("bad\ufffd")"},
+      {"cut\xe2\x82", R"("cut\ufffd\ufffd")"},                // a sequence cut short
+      {"\xc0\xaf", R"("\ufffd\ufffd")"},                      // an overlong '/'
+      {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},            // a surrogate
+      {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // past U+10FFFF
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    LogAnalytics analytics;
+    analytics.ReportLevelStart("1", false, c.text, "");
+    EXPECT_EQ(Messages(log).at(0),
+              std::string("analytics level_start level=1 measure_fps=false skin=") + c.quoted +
+                  " game_type=\"\"")
+        << c.quoted;
+  }
+}
+
 TEST_F(AnalyticsFileTest, ReportsAreAppendedAsJsonLines) {
   std::ofstream(_file) << R"({"event":"from an earlier run"})" << '\n';
   {

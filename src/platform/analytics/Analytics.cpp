@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/log/Log.h"
@@ -11,15 +10,54 @@ namespace engine {
 
 namespace {
 
-// Keeps the fields in the order they are written here, which is the order readers expect.
-using Json = nlohmann::ordered_json;
-
 AnalyticsSink* gSink = nullptr;
 
-// Quoted for a log line: '"', '\' and control characters are escaped, so a report stays one line.
+// The length of the UTF-8 sequence that starts `text`, or 0 when it is not one.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the second byte's range, narrowed where the lead needs it
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// Quoted as a JSON string, for a log line and for a JSON line alike: '"', '\\' and control
+// characters are escaped, so a report stays one line, and a byte that is not UTF-8 becomes the
+// replacement character, so the line stays JSON.
 std::string Quote(std::string_view text) {
   std::string quoted = "\"";
-  for (char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8Length(text.substr(i));
+    if (length == 0) {
+      quoted += "\\ufffd";
+      ++i;
+      continue;
+    }
+    if (length > 1) {
+      quoted += text.substr(i, length);
+      i += length;
+      continue;
+    }
+    const char c = text[i++];
     auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       quoted += '\\';
@@ -54,10 +92,25 @@ std::string LevelField(std::string_view levelId) {
   return IsPlainWord(levelId) ? std::string(levelId) : Quote(levelId);
 }
 
-std::string ToJsonLine(const Json& report) {
-  // Text that is not UTF-8 is written with replacement characters rather than failing.
-  return report.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+// One report as a line of JSON, its fields in the order given, which is the order readers expect.
+class JsonLine {
+ public:
+  // Named apart: a string literal would take an overload for bool over one for string_view.
+  JsonLine& Text(std::string_view key, std::string_view text) { return Field(key, Quote(text)); }
+  JsonLine& Number(std::string_view key, std::int32_t number) {
+    return Field(key, std::to_string(number));
+  }
+  JsonLine& Flag(std::string_view key, bool flag) { return Field(key, flag ? "true" : "false"); }
+  std::string Close() const { return _text + "}"; }
+
+ private:
+  JsonLine& Field(std::string_view key, const std::string& value) {
+    if (_text.size() > 1) _text += ',';
+    _text += Quote(key) + ":" + value;
+    return *this;
+  }
+  std::string _text = "{";
+};
 
 }  // namespace
 
@@ -75,11 +128,13 @@ void LogAnalytics::ReportLevelStart(std::string_view levelId, bool measureFrameR
   Log::Info("analytics level_start level=" + LevelField(levelId) +
             " measure_fps=" + (measureFrameRate ? "true" : "false") + " skin=" + Quote(skin) +
             " game_type=" + Quote(gameType));
-  AppendLine(ToJsonLine({{"event", "level_start"},
-                         {"level", levelId},
-                         {"measure_fps", measureFrameRate},
-                         {"skin", skin},
-                         {"game_type", gameType}}));
+  AppendLine(JsonLine()
+                 .Text("event", "level_start")
+                 .Text("level", levelId)
+                 .Flag("measure_fps", measureFrameRate)
+                 .Text("skin", skin)
+                 .Text("game_type", gameType)
+                 .Close());
 }
 
 void LogAnalytics::ReportLevelEnd(std::string_view levelId, std::int32_t result,
@@ -89,13 +144,15 @@ void LogAnalytics::ReportLevelEnd(std::string_view levelId, std::int32_t result,
             " result=" + std::to_string(result) + " time=" + std::to_string(playTimeSeconds) +
             " reason=" + Quote(reason) + " enemy=" + Quote(enemy) +
             " game_type=" + Quote(gameType));
-  AppendLine(ToJsonLine({{"event", "level_end"},
-                         {"level", levelId},
-                         {"result", result},
-                         {"time", playTimeSeconds},
-                         {"reason", reason},
-                         {"enemy", enemy},
-                         {"game_type", gameType}}));
+  AppendLine(JsonLine()
+                 .Text("event", "level_end")
+                 .Text("level", levelId)
+                 .Number("result", result)
+                 .Number("time", playTimeSeconds)
+                 .Text("reason", reason)
+                 .Text("enemy", enemy)
+                 .Text("game_type", gameType)
+                 .Close());
 }
 
 void LogAnalytics::AppendLine(const std::string& jsonLine) {
