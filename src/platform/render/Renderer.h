@@ -9,6 +9,7 @@
 // order over everything. The viewport is the screen size the front end reported to Input.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/app/Engine.h"
@@ -16,6 +17,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ScenePicture.h"
 
 namespace engine {
 
@@ -46,6 +48,10 @@ class Renderer final : public EngineSystem {
   // and batches it for a screen of the given size. OnRender runs it before drawing; benchmarks
   // run it alone.
   void Prepare(Engine& engine, int width, int height);
+  // Draws the scene from `view` into a picture of its own (ScenePicture.h), at once, into a
+  // framebuffer of its own; the GL target, the viewport and Stats() of the frame are kept.
+  bool DrawPicture(Engine& engine, const PictureView& view, int width, int height, Picture& picture,
+                   std::string& why);
   const RenderStats& Stats() const { return _stats; }
   // False once the GL resources could not be made; the reason was logged and nothing is drawn.
   bool Usable() const { return !_failed; }
@@ -104,11 +110,16 @@ class Renderer final : public EngineSystem {
     GLint viewProjection, cameraPosition, picture, fogColour, fogRange;
   };
 
+  static View ViewFrom(Vec3 position, Quat rotation, const Mat4& projection);
+  // The scene seen from `view`, or only the sky without one; the screen's quads are apart.
+  void PrepareScene(Engine& engine, const View* view);
   void PrepareMeshes(const RenderLists& lists);
   void PrepareWorldSprites(const RenderLists& lists, const ParticleSystem* particles);
   void PrepareScreenQuads();
   void AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax,
                const Vec4& colour, float shape, std::uint32_t picture);
+  // Everything prepared, into the bound target of the given size.
+  void Draw(int width, int height);
   void DrawSky();
   void DrawMeshes();
   void DrawMeshRange(std::size_t begin, std::size_t end);

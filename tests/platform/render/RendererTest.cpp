@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/render/ScenePicture.h"
 #include "platform/render/Shaders.h"
 
 using namespace engine;
@@ -243,6 +244,77 @@ TEST_F(Renderer3D, WithoutACameraTheSkyAndTheInterfaceAreStillDrawn) {
   EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight - 1), Hex(0x6EC6FF)), 4 * kTolerance);
   EXPECT_LT(Difference(Pixel(kWidth / 2, 0), Hex(0xFFE3B3)), 0.05f);
   EXPECT_GT(Difference(Centre(), Hex(0xE63946) * 0.75f), 0.2f) << "no camera, no meshes";
+}
+
+TEST_F(Renderer3D, APictureFromAPoseOfItsOwnShowsTheSceneAndLeavesTheFrameAsItWas) {
+  // Out of the camera's sight: a red box under a yellow one, seen from their front.
+  Load(Box("Red", {10, 0, 5}, "#E63946", "unlit") + "," +
+       Box("Yellow", {10, 1.2f, 5}, "#FFD93D", "unlit") + "," + Box("Seen", {0, 0, 5}, "#4D96FF"));
+  // Takes the picture in the middle of a frame, as a component would, with the interface out.
+  struct Snapshot final : EngineSystem {
+    void OnLateFrame(Engine& engine) override {
+      Overlay::Of(engine).ScreenQuads().push_back({{0, 0}, {8, 8}, {0, 0}, {1, 1}, Vec4(1), 0});
+      if (!take) return;
+      const PictureView view = PictureView::LookingAt({10, 0, 0}, {10, 0, 5}, 60, 0.3f, 100);
+      // 32 x 24 pixels: a unit at the boxes is 4.2 of them.
+      drawn = DrawScenePicture(engine, view, 32, 24, picture, why);
+    }
+    bool take = false;
+    bool drawn = false;
+    Picture picture;
+    std::string why;
+  };
+  auto system = std::make_unique<Snapshot>();
+  Snapshot& snapshot = *system;
+  game->AddSystem(std::move(system));
+  Render();
+  const Picture alone = frame;
+  const RenderStats stats = renderer->Stats();
+  // A different frame in between, so that a frame drawn astray leaves the target unlike `alone`.
+  Find("Seen").SetActive(false);
+  Render();
+  ASSERT_NE(frame.rgba, alone.rgba);
+
+  Find("Seen").SetActive(true);
+  snapshot.take = true;
+  Render();
+  ASSERT_TRUE(snapshot.drawn) << snapshot.why;
+  EXPECT_EQ(frame.rgba, alone.rgba) << "the frame around the picture is drawn as without it";
+  EXPECT_EQ(renderer->Stats().drawCalls, stats.drawCalls) << "and its figures are the frame's";
+
+  const Picture& picture = snapshot.picture;
+  ASSERT_EQ(picture.width, 32);
+  ASSERT_EQ(picture.height, 24);
+  ASSERT_EQ(picture.rgba.size(), 32u * 24 * 4);
+  const auto at = [&](int x, int rowFromTop) {
+    const std::size_t i = (static_cast<std::size_t>(rowFromTop) * picture.width + x) * 4;
+    return Vec3(picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]) / 255.0f;
+  };
+  EXPECT_LT(Difference(at(16, 12), Hex(0xE63946)), kTolerance) << "the box in the middle";
+  EXPECT_LT(Difference(at(16, 7), Hex(0xFFD93D)), kTolerance) << "rows run from the top";
+  EXPECT_LT(Difference(at(2, 14), Hex(0xFFE3B3)), kTolerance) << "the sky around it";
+  EXPECT_LT(Difference(at(1, 22), Hex(0xFFE3B3)), kTolerance) << "no interface on it";
+}
+
+TEST_F(Renderer3D, AbsurdPictureSizesAreRefused) {
+  Load(Box("Red", {0, 0, 5}, "#E63946"));
+  Picture picture{1, 1, {1, 2, 3, 4}};
+  for (const auto& [width, height] : {std::pair{0, 16}, {16, -1}, {100000, 16}}) {
+    std::string why;
+    EXPECT_FALSE(DrawScenePicture(*game, {}, width, height, picture, why))
+        << width << "x" << height;
+    EXPECT_NE(why.find("cannot be drawn"), std::string::npos) << why;
+  }
+  EXPECT_EQ(picture.rgba, (std::vector<std::uint8_t>{1, 2, 3, 4})) << "left as it was";
+}
+
+TEST(ScenePicture, WithoutARendererNothingIsDrawnAndTheCallerIsTold) {
+  engine::Engine headless(engine::EngineSettings{GAME_DATA_DIR, 1});
+  Picture picture{1, 1, {1, 2, 3, 4}};
+  std::string why;
+  EXPECT_FALSE(DrawScenePicture(headless, {}, 16, 16, picture, why));
+  EXPECT_NE(why.find("no renderer"), std::string::npos) << why;
+  EXPECT_EQ(picture.width, 1);
 }
 
 TEST_F(Renderer3D, AShaderThatDoesNotCompileIsReportedByProgramAndStage) {
