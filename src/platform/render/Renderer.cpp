@@ -235,6 +235,7 @@ bool Renderer::DrawPicture(Engine& engine, const PictureView& view, int width, i
         ViewFrom(view.position, view.rotation,
                  PerspectiveMatrix(view.fieldOfView, aspect, view.nearPlane, view.farPlane));
     PrepareScene(engine, &eye);
+    if (view.lighting) _lighting = *view.lighting;
     _screenSprites.vertices.clear();  // the screen's interface is not part of the scene
     _screenSprites.runs.clear();
     target.Bind();

@@ -7,17 +7,15 @@ namespace engine {
 
 PictureView PictureView::LookingAt(Vec3 position, Vec3 target, float fieldOfView, float nearPlane,
                                    float farPlane) {
-  return {position, LookRotation(target - position), fieldOfView, nearPlane, farPlane};
+  return {position, LookRotation(target - position), fieldOfView, nearPlane, farPlane, {}};
 }
 
-bool DrawScenePicture(Engine& engine, const PictureView& view, int width, int height,
-                      Picture& picture, std::string& why) {
+PictureDrawn DrawScenePicture(Engine& engine, const PictureView& view, int width, int height,
+                              Picture& picture, std::string& why) {
   Renderer* renderer = engine.GetSystem<Renderer>();
-  if (renderer == nullptr) {
-    why = "nothing is drawn here (no renderer)";
-    return false;
-  }
-  return renderer->DrawPicture(engine, view, width, height, picture, why);
+  if (renderer == nullptr) return PictureDrawn::NoRenderer;
+  return renderer->DrawPicture(engine, view, width, height, picture, why) ? PictureDrawn::Yes
+                                                                          : PictureDrawn::Failed;
 }
 
 }  // namespace engine

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log/Log.h"
@@ -255,12 +257,14 @@ TEST_F(Renderer3D, APictureFromAPoseOfItsOwnShowsTheSceneAndLeavesTheFrameAsItWa
     void OnLateFrame(Engine& engine) override {
       Overlay::Of(engine).ScreenQuads().push_back({{0, 0}, {8, 8}, {0, 0}, {1, 1}, Vec4(1), 0});
       if (!take) return;
-      const PictureView view = PictureView::LookingAt({10, 0, 0}, {10, 0, 5}, 60, 0.3f, 100);
+      PictureView view = PictureView::LookingAt({10, 0, 0}, {10, 0, 5}, 60, 0.3f, 100);
+      view.lighting = lighting;
       // 32 x 24 pixels: a unit at the boxes is 4.2 of them.
       drawn = DrawScenePicture(engine, view, 32, 24, picture, why);
     }
     bool take = false;
-    bool drawn = false;
+    std::optional<SceneLighting> lighting;
+    PictureDrawn drawn = PictureDrawn::Failed;
     Picture picture;
     std::string why;
   };
@@ -278,7 +282,7 @@ TEST_F(Renderer3D, APictureFromAPoseOfItsOwnShowsTheSceneAndLeavesTheFrameAsItWa
   Find("Seen").SetActive(true);
   snapshot.take = true;
   Render();
-  ASSERT_TRUE(snapshot.drawn) << snapshot.why;
+  ASSERT_EQ(snapshot.drawn, PictureDrawn::Yes) << snapshot.why;
   EXPECT_EQ(frame.rgba, alone.rgba) << "the frame around the picture is drawn as without it";
   EXPECT_EQ(renderer->Stats().drawCalls, stats.drawCalls) << "and its figures are the frame's";
 
@@ -294,6 +298,14 @@ TEST_F(Renderer3D, APictureFromAPoseOfItsOwnShowsTheSceneAndLeavesTheFrameAsItWa
   EXPECT_LT(Difference(at(16, 7), Hex(0xFFD93D)), kTolerance) << "rows run from the top";
   EXPECT_LT(Difference(at(2, 14), Hex(0xFFE3B3)), kTolerance) << "the sky around it";
   EXPECT_LT(Difference(at(1, 22), Hex(0xFFE3B3)), kTolerance) << "no interface on it";
+
+  // In a light and sky of its own, which the frame does not take.
+  snapshot.lighting = SceneLighting{};
+  snapshot.lighting->skyHorizonColour = Vec4(Hex(0x4A4E69), 1);
+  Render();
+  EXPECT_LT(Difference(at(2, 14), Hex(0x4A4E69)), kTolerance);
+  EXPECT_LT(Difference(at(16, 12), Hex(0xE63946)), kTolerance);
+  EXPECT_EQ(frame.rgba, alone.rgba);
 }
 
 TEST_F(Renderer3D, AbsurdPictureSizesAreRefused) {
@@ -301,7 +313,7 @@ TEST_F(Renderer3D, AbsurdPictureSizesAreRefused) {
   Picture picture{1, 1, {1, 2, 3, 4}};
   for (const auto& [width, height] : {std::pair{0, 16}, {16, -1}, {100000, 16}}) {
     std::string why;
-    EXPECT_FALSE(DrawScenePicture(*game, {}, width, height, picture, why))
+    EXPECT_EQ(DrawScenePicture(*game, {}, width, height, picture, why), PictureDrawn::Failed)
         << width << "x" << height;
     EXPECT_NE(why.find("cannot be drawn"), std::string::npos) << why;
   }
@@ -312,8 +324,7 @@ TEST(ScenePicture, WithoutARendererNothingIsDrawnAndTheCallerIsTold) {
   engine::Engine headless(engine::EngineSettings{GAME_DATA_DIR, 1});
   Picture picture{1, 1, {1, 2, 3, 4}};
   std::string why;
-  EXPECT_FALSE(DrawScenePicture(headless, {}, 16, 16, picture, why));
-  EXPECT_NE(why.find("no renderer"), std::string::npos) << why;
+  EXPECT_EQ(DrawScenePicture(headless, {}, 16, 16, picture, why), PictureDrawn::NoRenderer);
   EXPECT_EQ(picture.width, 1);
 }
 
