@@ -75,20 +75,23 @@ void BossPortrait::DrawPortrait() {
     view.lighting = look->Values();
     view.lighting->lightDirection = turn * view.lighting->lightDirection;
   }
-  engine::Picture picture;
   std::string why;
-  switch (engine::DrawScenePicture(GetEngine(), view, _size, _size, picture, why)) {
-    case engine::PictureDrawn::Yes:
-      CutBadge(picture, _rimColour);
-      engine::Overlay::Of(GetEngine()).Pictures().Replace(_picture, std::move(picture));
-      break;
-    case engine::PictureDrawn::NoRenderer:
-      break;
-    case engine::PictureDrawn::Failed:
-      engine::Log::Warning("BossPortrait on \"" + Object().Path() + "\": " + why +
-                           "; the bar keeps a plain disc");
-      break;
+  // Cut and stored when the GPU hands the pixels over, a frame later; by then the level may be
+  // gone with this component, or back with another.
+  const engine::Ref<BossPortrait> self(this);
+  const auto ready = [self](engine::Picture picture) {
+    if (BossPortrait* portrait = self.Get()) portrait->Fill(std::move(picture));
+  };
+  if (engine::DrawScenePicture(GetEngine(), view, _size, _size, ready, why) ==
+      engine::PictureDrawn::Failed) {
+    engine::Log::Warning("BossPortrait on \"" + Object().Path() + "\": " + why +
+                         "; the bar keeps a plain disc");
   }
+}
+
+void BossPortrait::Fill(engine::Picture picture) {
+  CutBadge(picture, _rimColour);
+  engine::Overlay::Of(GetEngine()).Pictures().Replace(_picture, std::move(picture));
 }
 
 void BossPortrait::CutBadge(engine::Picture& picture, engine::Vec4 rimColour) {

@@ -37,7 +37,8 @@ class BossPortrait final : public engine::Component {
   // the rest transparent, with a soft edge of one pixel. A square picture is expected.
   static void CutBadge(engine::Picture& picture, engine::Vec4 rimColour);
 
-  // Draws the badge now and puts it into the store; without a renderer it does nothing.
+  // Draws the badge now, to be put into the store once the GPU hands it over (a frame later);
+  // without a renderer it does nothing.
   void DrawPortrait();
 
   void DescribeFields(engine::FieldVisitor& fields) override;
@@ -45,6 +46,8 @@ class BossPortrait final : public engine::Component {
   void OnFirstFrame() override;
 
  private:
+  void Fill(engine::Picture picture);
+
   engine::Ref<engine::SceneObject> _head;
   engine::Ref<engine::RenderSettings> _look;
   std::int32_t _size = 160;

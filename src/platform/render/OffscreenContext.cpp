@@ -105,7 +105,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     error = EglError("eglMakeCurrent");
     return nullptr;
   }
-  if (!context->_target.Make(width, height, samples, error)) {
+  context->_target.Make(width, height, {samples, true, true});
+  if (!context->_target.Check(error)) {
     error = "offscreen GL: " + error;
     return nullptr;
   }

@@ -59,9 +59,12 @@ void SetColour(GLint location, const Vec4& colour) {
   glUniform3f(location, colour.x, colour.y, colour.z);
 }
 
-// Pictures of the scene are smoothed like the screen, and kept to a size GL ES 3 always offers.
-constexpr int kPictureSamples = 4;
+// Kept to a size GL ES 3 always offers.
 constexpr int kMaxPictureSide = 2048;
+// The browser's frame at its usual quality (multisampled, no alpha, no stencil): a software
+// rasterizer (the browser's, without a GPU) builds its pipelines for each format and sample
+// count, which cost the first picture 35 ms more in another format than in this one.
+constexpr FramebufferFormat kPictureFormat{4, false, false};
 
 // What a picture drawn inside a frame changes and gives back: the frame's target and viewport.
 // Everything else the renderer sets afresh before each of its draws.
@@ -69,6 +72,7 @@ struct SavedTarget {
   GLint drawFramebuffer = 0;
   GLint readFramebuffer = 0;
   GLint renderbuffer = 0;
+  GLint pixelPackBuffer = 0;
   GLint viewport[4] = {};
 
   static SavedTarget Read() {
@@ -76,6 +80,7 @@ struct SavedTarget {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &saved.drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &saved.readFramebuffer);
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &saved.renderbuffer);
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &saved.pixelPackBuffer);
     glGetIntegerv(GL_VIEWPORT, saved.viewport);
     return saved;
   }
@@ -83,6 +88,7 @@ struct SavedTarget {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
     glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(pixelPackBuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   }
 };
@@ -119,6 +125,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &_spriteBuffer);
   glDeleteTextures(1, &_whiteTexture);
   for (const PictureTexture& picture : _pictures) glDeleteTextures(1, &picture.texture);
+  _pendingPictures.clear();  // while the context is current
 }
 
 void Renderer::StartShaders() {
@@ -207,6 +214,7 @@ bool Renderer::Initialise() {
 void Renderer::OnRender(Engine& engine) {
   _stats = {};
   if (_failed || (!_initialised && !Initialise())) return;
+  DeliverPictures();
   const int width = engine.GetInput().ScreenWidth();
   const int height = engine.GetInput().ScreenHeight();
   if (width <= 0 || height <= 0) return;
@@ -215,7 +223,7 @@ void Renderer::OnRender(Engine& engine) {
 }
 
 bool Renderer::DrawPicture(Engine& engine, const PictureView& view, int width, int height,
-                           Picture& picture, std::string& why) {
+                           PictureReady ready, std::string& why) {
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
     why = "a picture of " + std::to_string(width) + "x" + std::to_string(height) +
           " pixels cannot be drawn (at most " + std::to_string(kMaxPictureSide) + " a side)";
@@ -227,26 +235,41 @@ bool Renderer::DrawPicture(Engine& engine, const PictureView& view, int width, i
   }
   const SavedTarget frame = SavedTarget::Read();
   const RenderStats frameStats = _stats;
+  // Not checked: asking GL waits for the GPU to catch up with the frames before (10 ms in the
+  // browser), and this format at this size is one GL ES 3 must offer.
   Framebuffer target;
-  const bool made = target.Make(width, height, kPictureSamples, why);
-  if (made) {
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const View eye =
-        ViewFrom(view.position, view.rotation,
-                 PerspectiveMatrix(view.fieldOfView, aspect, view.nearPlane, view.farPlane));
-    PrepareScene(engine, &eye);
-    if (view.lighting) _lighting = *view.lighting;
-    _screenSprites.vertices.clear();  // the screen's interface is not part of the scene
-    _screenSprites.runs.clear();
-    target.Bind();
-    Draw(width, height);
-    target.Resolve();
-    picture = target.ReadPixels();
-    target.Free();
-  }
+  target.Make(width, height, kPictureFormat);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const View eye =
+      ViewFrom(view.position, view.rotation,
+               PerspectiveMatrix(view.fieldOfView, aspect, view.nearPlane, view.farPlane));
+  PrepareScene(engine, &eye);
+  if (view.lighting) _lighting = *view.lighting;
+  _screenSprites.vertices.clear();  // the screen's interface is not part of the scene
+  _screenSprites.runs.clear();
+  target.Bind();
+  Draw(width, height);
+  target.Resolve();
+  _pendingPictures.push_back({std::make_unique<PendingPixels>(target), std::move(ready)});
+  target.Free();  // GL keeps what the queued copy needs
   frame.Restore();
   _stats = frameStats;
-  return made;
+  return true;
+}
+
+// In order, and each taken off the list before it is handed over: a handler may ask for another.
+void Renderer::DeliverPictures() {
+  while (!_pendingPictures.empty() && _pendingPictures.front().pixels->Ready()) {
+    PendingPicture done = std::move(_pendingPictures.front());
+    _pendingPictures.erase(_pendingPictures.begin());
+    Picture picture;
+    if (!done.pixels->Take(picture)) {
+      Log::Error("renderer: GL did not hand a picture of the scene back; it is not delivered");
+      continue;
+    }
+    done.pixels.reset();
+    done.ready(std::move(picture));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/render/ScenePicture.h"
 
+#include <utility>
+
 #include "platform/app/Engine.h"
 #include "platform/render/Renderer.h"
 
@@ -11,11 +13,12 @@ PictureView PictureView::LookingAt(Vec3 position, Vec3 target, float fieldOfView
 }
 
 PictureDrawn DrawScenePicture(Engine& engine, const PictureView& view, int width, int height,
-                              Picture& picture, std::string& why) {
+                              PictureReady ready, std::string& why) {
   Renderer* renderer = engine.GetSystem<Renderer>();
   if (renderer == nullptr) return PictureDrawn::NoRenderer;
-  return renderer->DrawPicture(engine, view, width, height, picture, why) ? PictureDrawn::Yes
-                                                                          : PictureDrawn::Failed;
+  return renderer->DrawPicture(engine, view, width, height, std::move(ready), why)
+             ? PictureDrawn::Yes
+             : PictureDrawn::Failed;
 }
 
 }  // namespace engine

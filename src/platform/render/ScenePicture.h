@@ -1,21 +1,22 @@
 #pragma once
 // A picture of the scene seen from a pose (and, if asked, in a light) of its own rather than
 // the scene's camera: the meshes, world quads, lines and particles (not the screen's interface)
-// drawn into a framebuffer of the picture's size, smoothed like the screen, and read back once
-// into a Picture for the overlay's store. The frame around it keeps its target, viewport and
-// everything it draws.
+// drawn at once into a framebuffer of the picture's size, smoothed by 4 samples a pixel, and read
+// back into a Picture in a later frame, once the GPU has drawn it. The frame that draws it asks
+// the GPU nothing (1 to 2 ms in the browser on a software rasterizer, where a question waits
+// about 10 ms for the GPU to catch up); the one that takes it waits that once. The frame
+// around it keeps its target, viewport and everything it draws.
 //
-//   engine::Picture picture;
-//   std::string why;
 //   const auto view = engine::PictureView::LookingAt(eye, target, 38, 0.5f, 100);
-//   using engine::PictureDrawn;
-//   if (DrawScenePicture(engine, view, 160, 160, picture, why) == PictureDrawn::Yes) {
+//   std::string why;
+//   engine::DrawScenePicture(engine, view, 160, 160, [id, &store](engine::Picture picture) {
 //     store.Replace(id, std::move(picture));
-//   }
+//   }, why);
 //
-// It costs a pass of the picture's size and a wait for the GPU to finish it: for the odd
-// picture made in play (a portrait), not for every frame.
+// It costs a pass of the picture's size: for the odd picture made in play (a portrait), not
+// for every frame.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,16 +42,19 @@ struct PictureView {
                                float farPlane);
 };
 
+// Gets the picture, width x height with rows from the top.
+using PictureReady = std::function<void(Picture)>;
+
 enum class PictureDrawn {
-  Yes,
+  Yes,         // `ready` gets it in the render phase of a later frame (the next, mostly)
   NoRenderer,  // the headless front end draws nothing; the caller keeps what it had
   Failed,      // the reason is in `why`
 };
 
-// Draws the active scene from `view` into `picture` (width x height, rows from the top). Where
-// nothing can be drawn `picture` is left as it was: without a renderer, or (Failed) with a bad
-// size, a renderer whose GL resources failed, or a framebuffer GL refused.
+// Draws the active scene from `view`, now. `ready` is never called where nothing was drawn:
+// without a renderer, or (Failed) with a bad size or a renderer whose GL resources failed; nor
+// where the renderer goes before the GPU is done.
 PictureDrawn DrawScenePicture(Engine& engine, const PictureView& view, int width, int height,
-                              Picture& picture, std::string& why);
+                              PictureReady ready, std::string& why);
 
 }  // namespace engine

@@ -260,7 +260,9 @@ TEST_F(Renderer3D, APictureFromAPoseOfItsOwnShowsTheSceneAndLeavesTheFrameAsItWa
       PictureView view = PictureView::LookingAt({10, 0, 0}, {10, 0, 5}, 60, 0.3f, 100);
       view.lighting = lighting;
       // 32 x 24 pixels: a unit at the boxes is 4.2 of them.
-      drawn = DrawScenePicture(engine, view, 32, 24, picture, why);
+      drawn = DrawScenePicture(
+          engine, view, 32, 24, [this](Picture given) { picture = std::move(given); }, why);
+      take = false;
     }
     bool take = false;
     std::optional<SceneLighting> lighting;
@@ -280,11 +282,17 @@ TEST_F(Renderer3D, APictureFromAPoseOfItsOwnShowsTheSceneAndLeavesTheFrameAsItWa
   ASSERT_NE(frame.rgba, alone.rgba);
 
   Find("Seen").SetActive(true);
-  snapshot.take = true;
-  Render();
-  ASSERT_EQ(snapshot.drawn, PictureDrawn::Yes) << snapshot.why;
-  EXPECT_EQ(frame.rgba, alone.rgba) << "the frame around the picture is drawn as without it";
-  EXPECT_EQ(renderer->Stats().drawCalls, stats.drawCalls) << "and its figures are the frame's";
+  const auto takePicture = [&] {
+    snapshot.picture = {};
+    snapshot.take = true;
+    Render();
+    ASSERT_EQ(snapshot.drawn, PictureDrawn::Yes) << snapshot.why;
+    EXPECT_EQ(frame.rgba, alone.rgba) << "the frame around the picture is drawn as without it";
+    EXPECT_EQ(renderer->Stats().drawCalls, stats.drawCalls) << "and its figures are the frame's";
+    // Handed over once the GPU is done, in the render phase of a later frame.
+    for (int frames = 0; snapshot.picture.width == 0 && frames < 30; ++frames) Render();
+  };
+  takePicture();
 
   const Picture& picture = snapshot.picture;
   ASSERT_EQ(picture.width, 32);
@@ -302,10 +310,10 @@ TEST_F(Renderer3D, APictureFromAPoseOfItsOwnShowsTheSceneAndLeavesTheFrameAsItWa
   // In a light and sky of its own, which the frame does not take.
   snapshot.lighting = SceneLighting{};
   snapshot.lighting->skyHorizonColour = Vec4(Hex(0x4A4E69), 1);
-  Render();
+  takePicture();
+  ASSERT_EQ(picture.rgba.size(), 32u * 24 * 4);
   EXPECT_LT(Difference(at(2, 14), Hex(0x4A4E69)), kTolerance);
   EXPECT_LT(Difference(at(16, 12), Hex(0xE63946)), kTolerance);
-  EXPECT_EQ(frame.rgba, alone.rgba);
 }
 
 TEST_F(Renderer3D, AbsurdPictureSizesAreRefused) {
@@ -313,18 +321,25 @@ TEST_F(Renderer3D, AbsurdPictureSizesAreRefused) {
   Picture picture{1, 1, {1, 2, 3, 4}};
   for (const auto& [width, height] : {std::pair{0, 16}, {16, -1}, {100000, 16}}) {
     std::string why;
-    EXPECT_EQ(DrawScenePicture(*game, {}, width, height, picture, why), PictureDrawn::Failed)
+    EXPECT_EQ(
+        DrawScenePicture(
+            *game, {}, width, height, [&](Picture given) { picture = std::move(given); }, why),
+        PictureDrawn::Failed)
         << width << "x" << height;
     EXPECT_NE(why.find("cannot be drawn"), std::string::npos) << why;
   }
-  EXPECT_EQ(picture.rgba, (std::vector<std::uint8_t>{1, 2, 3, 4})) << "left as it was";
+  Render(3);
+  EXPECT_EQ(picture.rgba, (std::vector<std::uint8_t>{1, 2, 3, 4})) << "nothing is handed over";
 }
 
 TEST(ScenePicture, WithoutARendererNothingIsDrawnAndTheCallerIsTold) {
   engine::Engine headless(engine::EngineSettings{GAME_DATA_DIR, 1});
   Picture picture{1, 1, {1, 2, 3, 4}};
   std::string why;
-  EXPECT_EQ(DrawScenePicture(headless, {}, 16, 16, picture, why), PictureDrawn::NoRenderer);
+  EXPECT_EQ(DrawScenePicture(
+                headless, {}, 16, 16, [&](Picture given) { picture = std::move(given); }, why),
+            PictureDrawn::NoRenderer);
+  headless.RunFrame(1.0f / 60.0f);
   EXPECT_EQ(picture.width, 1);
 }
 
