@@ -49,14 +49,15 @@ void BossPortrait::OnCreate() {
   engine::PictureStore& store = engine::Overlay::Of(GetEngine()).Pictures();
   _picture = store.Find(controller->Icon());
   if (_picture != 0) return;
-  engine::Picture disc;
-  disc.width = disc.height = _size;
-  disc.rgba.resize(static_cast<std::size_t>(_size) * _size * 4);
-  for (std::size_t i = 0; i < disc.rgba.size(); i += 4) {
-    for (int c = 0; c < 3; ++c) disc.rgba[i + c] = Byte(_rimColour[c]);
+  // An empty badge: the rim around the dark of the bar's frame, as the portrait will be.
+  engine::Picture empty;
+  empty.width = empty.height = _size;
+  empty.rgba.resize(static_cast<std::size_t>(_size) * _size * 4);
+  for (std::size_t i = 0; i < empty.rgba.size(); i += 4) {
+    for (int c = 0; c < 3; ++c) empty.rgba[i + c] = Byte(kRimShade[c]);
   }
-  CutBadge(disc, _rimColour);
-  _picture = store.Add(controller->Icon(), std::move(disc));
+  CutBadge(empty, _rimColour);
+  _picture = store.Add(controller->Icon(), std::move(empty));
 }
 
 void BossPortrait::OnFirstFrame() {
@@ -85,7 +86,7 @@ void BossPortrait::DrawPortrait() {
   if (engine::DrawScenePicture(GetEngine(), view, _size, _size, ready, why) ==
       engine::PictureDrawn::Failed) {
     engine::Log::Warning("BossPortrait on \"" + Object().Path() + "\": " + why +
-                         "; the bar keeps a plain disc");
+                         "; the bar keeps an empty badge");
   }
 }
 

@@ -13,12 +13,13 @@
 // are used.
 //
 // It sits beside the BossController and fills the picture the controller names (`_icon`) in the
-// overlay's store. On creation it stores a plain disc of the final size in the rim colour, so
+// overlay's store. On creation it stores an empty badge of the final size (the rim around the
+// dark of the bar's frame), so
 // the bar, which sizes its icon from the picture when the final segment is placed, finds it;
 // a picture already stored under the name (the level played again) is kept until redrawn.
 // The badge is drawn when the duel starts: the boss has just risen with its eyes lit, and has
 // not yet turned its head to the beams, which it does from the duel's next frame. Without a
-// renderer (headless) the disc stays.
+// renderer (headless) the empty badge stays.
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// The boss's badge on the duel's bar is drawn by the game from the boss in the level: a plain
-// disc of the final size from the level's load, then, once the duel starts where there is a
+// The boss's badge on the duel's bar is drawn by the game from the boss in the level: an empty
+// badge of the final size from the level's load, then, once the duel starts where there is a
 // renderer, the boss's head in a round cut with its glow-coloured rim and clear corners.
 
 #include <cmath>
@@ -99,7 +99,7 @@ TEST_F(BossPortraitInLevel, TheBarShowsTheBadgeDrawnFromTheBossOnceTheDuelStarts
   EXPECT_GT(test::Difference(At(badge, kSize / 2, kSize - 4), kGlow), 0.1f)
       << "shaded toward the bar's frame at the bottom";
 
-  // The eyes: the glow somewhere well inside the rim, which the plain disc has everywhere.
+  // The eyes: the glow somewhere well inside the rim.
   int glowing = 0, inside = 0;
   const float centre = (kSize - 1) * 0.5f;
   for (int y = 0; y < kSize; ++y) {
@@ -110,12 +110,12 @@ TEST_F(BossPortraitInLevel, TheBarShowsTheBadgeDrawnFromTheBossOnceTheDuelStarts
     }
   }
   EXPECT_GT(glowing, 20) << "the boss's eyes are in the picture";
-  EXPECT_LT(glowing, inside / 4) << "and the rest is the boss, not a plain disc";
+  EXPECT_LT(glowing, inside / 4) << "and the rest is the boss";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
-TEST_F(BossPortraitInLevel, HeadlessTheDuelRunsWithThePlainDiscAndNoError) {
+TEST_F(BossPortraitInLevel, HeadlessTheDuelRunsWithTheEmptyBadgeAndNoError) {
   LogCapture log;
   PlayToTheDuel(false);
   if (HasFatalFailure()) return;
@@ -123,11 +123,23 @@ TEST_F(BossPortraitInLevel, HeadlessTheDuelRunsWithThePlainDiscAndNoError) {
   EXPECT_EQ(store->Revision(id), 1u);
   EXPECT_EQ(store->Get(id)->rgba, placeholder.rgba);
   const Vec2 size = BarIcon().GetComponent<UiRect>()->Size();
-  EXPECT_EQ(size.x, size.y) << "sized from the square disc";
-  EXPECT_LT(test::Difference(At(placeholder, kSize / 2, kSize / 2), kGlow), 0.01f)
-      << "a disc in the rim colour";
+  EXPECT_EQ(size.x, size.y) << "sized from the square badge";
+  EXPECT_LT(test::Difference(At(placeholder, kSize / 2, 3), kGlow), 0.03f) << "the rim";
+  EXPECT_LT(test::Difference(At(placeholder, kSize / 2, kSize / 2), test::Hex(0x1D1D2C)), 0.01f)
+      << "around the dark of the bar's frame";
   EXPECT_EQ(Alpha(placeholder, 0, 0), 0);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST(BossPortrait, WithoutAControllerNamingItsPictureItSaysSoAndStoresNothing) {
+  test::RegisterTestComponents();
+  Engine engine(EngineSettings{GAME_DATA_DIR, 1});
+  LogCapture log;
+  ASSERT_TRUE(engine.LoadSceneFromText(R"({"objects": [{"name": "Boss", "components": [
+      {"type": "BossPortrait", "_head": "Boss/Head"}], "children": [{"name": "Head"}]}]})",
+                                       "portrait"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "BossPortrait on \"Boss\""));
+  EXPECT_EQ(Overlay::Of(engine).Pictures().Get(1), nullptr) << "nothing stored";
 }
 
 }  // namespace
