@@ -14,12 +14,11 @@
 //
 // It sits beside the BossController and fills the picture the controller names (`_icon`) in the
 // overlay's store. On creation it stores an empty badge of the final size (the rim around the
-// dark of the bar's frame), so
-// the bar, which sizes its icon from the picture when the final segment is placed, finds it;
-// a picture already stored under the name (the level played again) is kept until redrawn.
-// The badge is drawn when the duel starts: the boss has just risen with its eyes lit, and has
-// not yet turned its head to the beams, which it does from the duel's next frame. Without a
-// renderer (headless) the empty badge stays.
+// dark of the bar's frame), so that the bar, which sizes its icon from the picture when the
+// final segment is placed, finds it; a picture already stored under the name (the level played
+// again) is kept until redrawn. The badge is drawn when the duel starts: the boss has just risen
+// with its eyes lit, and has not yet turned its head to the beams, which it does from the
+// duel's next frame. Without a renderer (headless) the empty badge stays.
 
 #include <cstdint>
 
@@ -34,10 +33,6 @@ class RenderSettings;
 
 class BossPortrait final : public engine::Component {
  public:
-  // Keeps a disc of the picture, rings it with the rim colour shaded toward the bottom, and makes
-  // the rest transparent, with a soft edge of one pixel. A square picture is expected.
-  static void CutBadge(engine::Picture& picture, engine::Vec4 rimColour);
-
   // Draws the badge now, to be put into the store once the GPU hands it over (a frame later);
   // without a renderer it does nothing.
   void DrawPortrait();
@@ -47,6 +42,9 @@ class BossPortrait final : public engine::Component {
   void OnFirstFrame() override;
 
  private:
+  // Keeps a disc of the picture, rings it with the rim colour shaded toward the bottom, and makes
+  // the rest transparent, with a soft edge of one pixel. A square picture is expected.
+  static void CutBadge(engine::Picture& picture, engine::Vec4 rimColour);
   void Fill(engine::Picture picture);
 
   engine::Ref<engine::SceneObject> _head;

@@ -332,6 +332,17 @@ TEST_F(Renderer3D, AbsurdPictureSizesAreRefused) {
   EXPECT_EQ(picture.rgba, (std::vector<std::uint8_t>{1, 2, 3, 4})) << "nothing is handed over";
 }
 
+TEST_F(Renderer3D, APictureStillOnItsWayWhenTheRendererGoesIsNeverHandedOver) {
+  Load(Box("Red", {0, 0, 5}, "#E63946"));
+  bool handed = false;
+  std::string why;
+  ASSERT_EQ(DrawScenePicture(
+                *game, {}, 16, 16, [&](Picture) { handed = true; }, why),
+            PictureDrawn::Yes);
+  game.reset();  // the renderer frees the pending read back while its context is current
+  EXPECT_FALSE(handed);
+}
+
 TEST(ScenePicture, WithoutARendererNothingIsDrawnAndTheCallerIsTold) {
   engine::Engine headless(engine::EngineSettings{GAME_DATA_DIR, 1});
   Picture picture{1, 1, {1, 2, 3, 4}};
