@@ -17,6 +17,16 @@
 // positions only, so a part's place in the boss is the sum of its groups' offsets.
 import { writeFileSync } from 'node:fs';
 
+// The badge on the duel's bar: 160 pixels, as many as the bar's 150 units on a phone, the head
+// and shoulders seen from a little to the boss's right, placed from the head's aiming bone.
+const PORTRAIT = { _size: 160, _cameraOffset: [2, 1.25, 6.2], _lookOffset: [-0.25, 0, -0.2], _fieldOfView: 38 };
+// Every badge is lit alike against the dark steel of an arena, whatever the level's weather.
+const PORTRAIT_LOOK = {
+  _lightDirection: [-0.45, -0.8, -0.55], _lightColour: '#FFE3B3', _lightIntensity: 1.1,
+  _ambientColour: '#6EC6FF', _ambientIntensity: 0.5, _fogStart: 60, _fogEnd: 120, _fogColour: '#22223B',
+  _skyTopColour: '#1D1D2C', _skyHorizonColour: '#4A4E69',
+};
+
 // Where the wake animation leaves the torso, and the scale it gives the eyes.
 const TORSO_HEIGHT = 4.6;
 const EYE = [0.3, 0.22, 0.14];
@@ -395,6 +405,13 @@ function makeBoss(d) {
         _lazers: ['Full/Rig/Torso/Arm Left/Gun/Muzzle', 'Full/Rig/Torso/Arm Right/Gun/Muzzle'],
         _destroyEffects: ['Blasts/Chest', 'Blasts/Head', 'Blasts/Left', 'Blasts/Right', 'Blasts/Hip'],
       },
+      {
+        type: 'BossPortrait',
+        _head: 'Full/Rig/Torso/Head',
+        _look: 'Portrait Look',
+        ...PORTRAIT,
+        _rimColour: d.colours.glow,
+      },
     ],
     children: [
       { name: 'Full', children: [{ ...intact(model), components: [{ type: 'AnimationController', _controller: 'scenes/animations/boss.json' }] }] },
@@ -419,6 +436,8 @@ function makeBoss(d) {
           blast(d, 'Hip', [0, 3.8, 2.4], 0.6, 3.0),
         ],
       },
+      // The badge's own light and sky, switched off so that it never lights the level.
+      { name: 'Portrait Look', components: [{ type: 'RenderSettings', enabled: false, ...PORTRAIT_LOOK }] },
       // The shattered version is made with the level and hidden after its first frame, so that
       // showing it after the duel creates nothing.
       { name: 'Set Up', components: [{ type: 'SwitchOffAfterSetUp', _targets: ['Shattered'] }] },
@@ -436,8 +455,8 @@ function format(object, indent = '') {
   return `${indent}${head.slice(0, -1)}, "children": [\n${inner}\n${indent}]}`;
 }
 
-// The bosses, the first level's first. `icon`: the picture on the duel's bar, drawn from the
-// template by tools/BossIcon.cpp into assets/pictures/<icon>.png.
+// The bosses, the first level's first. `icon`: the name of the picture on the duel's bar, which
+// the game draws from the boss in its level (BossPortrait), its rim in the glow colour.
 const BOSSES = [
   {
     // The warden of the countryside: horned, single-barrelled, flat pads.

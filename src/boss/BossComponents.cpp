@@ -6,6 +6,7 @@
 #include "boss/BossFightProgressBar.h"
 #include "boss/BossFightSegment.h"
 #include "boss/BossFightSegmentDetector.h"
+#include "boss/BossPortrait.h"
 #include "boss/CannonWeapon.h"
 #include "boss/CombatManager.h"
 #include "boss/DestroyEffect.h"
@@ -24,6 +25,7 @@ void RegisterBossComponents() {
   registry.Register<BossFightProgressBar>("BossFightProgressBar");
   registry.Register<BossFightSegment>("BossFightSegment");
   registry.Register<BossFightSegmentDetector>("BossFightSegmentDetector");
+  registry.Register<BossPortrait>("BossPortrait");
   registry.Register<CannonWeapon>("CannonWeapon");
   registry.Register<CombatManager>("CombatManager");
   registry.Register<DestroyEffect>("DestroyEffect");

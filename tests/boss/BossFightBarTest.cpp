@@ -53,19 +53,25 @@ TEST_F(DuelBar, TheBalanceFillsThePlayersShareAndMovesTheBorderWithinTheBar) {
 }
 
 TEST_F(DuelBar, ThePictureKeepsTheIconsHeightAndTakesItsProportions) {
-  Picture wide;
-  wide.width = 200;
-  wide.height = 100;
-  wide.rgba.assign(200 * 100 * 4, 255);
-  Overlay::Of(engine).Pictures().Add("wide", std::move(wide));
+  const struct {
+    const char* name;
+    int width, height;
+    Vec2 size;
+  } cases[] = {{"wide", 200, 100, {160, 80}},
+               {"tall", 50, 100, {40, 80}},
+               {"portrait", 160, 160, {80, 80}}};  // the boss's own badge is square
   UiRect& icon = *Find("Canvas/Bar/Boss Icon").GetComponent<UiRect>();
-  icon.SetSize(Vec2(80, 80));
-  Bar().SetBossIcon("wide");
-  EXPECT_EQ(icon.Size(), Vec2(160, 80));
-  EXPECT_EQ(Find("Canvas/Bar/Boss Icon").GetComponent<Image>()->GetPicture(), "wide");
-
-  Bar().SetBossIcon("boss_icon");
-  EXPECT_EQ(icon.Size(), Vec2(80, 80)) << "the boss's own picture is square";
+  for (const auto& c : cases) {
+    Picture picture;
+    picture.width = c.width;
+    picture.height = c.height;
+    picture.rgba.assign(static_cast<std::size_t>(c.width) * c.height * 4, 255);
+    Overlay::Of(engine).Pictures().Add(c.name, std::move(picture));
+    icon.SetSize(Vec2(80, 80));
+    Bar().SetBossIcon(c.name);
+    EXPECT_EQ(icon.Size(), c.size) << c.name;
+    EXPECT_EQ(Find("Canvas/Bar/Boss Icon").GetComponent<Image>()->GetPicture(), c.name);
+  }
 }
 
 TEST_F(DuelBar, ItSlidesInWithTheFightAndOutAfterAWinOrALoss) {

@@ -23,20 +23,22 @@ void Camera::OnDisable() {
   RenderLists::Of(GetEngine()).Cameras().Remove(*this);
 }
 
-// The inverse of the object's pose without its scale, so a scaled parent does not squash the view.
-Mat4 Camera::ViewMatrix() const {
-  const SceneObject& object = Object();
-  const Mat4 rotation = glm::mat4_cast(glm::conjugate(object.Rotation()));
-  return glm::translate(rotation, -object.Position());
+Mat4 ViewMatrix(Vec3 position, Quat rotation) {
+  return glm::translate(glm::mat4_cast(glm::conjugate(rotation)), -position);
 }
 
-// Bad values from a scene file give a usable projection rather than NaNs on the screen.
+Mat4 PerspectiveMatrix(float fieldOfView, float aspect, float nearPlane, float farPlane) {
+  const float near = std::max(nearPlane, 1e-3f);
+  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)),
+                               std::max(aspect, 1e-3f), near, std::max(farPlane, near * 2.0f));
+}
+
+Mat4 Camera::ViewMatrix() const {
+  return engine::ViewMatrix(Object().Position(), Object().Rotation());
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  const float fieldOfView = std::clamp(_fieldOfView, 1.0f, 179.0f);
-  const float nearPlane = std::max(_near, 1e-3f);
-  const float farPlane = std::max(_far, nearPlane * 2.0f);
-  return glm::perspectiveLH_NO(glm::radians(fieldOfView), std::max(aspect, 1e-3f), nearPlane,
-                               farPlane);
+  return PerspectiveMatrix(_fieldOfView, aspect, _near, _far);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const {

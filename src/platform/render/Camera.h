@@ -9,6 +9,14 @@
 
 namespace engine {
 
+// World to view space for an eye at `position` turned by `rotation`, left-handed like the world:
+// +x right, +y up, +z into the screen.
+Mat4 ViewMatrix(Vec3 position, Quat rotation);
+// View to clip space for a vertical field of view in degrees and a screen of the given
+// width / height; depth -1 at near, 1 at far. Bad values give a usable projection rather than
+// NaNs on the screen.
+Mat4 PerspectiveMatrix(float fieldOfView, float aspect, float nearPlane, float farPlane);
+
 class Camera : public Component {
  public:
   void DescribeFields(FieldVisitor& fields) override;
@@ -18,9 +26,8 @@ class Camera : public Component {
   float FieldOfView() const { return _fieldOfView; }
   void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
 
-  // World to view space, left-handed like the world: +x right, +y up, +z into the screen.
+  // From the object's pose without its scale, so a scaled parent does not squash the view.
   Mat4 ViewMatrix() const;
-  // View to clip space for a screen of the given width / height; depth -1 at near, 1 at far.
   Mat4 ProjectionMatrix(float aspect) const;
   // Where a world point shows on a screen of the given size: x, y in pixels from the bottom
   // left, z its depth along the view (negative behind the camera).

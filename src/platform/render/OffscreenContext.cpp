@@ -4,7 +4,6 @@
 #include <EGL/eglext.h>
 #include <stb_image_write.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -80,8 +79,6 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
   if (!OpenDisplay(error)) return nullptr;
   std::unique_ptr<OffscreenContext> context(new OffscreenContext());
   ++gContexts;  // from here the destructor balances it
-  context->_width = width;
-  context->_height = height;
 
   const EGLint configAttributes[] = {EGL_SURFACE_TYPE, 0, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
                                      EGL_NONE};
@@ -108,15 +105,18 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     error = EglError("eglMakeCurrent");
     return nullptr;
   }
-  if (!context->MakeTargets(samples, error)) return nullptr;
+  context->_target.Make(width, height, {samples, true, true});
+  if (!context->_target.Check(error)) {
+    error = "offscreen GL: " + error;
+    return nullptr;
+  }
+  context->BeginFrame();
   return context;
 }
 
 OffscreenContext::~OffscreenContext() {
   if (_context != nullptr) {
-    glDeleteFramebuffers(1, &_drawFramebuffer);
-    if (_resolveFramebuffer != _drawFramebuffer) glDeleteFramebuffers(1, &_resolveFramebuffer);
-    glDeleteRenderbuffers(3, _renderbuffers);
+    _target.Free();  // while its context is current
     eglMakeCurrent(gDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(gDisplay, static_cast<EGLContext>(_context));
   }
@@ -124,74 +124,17 @@ OffscreenContext::~OffscreenContext() {
   CloseDisplayIfUnused();
 }
 
-bool OffscreenContext::MakeTargets(int samples, std::string& error) {
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  samples = std::min(std::max(samples, 0), static_cast<int>(maxSamples));
-
-  glGenRenderbuffers(3, _renderbuffers);
-  glGenFramebuffers(1, &_drawFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, _renderbuffers[0]);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, _width, _height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                            _renderbuffers[0]);
-  glBindRenderbuffer(GL_RENDERBUFFER, _renderbuffers[1]);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, _width, _height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            _renderbuffers[1]);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-
-  _resolveFramebuffer = _drawFramebuffer;
-  if (complete && samples > 0) {
-    glGenFramebuffers(1, &_resolveFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFramebuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, _renderbuffers[2]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              _renderbuffers[2]);
-    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  if (!complete || glGetError() != GL_NO_ERROR) {
-    error = "offscreen GL: cannot make a " + std::to_string(_width) + "x" +
-            std::to_string(_height) + " framebuffer with " + std::to_string(samples) + " samples";
-    return false;
-  }
-  BeginFrame();
-  return true;
-}
-
 void OffscreenContext::BeginFrame() {
-  glBindFramebuffer(GL_FRAMEBUFFER, _drawFramebuffer);
-  glViewport(0, 0, _width, _height);
+  _target.Bind();
 }
 
 void OffscreenContext::EndFrame() {
-  if (_resolveFramebuffer != _drawFramebuffer) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
-    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-  }
+  _target.Resolve();
   glFinish();
 }
 
 Picture OffscreenContext::ReadPixels() const {
-  Picture picture;
-  picture.width = _width;
-  picture.height = _height;
-  const std::size_t row = static_cast<std::size_t>(_width) * 4;
-  std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(_height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFramebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  // GL reads rows from the bottom up.
-  picture.rgba.resize(bottomUp.size());
-  for (int y = 0; y < _height; ++y) {
-    std::memcpy(picture.rgba.data() + static_cast<std::size_t>(y) * row,
-                bottomUp.data() + static_cast<std::size_t>(_height - 1 - y) * row, row);
-  }
-  return picture;
+  return _target.ReadPixels();
 }
 
 bool WritePng(const Picture& picture, const std::filesystem::path& file, std::string& error) {

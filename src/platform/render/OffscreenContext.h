@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Framebuffer.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Overlay.h"
 
@@ -29,8 +30,8 @@ class OffscreenContext final : public GraphicsContext {
   OffscreenContext(const OffscreenContext&) = delete;
   OffscreenContext& operator=(const OffscreenContext&) = delete;
 
-  int Width() const override { return _width; }
-  int Height() const override { return _height; }
+  int Width() const override { return _target.Width(); }
+  int Height() const override { return _target.Height(); }
   void BeginFrame() override;
   void EndFrame() override;
 
@@ -41,14 +42,9 @@ class OffscreenContext final : public GraphicsContext {
 
  private:
   OffscreenContext() = default;
-  bool MakeTargets(int samples, std::string& error);
 
   void* _context = nullptr;  // an EGLContext, kept out of this header
-  int _width = 0;
-  int _height = 0;
-  unsigned _drawFramebuffer = 0;     // where frames are drawn, multisampled if asked
-  unsigned _resolveFramebuffer = 0;  // single-sampled copy that is read back; same when not
-  unsigned _renderbuffers[3] = {};
+  Framebuffer _target;       // where frames are drawn
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/particles/ParticleEffect.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Framebuffer.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
@@ -58,6 +59,40 @@ void SetColour(GLint location, const Vec4& colour) {
   glUniform3f(location, colour.x, colour.y, colour.z);
 }
 
+// Kept to a size GL ES 3 always offers.
+constexpr int kMaxPictureSide = 2048;
+// The browser's frame at its usual quality (multisampled, no alpha, no stencil): a software
+// rasterizer (the browser's, without a GPU) builds its pipelines for each format and sample
+// count, which cost the first picture 35 ms more in another format than in this one.
+constexpr FramebufferFormat kPictureFormat{4, false, false};
+
+// What a picture drawn inside a frame changes and gives back: the frame's target and viewport.
+// Everything else the renderer sets afresh before each of its draws.
+struct SavedTarget {
+  GLint drawFramebuffer = 0;
+  GLint readFramebuffer = 0;
+  GLint renderbuffer = 0;
+  GLint pixelPackBuffer = 0;
+  GLint viewport[4] = {};
+
+  static SavedTarget Read() {
+    SavedTarget saved;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &saved.drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &saved.readFramebuffer);
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &saved.renderbuffer);
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &saved.pixelPackBuffer);
+    glGetIntegerv(GL_VIEWPORT, saved.viewport);
+    return saved;
+  }
+  void Restore() const {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(pixelPackBuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  }
+};
+
 }  // namespace
 
 Renderer::Renderer() {
@@ -90,6 +125,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &_spriteBuffer);
   glDeleteTextures(1, &_whiteTexture);
   for (const PictureTexture& picture : _pictures) glDeleteTextures(1, &picture.texture);
+  _pendingPictures.clear();  // while the context is current
 }
 
 void Renderer::StartShaders() {
@@ -178,60 +214,106 @@ bool Renderer::Initialise() {
 void Renderer::OnRender(Engine& engine) {
   _stats = {};
   if (_failed || (!_initialised && !Initialise())) return;
+  DeliverPictures();
   const int width = engine.GetInput().ScreenWidth();
   const int height = engine.GetInput().ScreenHeight();
   if (width <= 0 || height <= 0) return;
   Prepare(engine, width, height);
+  Draw(width, height);
+}
 
-  glViewport(0, 0, width, height);
-  glDepthMask(GL_TRUE);
-  glClearColor(_lighting.skyHorizonColour.x, _lighting.skyHorizonColour.y,
-               _lighting.skyHorizonColour.z, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky();
-  const PictureStore* pictures = _overlay != nullptr ? &_overlay->Pictures() : nullptr;
-  if (_hasCamera) {
-    DrawMeshes();
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    DrawSprites(_worldSprites, pictures, _view.viewProjection, _view.position,
-                Vec2(_lighting.fogStart, _lighting.fogEnd), Vec3(_lighting.fogColour));
-    glDepthMask(GL_TRUE);
+bool Renderer::DrawPicture(Engine& engine, const PictureView& view, int width, int height,
+                           PictureReady ready, std::string& why) {
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    why = "a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+          " pixels cannot be drawn (at most " + std::to_string(kMaxPictureSide) + " a side)";
+    return false;
   }
-  glDisable(GL_DEPTH_TEST);
-  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
-  DrawSprites(_screenSprites, pictures, pixels, Vec3(0.0f), kNoFog, Vec3(0.0f));
-  glBindVertexArray(0);
+  if (_failed || (!_initialised && !Initialise())) {
+    why = "the renderer could not make its GL resources";
+    return false;
+  }
+  const SavedTarget frame = SavedTarget::Read();
+  const RenderStats frameStats = _stats;
+  // Not checked: asking GL waits for the GPU to catch up with the frames before (10 ms in the
+  // browser), and this format at this size is one GL ES 3 must offer.
+  Framebuffer target;
+  target.Make(width, height, kPictureFormat);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const View eye =
+      ViewFrom(view.position, view.rotation,
+               PerspectiveMatrix(view.fieldOfView, aspect, view.nearPlane, view.farPlane));
+  PrepareScene(engine, &eye);
+  if (view.lighting) _lighting = *view.lighting;
+  _screenSprites.vertices.clear();  // the screen's interface is not part of the scene
+  _screenSprites.runs.clear();
+  target.Bind();
+  Draw(width, height);
+  target.Resolve();
+  _pendingPictures.push_back({std::make_unique<PendingPixels>(target), std::move(ready)});
+  target.Free();  // GL keeps what the queued copy needs
+  frame.Restore();
+  _stats = frameStats;
+  return true;
+}
+
+// In order, and each taken off the list before it is handed over: a handler may ask for another.
+void Renderer::DeliverPictures() {
+  while (!_pendingPictures.empty() && _pendingPictures.front().pixels->Ready()) {
+    PendingPicture done = std::move(_pendingPictures.front());
+    _pendingPictures.erase(_pendingPictures.begin());
+    Picture picture;
+    if (!done.pixels->Take(picture)) {
+      Log::Error("renderer: GL did not hand a picture of the scene back; it is not delivered");
+      continue;
+    }
+    done.pixels.reset();
+    done.ready(std::move(picture));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Gathering, on the CPU
 
 void Renderer::Prepare(Engine& engine, int width, int height) {
+  const RenderLists* lists = RenderLists::Find(engine);
+  const Camera* camera = lists != nullptr ? lists->MainCamera() : nullptr;
+  if (camera != nullptr) {
+    const View view = ViewFrom(camera->Object().Position(), camera->Object().Rotation(),
+                               camera->ProjectionMatrix(static_cast<float>(width) / height));
+    PrepareScene(engine, &view);
+  } else {
+    PrepareScene(engine, nullptr);
+  }
+  PrepareScreenQuads();
+}
+
+Renderer::View Renderer::ViewFrom(Vec3 position, Quat rotation, const Mat4& projection) {
+  View view;
+  view.viewProjection = projection * ViewMatrix(position, rotation);
+  view.position = position;
+  view.forward = rotation * kForward;
+  view.right = rotation * kRight;
+  view.up = rotation * kWorldUp;
+  return view;
+}
+
+void Renderer::PrepareScene(Engine& engine, const View* view) {
   _stats = {};
   const RenderLists* lists = RenderLists::Find(engine);
   const RenderSettings* settings = lists != nullptr ? lists->Settings() : nullptr;
   _lighting = settings != nullptr ? settings->Values() : SceneLighting{};
   _overlay = engine.GetSystem<Overlay>();
-  const Camera* camera = lists != nullptr ? lists->MainCamera() : nullptr;
-  _hasCamera = camera != nullptr;
+  _hasCamera = view != nullptr && lists != nullptr;
   _items.clear();
   _instances.clear();
   _opaqueCount = 0;
   _worldSprites.vertices.clear();
   _worldSprites.runs.clear();
-  if (camera != nullptr) {
-    const SceneObject& eye = camera->Object();
-    _view.viewProjection =
-        camera->ProjectionMatrix(static_cast<float>(width) / height) * camera->ViewMatrix();
-    _view.position = eye.Position();
-    _view.forward = eye.Forward();
-    _view.right = eye.Right();
-    _view.up = eye.Up();
-    PrepareMeshes(*lists);
-    PrepareWorldSprites(*lists, engine.GetSystem<ParticleSystem>());
-  }
-  PrepareScreenQuads();
+  if (!_hasCamera) return;
+  _view = *view;
+  PrepareMeshes(*lists);
+  PrepareWorldSprites(*lists, engine.GetSystem<ParticleSystem>());
 }
 
 void Renderer::PrepareMeshes(const RenderLists& lists) {
@@ -328,6 +410,28 @@ void Renderer::PrepareScreenQuads() {
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
+
+void Renderer::Draw(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(_lighting.skyHorizonColour.x, _lighting.skyHorizonColour.y,
+               _lighting.skyHorizonColour.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky();
+  const PictureStore* pictures = _overlay != nullptr ? &_overlay->Pictures() : nullptr;
+  if (_hasCamera) {
+    DrawMeshes();
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    DrawSprites(_worldSprites, pictures, _view.viewProjection, _view.position,
+                Vec2(_lighting.fogStart, _lighting.fogEnd), Vec3(_lighting.fogColour));
+    glDepthMask(GL_TRUE);
+  }
+  glDisable(GL_DEPTH_TEST);
+  const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
+  DrawSprites(_screenSprites, pictures, pixels, Vec3(0.0f), kNoFog, Vec3(0.0f));
+  glBindVertexArray(0);
+}
 
 void Renderer::DrawSky() {
   glDisable(GL_DEPTH_TEST);

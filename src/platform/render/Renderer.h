@@ -9,6 +9,8 @@
 // order over everything. The viewport is the screen size the front end reported to Input.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app/Engine.h"
@@ -16,11 +18,13 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ScenePicture.h"
 
 namespace engine {
 
 class MeshRenderer;
 class Overlay;
+class PendingPixels;
 class ParticleSystem;
 class RenderLists;
 class PictureStore;
@@ -46,6 +50,11 @@ class Renderer final : public EngineSystem {
   // and batches it for a screen of the given size. OnRender runs it before drawing; benchmarks
   // run it alone.
   void Prepare(Engine& engine, int width, int height);
+  // Draws the scene from `view` into a framebuffer of its own at once and queues its read back
+  // (ScenePicture.h); the GL target, the viewport and Stats() of the frame are kept. `ready`
+  // gets the picture in the render phase of a later frame, once the GPU has it done.
+  bool DrawPicture(Engine& engine, const PictureView& view, int width, int height,
+                   PictureReady ready, std::string& why);
   const RenderStats& Stats() const { return _stats; }
   // False once the GL resources could not be made; the reason was logged and nothing is drawn.
   bool Usable() const { return !_failed; }
@@ -104,11 +113,18 @@ class Renderer final : public EngineSystem {
     GLint viewProjection, cameraPosition, picture, fogColour, fogRange;
   };
 
+  static View ViewFrom(Vec3 position, Quat rotation, const Mat4& projection);
+  // The scene seen from `view`, or only the sky without one; the screen's quads are apart.
+  void PrepareScene(Engine& engine, const View* view);
   void PrepareMeshes(const RenderLists& lists);
+  // Hands over the pictures whose pixels the GPU has finished.
+  void DeliverPictures();
   void PrepareWorldSprites(const RenderLists& lists, const ParticleSystem* particles);
   void PrepareScreenQuads();
   void AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax,
                const Vec4& colour, float shape, std::uint32_t picture);
+  // Everything prepared, into the bound target of the given size.
+  void Draw(int width, int height);
   void DrawSky();
   void DrawMeshes();
   void DrawMeshRange(std::size_t begin, std::size_t end);
@@ -147,6 +163,12 @@ class Renderer final : public EngineSystem {
   View _view;
   Overlay* _overlay = nullptr;
   std::size_t _opaqueCount = 0;  // _items holds the opaque ones first
+
+  struct PendingPicture {
+    std::unique_ptr<PendingPixels> pixels;
+    PictureReady ready;
+  };
+  std::vector<PendingPicture> _pendingPictures;
 
   // Reused every frame, so a steady frame does not allocate.
   std::vector<MeshItem> _items;

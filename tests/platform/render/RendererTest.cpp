@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log/Log.h"
@@ -7,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/RenderFixture.h"
+#include "platform/render/ScenePicture.h"
 #include "platform/render/Shaders.h"
 
 using namespace engine;
@@ -243,6 +246,112 @@ TEST_F(Renderer3D, WithoutACameraTheSkyAndTheInterfaceAreStillDrawn) {
   EXPECT_LT(Difference(Pixel(kWidth / 2, kHeight - 1), Hex(0x6EC6FF)), 4 * kTolerance);
   EXPECT_LT(Difference(Pixel(kWidth / 2, 0), Hex(0xFFE3B3)), 0.05f);
   EXPECT_GT(Difference(Centre(), Hex(0xE63946) * 0.75f), 0.2f) << "no camera, no meshes";
+}
+
+TEST_F(Renderer3D, APictureFromAPoseOfItsOwnShowsTheSceneAndLeavesTheFrameAsItWas) {
+  // Out of the camera's sight: a red box under a yellow one, seen from their front.
+  Load(Box("Red", {10, 0, 5}, "#E63946", "unlit") + "," +
+       Box("Yellow", {10, 1.2f, 5}, "#FFD93D", "unlit") + "," + Box("Seen", {0, 0, 5}, "#4D96FF"));
+  // Takes the picture in the middle of a frame, as a component would, with the interface out.
+  struct Snapshot final : EngineSystem {
+    void OnLateFrame(Engine& engine) override {
+      Overlay::Of(engine).ScreenQuads().push_back({{0, 0}, {8, 8}, {0, 0}, {1, 1}, Vec4(1), 0});
+      if (!take) return;
+      PictureView view = PictureView::LookingAt({10, 0, 0}, {10, 0, 5}, 60, 0.3f, 100);
+      view.lighting = lighting;
+      // 32 x 24 pixels: a unit at the boxes is 4.2 of them.
+      drawn = DrawScenePicture(
+          engine, view, 32, 24, [this](Picture given) { picture = std::move(given); }, why);
+      take = false;
+    }
+    bool take = false;
+    std::optional<SceneLighting> lighting;
+    PictureDrawn drawn = PictureDrawn::Failed;
+    Picture picture;
+    std::string why;
+  };
+  auto system = std::make_unique<Snapshot>();
+  Snapshot& snapshot = *system;
+  game->AddSystem(std::move(system));
+  Render();
+  const Picture alone = frame;
+  const RenderStats stats = renderer->Stats();
+  // A different frame in between, so that a frame drawn astray leaves the target unlike `alone`.
+  Find("Seen").SetActive(false);
+  Render();
+  ASSERT_NE(frame.rgba, alone.rgba);
+
+  Find("Seen").SetActive(true);
+  const auto takePicture = [&] {
+    snapshot.picture = {};
+    snapshot.take = true;
+    Render();
+    ASSERT_EQ(snapshot.drawn, PictureDrawn::Yes) << snapshot.why;
+    EXPECT_EQ(frame.rgba, alone.rgba) << "the frame around the picture is drawn as without it";
+    EXPECT_EQ(renderer->Stats().drawCalls, stats.drawCalls) << "and its figures are the frame's";
+    // Handed over once the GPU is done, in the render phase of a later frame.
+    for (int frames = 0; snapshot.picture.width == 0 && frames < 30; ++frames) Render();
+  };
+  takePicture();
+
+  const Picture& picture = snapshot.picture;
+  ASSERT_EQ(picture.width, 32);
+  ASSERT_EQ(picture.height, 24);
+  ASSERT_EQ(picture.rgba.size(), 32u * 24 * 4);
+  const auto at = [&](int x, int rowFromTop) {
+    const std::size_t i = (static_cast<std::size_t>(rowFromTop) * picture.width + x) * 4;
+    return Vec3(picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]) / 255.0f;
+  };
+  EXPECT_LT(Difference(at(16, 12), Hex(0xE63946)), kTolerance) << "the box in the middle";
+  EXPECT_LT(Difference(at(16, 7), Hex(0xFFD93D)), kTolerance) << "rows run from the top";
+  EXPECT_LT(Difference(at(2, 14), Hex(0xFFE3B3)), kTolerance) << "the sky around it";
+  EXPECT_LT(Difference(at(1, 22), Hex(0xFFE3B3)), kTolerance) << "no interface on it";
+
+  // In a light and sky of its own, which the frame does not take.
+  snapshot.lighting = SceneLighting{};
+  snapshot.lighting->skyHorizonColour = Vec4(Hex(0x4A4E69), 1);
+  takePicture();
+  ASSERT_EQ(picture.rgba.size(), 32u * 24 * 4);
+  EXPECT_LT(Difference(at(2, 14), Hex(0x4A4E69)), kTolerance);
+  EXPECT_LT(Difference(at(16, 12), Hex(0xE63946)), kTolerance);
+}
+
+TEST_F(Renderer3D, AbsurdPictureSizesAreRefused) {
+  Load(Box("Red", {0, 0, 5}, "#E63946"));
+  Picture picture{1, 1, {1, 2, 3, 4}};
+  for (const auto& [width, height] : {std::pair{0, 16}, {16, -1}, {100000, 16}}) {
+    std::string why;
+    EXPECT_EQ(
+        DrawScenePicture(
+            *game, {}, width, height, [&](Picture given) { picture = std::move(given); }, why),
+        PictureDrawn::Failed)
+        << width << "x" << height;
+    EXPECT_NE(why.find("cannot be drawn"), std::string::npos) << why;
+  }
+  Render(3);
+  EXPECT_EQ(picture.rgba, (std::vector<std::uint8_t>{1, 2, 3, 4})) << "nothing is handed over";
+}
+
+TEST_F(Renderer3D, APictureStillOnItsWayWhenTheRendererGoesIsNeverHandedOver) {
+  Load(Box("Red", {0, 0, 5}, "#E63946"));
+  bool handed = false;
+  std::string why;
+  ASSERT_EQ(DrawScenePicture(
+                *game, {}, 16, 16, [&](Picture) { handed = true; }, why),
+            PictureDrawn::Yes);
+  game.reset();  // the renderer frees the pending read back while its context is current
+  EXPECT_FALSE(handed);
+}
+
+TEST(ScenePicture, WithoutARendererNothingIsDrawnAndTheCallerIsTold) {
+  engine::Engine headless(engine::EngineSettings{GAME_DATA_DIR, 1});
+  Picture picture{1, 1, {1, 2, 3, 4}};
+  std::string why;
+  EXPECT_EQ(DrawScenePicture(
+                headless, {}, 16, 16, [&](Picture given) { picture = std::move(given); }, why),
+            PictureDrawn::NoRenderer);
+  headless.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(picture.width, 1);
 }
 
 TEST_F(Renderer3D, AShaderThatDoesNotCompileIsReportedByProgramAndStage) {
