@@ -47,12 +47,21 @@ set_target_properties(rayrunner_web PROPERTIES
   # emcc finds the closure compiler by this variable.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${CLOSURE_NATIVE}")
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
-set(WEB_PACKED "SHELL:--preload-file ${WEB_SCENES}@/data/scenes"
-               "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
+# The scenes are packed file by file in the order of their names, which puts the five levels,
+# the five bosses and each setting's segments side by side: a folder would be packed in the file
+# system's order, and gzip, which looks back only 32 KB, finds a sixth less to repeat.
+set(WEB_PACKED "")
+foreach(scene IN LISTS WEB_SCENE_FILES)
+  file(RELATIVE_PATH scene "${CMAKE_SOURCE_DIR}/scenes" "${scene}")
+  list(APPEND WEB_PACKED "SHELL:--preload-file ${WEB_SCENES}/${scene}@/data/scenes/${scene}")
+endforeach()
+list(APPEND WEB_PACKED "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
 if(EXISTS "${CMAKE_SOURCE_DIR}/assets/pictures")
   list(APPEND WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/data/assets/pictures")
 endif()
-target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sMALLOC=emmalloc
+# --converge: the size passes run again while they still find something (1 KB gzip).
+target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSES=--converge
+  -sMALLOC=emmalloc
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_rayrunner_screen_box_json,_malloc,_free"

@@ -7,9 +7,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 dest=$(mkdir -p "$1" && cd "$1" && pwd)
 install="$dest/bullet-web"
 # Built for size and for the game's link-time optimisation, which drops what the game never calls.
-# A build made with other flags is made again.
+# Without exception handling, 4 KB gzip less: Bullet throws nothing, and nothing the game throws
+# passes through it (its calls back into the engine, the pair filter and the capsule's bounds,
+# throw nothing). A build made with other flags is made again.
 build_type=MinSizeRel
-cxx_flags="-flto -fwasm-exceptions"
+cxx_flags="-flto"
 flags="$build_type $cxx_flags"
 [ -f "$install/lib/libBulletDynamics.a" ] && [ "$(cat "$install/build-flags" 2>/dev/null)" = "$flags" ] &&
   exit 0

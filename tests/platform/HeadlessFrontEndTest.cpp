@@ -160,6 +160,19 @@ TEST(PointerQueue, EveryPressAndReleaseGetsAFrameOfItsOwn) {
   EXPECT_FALSE(frame.held);
 }
 
+TEST(PointerQueue, QuickTapsInTwoPlacesLandWhereTheyWereMade) {
+  PointerQueue queue;
+  queue.MoveTo({10, 20});
+  queue.Press();
+  queue.Release();
+  queue.MoveTo({300, 400});  // the second tap, before the game's next frame
+  queue.Press();
+  queue.Release();
+  queue.MoveTo({310, 410});  // and the finger moves on
+  const Vec2 expected[] = {{10, 20}, {10, 20}, {300, 400}, {300, 400}, {310, 410}};
+  for (const Vec2& at : expected) EXPECT_EQ(queue.NextFrame().position, at);
+}
+
 TEST(PointerScript, TapsExpandAndThePointerPlaysFrameByFrame) {
   std::vector<PointerCommand> commands;
   std::string error;
