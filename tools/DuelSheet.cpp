@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,20 +117,11 @@ int main(int argc, char** argv) {
     if (!list.LoadSceneList()) return 1;
     levels = list.SceneCount() - 1;  // scene 0 boots the stored level
   }
-  const std::size_t tileRow = static_cast<std::size_t>(kTileWidth) * 4;
-  const std::size_t sheetRow = tileRow * static_cast<std::size_t>(levels);
-  Picture sheet;
-  sheet.width = kTileWidth * levels;
-  sheet.height = kTileHeight;
-  sheet.rgba.resize(sheetRow * kTileHeight);
+  Picture sheet = EmptySheet(kTileWidth, kTileHeight, levels);
   for (int level = 1; level <= levels; ++level) {
     const std::optional<Picture> tile = DrawDuel(level, sweep, seconds);
     if (!tile) return 1;
-    for (int y = 0; y < kTileHeight; ++y) {
-      std::memcpy(sheet.rgba.data() + static_cast<std::size_t>(y) * sheetRow +
-                      static_cast<std::size_t>(level - 1) * tileRow,
-                  tile->rgba.data() + static_cast<std::size_t>(y) * tileRow, tileRow);
-    }
+    PlaceTile(sheet, *tile, level - 1);
   }
   if (!WritePng(sheet, argv[1], error)) {
     Log::Error(error);

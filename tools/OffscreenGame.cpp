@@ -1,5 +1,7 @@
 #include "OffscreenGame.h"
 
+#include <cstring>
+
 #include <string>
 
 #include "core/GameComponents.h"
@@ -27,4 +29,22 @@ engine::Picture OffscreenGame::DrawFrame(float frameTime) {
   engine->RunFrame(frameTime);
   context->EndFrame();
   return context->ReadPixels();
+}
+
+engine::Picture EmptySheet(int tileWidth, int tileHeight, int columns) {
+  engine::Picture sheet;
+  sheet.width = tileWidth * columns;
+  sheet.height = tileHeight;
+  sheet.rgba.resize(static_cast<std::size_t>(sheet.width) * tileHeight * 4);
+  return sheet;
+}
+
+void PlaceTile(engine::Picture& sheet, const engine::Picture& tile, int column) {
+  const std::size_t tileRow = static_cast<std::size_t>(tile.width) * 4;
+  const std::size_t sheetRow = static_cast<std::size_t>(sheet.width) * 4;
+  for (int y = 0; y < tile.height && y < sheet.height; ++y) {
+    std::memcpy(sheet.rgba.data() + static_cast<std::size_t>(y) * sheetRow +
+                    static_cast<std::size_t>(column) * tileRow,
+                tile.rgba.data() + static_cast<std::size_t>(y) * tileRow, tileRow);
+  }
 }

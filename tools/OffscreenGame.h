@@ -20,3 +20,8 @@ struct OffscreenGame {
 
 // nullopt, with the reason logged, where offscreen GL is not available.
 std::optional<OffscreenGame> StartOffscreenGame(int width, int height);
+
+// Frames of one size side by side in one picture: a sheet of `columns` tiles, transparent until
+// each tile is placed in its column (from 0, left to right).
+engine::Picture EmptySheet(int tileWidth, int tileHeight, int columns);
+void PlaceTile(engine::Picture& sheet, const engine::Picture& tile, int column);

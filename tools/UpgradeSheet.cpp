@@ -8,7 +8,6 @@
 // play, and the parts' pop-in has settled before a picture is taken.
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,22 +103,13 @@ int main(int argc, char** argv) {
 
   SceneObject& camera = *engine->ActiveScene().Find("Camera");
   Text& label = *engine->ActiveScene().Find("Canvas/Label")->GetComponent<Text>();
-  const std::size_t tileRow = static_cast<std::size_t>(kTileWidth) * 4;
-  const std::size_t sheetRow = tileRow * static_cast<std::size_t>(levels);
-  Picture sheet;
-  sheet.width = kTileWidth * levels;
-  sheet.height = kTileHeight;
-  sheet.rgba.resize(sheetRow * kTileHeight);
+  Picture sheet = EmptySheet(kTileWidth, kTileHeight, levels);
   for (int level = 0; level < levels; ++level) {
     const Vec3 machine = managers[static_cast<std::size_t>(level)]->Object().Position();
     camera.SetPosition(machine + kCameraOffset);
     camera.LookAt(machine + kLookAt);
     label.SetText("LEVEL " + std::to_string(level));
-    const Picture tile = game->DrawFrame(kFrame);
-    for (int y = 0; y < kTileHeight; ++y) {
-      std::memcpy(sheet.rgba.data() + static_cast<std::size_t>(y) * sheetRow + level * tileRow,
-                  tile.rgba.data() + static_cast<std::size_t>(y) * tileRow, tileRow);
-    }
+    PlaceTile(sheet, game->DrawFrame(kFrame), level);
   }
   std::string error;
   if (!WritePng(sheet, argv[1], error)) {
