@@ -7,16 +7,15 @@
 #include "core/GameStatesManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/render/OffscreenContext.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Renderer.h"
+#include "support/DrawCounting.h"
 #include "support/LevelRun.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kDrawCallBudget = 60;
 constexpr int kVictoryScreen = 3 * 60;  // drawn after the victory: the title and the confetti
 constexpr int kStuck = 60 * 60;         // far past any level's victory
 
@@ -28,19 +27,14 @@ struct RecordedReports {
 };
 
 TEST(LevelBossFightDrawCalls, TheBusiestFrameOfTheFightStaysWithinTheBudget) {
-  test::RegisterTestComponents();
-  RegisterRenderComponents();
-  // A small picture: the number of draws does not depend on the size.
-  constexpr int kWidth = 135;
-  constexpr int kHeight = 240;
   std::string error;
-  const std::unique_ptr<OffscreenContext> context =
-      OffscreenContext::Create(kWidth, kHeight, error);
+  const std::unique_ptr<OffscreenContext> context = test::StartDrawCounting(error);
   REQUIRE_OFFSCREEN_GL(context, error);
   const RecordedReports recorded;
   const RecordingAnalytics& reports = recorded.reports;
   Engine engine(EngineSettings{GAME_DATA_DIR, 1});
-  test::LevelRun run(engine, "tools/scripts/duel.txt", kWidth, kHeight);
+  test::LevelRun run(engine, "tools/scripts/duel.txt", test::kDrawCountWidth,
+                     test::kDrawCountHeight);
   ASSERT_TRUE(run.Start(error)) << error;
   // The road is drawn by the level's own test; this one draws from the arrival at the arena.
   while (run.FrameNumber() < kStuck &&
@@ -68,7 +62,7 @@ TEST(LevelBossFightDrawCalls, TheBusiestFrameOfTheFightStaysWithinTheBudget) {
       busiest = stats;
       busiestFrame = run.FrameNumber();
     }
-    ASSERT_LE(stats.drawCalls, kDrawCallBudget) << "at frame " << run.FrameNumber();
+    ASSERT_LE(stats.drawCalls, test::kDrawCallBudget) << "at frame " << run.FrameNumber();
   }
   EXPECT_TRUE(dueled);
   ASSERT_EQ(reports.Ends().size(), 1u) << "the level ended";

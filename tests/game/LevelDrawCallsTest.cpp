@@ -4,16 +4,15 @@
 
 #include "core/GameStatesManager.h"
 #include "platform/render/OffscreenContext.h"
-#include "platform/render/RenderComponents.h"
 #include "platform/render/RenderFixture.h"
 #include "platform/render/Renderer.h"
+#include "support/DrawCounting.h"
 #include "support/LevelRun.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kDrawCallBudget = 60;
 constexpr int kStuckFrames = 120 * 60;  // far past any level's road
 
 void CheckDrawCalls(OffscreenContext& context, int width, int height, int level) {
@@ -41,12 +40,13 @@ void CheckDrawCalls(OffscreenContext& context, int width, int height, int level)
       busiest = renderer.Stats();
       busiestFrame = run.FrameNumber();
     }
-    ASSERT_LE(renderer.Stats().drawCalls, kDrawCallBudget) << "at frame " << run.FrameNumber();
+    ASSERT_LE(renderer.Stats().drawCalls, test::kDrawCallBudget)
+        << "at frame " << run.FrameNumber();
   }
   ASSERT_FALSE(onTheRoad()) << "the road ended at the arena";
   EXPECT_GT(busiest.meshInstances, 300)
       << "the busiest frame, " << busiestFrame << ", was full of meshes";
-  EXPECT_LE(busiest.drawCalls, kDrawCallBudget);
+  EXPECT_LE(busiest.drawCalls, test::kDrawCallBudget);
   std::printf("level %d, busiest frame %d: %d meshes, %d quads, %d draw calls\n", level,
               busiestFrame, busiest.meshInstances, busiest.quads, busiest.drawCalls);
 }
@@ -56,16 +56,10 @@ void CheckDrawCalls(OffscreenContext& context, int width, int height, int level)
 class LevelDrawCalls : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelDrawCalls, TheBusiestFrameStaysWithinTheBudget) {
-  test::RegisterTestComponents();
-  RegisterRenderComponents();
-  // A small picture: the number of draws does not depend on the size.
-  constexpr int kWidth = 135;
-  constexpr int kHeight = 240;
   std::string error;
-  const std::unique_ptr<OffscreenContext> context =
-      OffscreenContext::Create(kWidth, kHeight, error);
+  const std::unique_ptr<OffscreenContext> context = test::StartDrawCounting(error);
   REQUIRE_OFFSCREEN_GL(context, error);
-  CheckDrawCalls(*context, kWidth, kHeight, GetParam());
+  CheckDrawCalls(*context, test::kDrawCountWidth, test::kDrawCountHeight, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelDrawCalls, ::testing::Range(1, 6),
