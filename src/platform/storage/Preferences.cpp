@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/io/JsonText.h"
 #include "platform/log/Log.h"
 #include "platform/storage/DurableFile.h"
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/io/JsonText.h"
+
 namespace engine {
 
 namespace {
@@ -114,19 +116,9 @@ std::string FormatPreferences(const PreferenceValues& values) {
 }
 
 std::string QuotedKey(std::string_view key) {
-  std::string shown = Json(std::string(key.substr(0, kMaxQuotedText)))
-                          .dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string shown = QuoteJson(key.substr(0, kMaxQuotedText));
   if (key.size() > kMaxQuotedText) shown += "...";
   return shown;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  try {
-    (void)Json(std::string(text)).dump();
-    return true;
-  } catch (const Json::type_error&) {
-    return false;
-  }
 }
 
 }  // namespace engine

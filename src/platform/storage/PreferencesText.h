@@ -28,6 +28,4 @@ std::string FormatPreferences(const PreferenceValues& values);
 // are not UTF-8 show as U+FFFD.
 std::string QuotedKey(std::string_view key);
 
-bool IsValidUtf8(std::string_view text);
-
 }  // namespace engine
