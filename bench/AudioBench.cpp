@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/GameSounds.h"
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlOutput.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

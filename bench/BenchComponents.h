@@ -2,7 +2,7 @@
 // Components shared by the benchmarks and the allocation probe: the cheapest stand-ins for the
 // kinds of behaviour a level is made of.
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 

@@ -7,7 +7,7 @@
 #include "core/GameComponents.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 

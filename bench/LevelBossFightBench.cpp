@@ -14,7 +14,7 @@
 
 #include "core/GameComponents.h"
 #include "core/GameStatesManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "support/LevelRun.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/GameComponents.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "OffscreenGame.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/PointerScript.h"
 #include "platform/log/Log.h"
 

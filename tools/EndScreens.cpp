@@ -15,7 +15,7 @@
 
 #include "OffscreenGame.h"
 #include "core/GameStatesManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/OffscreenContext.h"
 
 struct OffscreenGame {

@@ -14,7 +14,7 @@
 
 #include "OffscreenGame.h"
 #include "core/GameStatesManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Text.h"
 #include "player/UpgradeManager.h"

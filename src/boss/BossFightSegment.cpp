@@ -8,7 +8,7 @@
 #include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/scene/Fields.h"

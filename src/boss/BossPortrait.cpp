@@ -7,7 +7,7 @@
 
 #include "boss/BossController.h"
 #include "core/GameStatesManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScenePicture.h"

@@ -6,7 +6,7 @@
 #include "absorb/AbsorbRay.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"

@@ -2,7 +2,7 @@
 
 #include "absorb/AbsorbableObject.h"
 #include "absorb/AbsorbablePart.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "road/DamagingItem.h"
 #include "road/Vehicle.h"

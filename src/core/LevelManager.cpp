@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Fields.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/GameSounds.h"
 #include "platform/anim/AnimationController.h"
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/Fields.h"
 #include "player/CameraController.h"

@@ -2,7 +2,7 @@
 
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"

@@ -2,8 +2,8 @@
 
 #include "core/EffectsPool.h"
 #include "core/GameSounds.h"
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"

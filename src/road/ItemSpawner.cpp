@@ -1,7 +1,7 @@
 #include "road/ItemSpawner.h"
 
 #include "core/GameStatesManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 #include "road/Item.h"
 #include "road/SpawnersManager.h"

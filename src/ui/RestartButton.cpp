@@ -1,6 +1,6 @@
 #include "ui/RestartButton.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 
 void RestartButton::DescribeFields(engine::FieldVisitor& fields) {

@@ -1,6 +1,6 @@
 #include "ui/SafeArea.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/GameSounds.h"
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Fields.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/GameStatesManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 

@@ -6,7 +6,7 @@
 #include "absorb/AbsorbableObject.h"
 #include "bot/RoadWatch.h"
 #include "bot/SteeringChoice.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "road/Item.h"
 #include "support/DataFolder.h"
 #include "support/Journal.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "support/DataFolder.h"
 
 using namespace engine;

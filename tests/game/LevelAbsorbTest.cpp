@@ -9,7 +9,7 @@
 #include "absorb/AbsorbablePart.h"
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "player/UpgradeManager.h"
 #include "support/Journal.h"
 #include "support/LevelRun.h"

@@ -7,7 +7,7 @@
 
 #include "bot/Autoplayer.h"
 #include "core/GameStatesManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace test {
 

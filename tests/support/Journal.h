@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/GameComponents.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"

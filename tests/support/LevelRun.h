@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/LevelManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/PointerScript.h"
 
 namespace test {

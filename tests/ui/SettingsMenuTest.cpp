@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GameStatesManager.h"
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Image.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationDefinition.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/app/Engine.h"
 #include "platform/app/FrontEnd.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/render/Gl.h"

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/analytics/Analytics.h"
-#include "platform/app/Engine.h"
 #include "platform/app/FrontEndOptions.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlOutput.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/PointerScript.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/storage/Preferences.h"

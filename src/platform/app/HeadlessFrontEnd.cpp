@@ -1,8 +1,8 @@
 #include "platform/app/HeadlessFrontEnd.h"
 
-#include "platform/app/Engine.h"
 #include "platform/app/FrontEnd.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/PointerSource.h"
 #include "platform/log/Log.h"
 

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/Synth.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 

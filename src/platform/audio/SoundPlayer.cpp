@@ -1,8 +1,8 @@
 #include "platform/audio/SoundPlayer.h"
 
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundLibrary.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"

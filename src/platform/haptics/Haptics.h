@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/random/Random.h"
 #include "platform/scene/ServedList.h"
 

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/physics/PhysicsLayers.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // disabled. No GL here, so headless runs keep them too and FaceCamera finds the camera the
 // renderer draws from. Particle effects are the particle system's (ParticleSystem.h).
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/ServedList.h"
 
 namespace engine {

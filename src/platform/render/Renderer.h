@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/Primitives.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/UiSystem.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/FaceCamera.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderLists.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Overlay.h"
 #include "platform/scene/Fields.h"

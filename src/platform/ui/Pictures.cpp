@@ -1,6 +1,6 @@
 #include "platform/ui/Pictures.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Overlay.h"
 #include "platform/ui/PicturePainter.h"
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/UiLayout.h"
 
 namespace engine {

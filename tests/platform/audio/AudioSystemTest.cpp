@@ -8,10 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/audio/SoundLibrary.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "support/FakeAudioOutput.h"
 #include "support/Journal.h"

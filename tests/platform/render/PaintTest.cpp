@@ -2,7 +2,7 @@
 // instance that overrides the colour has every painted part in it, the hidden shattered pieces
 // as well, and nothing else changes.
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/DataFolder.h"

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/app/Engine.h"
 #include "platform/app/FrontEnd.h"
 #include "platform/app/web/WebPreferences.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
