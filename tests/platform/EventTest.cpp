@@ -52,6 +52,12 @@ TEST(Event, CallsHandlersInSubscriptionOrderAndRemovesByIdentity) {
   event.Raise(2);
   EXPECT_EQ(calls, (Calls{"b:2", "a:twice2"}));
   EXPECT_EQ(event.SubscriberCount(), 2u);
+
+  Calls answering;
+  event.ForEachSubscriber([&](EngineObject& subscriber) {
+    answering.push_back(static_cast<Listener&>(subscriber).name);
+  });
+  EXPECT_EQ(answering, (Calls{"b", "a"})) << "the subscribers in the order a raise calls them";
 }
 
 TEST(Event, ChangesDuringARaise) {

@@ -100,6 +100,16 @@ class Event final : public EventBase {
     return count;
   }
 
+  // Calls visit(subscriber) for the object of every live handler, in the order in which a
+  // raise calls them: lets a tool name who answers the event.
+  template <class Visit>
+  void ForEachSubscriber(Visit&& visit) const {
+    for (const Handler& handler : _handlers) {
+      if (handler.removed) continue;
+      if (EngineObject* target = EngineObject::Resolve(handler.target)) visit(*target);
+    }
+  }
+
  private:
   friend class Subscriptions;
   // Room for a member function pointer of any class (two words on the usual ABIs).
