@@ -526,3 +526,96 @@ TEST_F(Absorption, TheRayLeansByTheWayItMovedOverTheDelay) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The ray's rules a player sees: the swirl, the pull while it shrinks, the arrival distance,
+// what it drops, and the victory's delay
+
+TEST_F(Absorption, TheContainerSwirlsAboutTheUpAxisByItsSpeedEveryPhysicsStep) {
+  Load("", R"(, "_rayRotationSpeed": 2)");
+  StartWithRayUp();
+  SceneObject& container = Find("Ray/Container");
+  const Quat before = container.LocalRotation();
+  Seconds(1.0f);  // 60 frames, 50 physics steps
+  const Quat turn = glm::inverse(before) * container.LocalRotation();
+  EXPECT_NEAR(Angle(before, container.LocalRotation()), 100.0f, 2.5f) << "2 degrees a step";
+  EXPECT_LT(glm::length(glm::cross(glm::axis(turn), Vec3(0, 1, 0))), 1e-3f) << "about y";
+}
+
+TEST_F(Absorption, APieceIsSwallowedOnlyWithinATenthOfThePullPoint) {
+  // Pieces that do not move: the arrival test alone decides.
+  Load(Piece("Inside", {0, 1, 0.09f}) + ", " + Piece("Outside", {0, 1, 0.12f}),
+       R"(, "_minPullSpeed": 0, "_maxPullSpeed": 0)");
+  StartWithRayUp();
+  Ray().AddAbsorbingPart(Get<AbsorbablePart>("Inside"));
+  Ray().AddAbsorbingPart(Get<AbsorbablePart>("Outside"));
+  Frames(3);
+  EXPECT_FALSE(Find("Inside").ActiveSelf()) << "0.09 away: swallowed";
+  EXPECT_TRUE(Find("Ray/Container/Outside").ActiveSelf()) << "0.12 away: still pulled";
+  EXPECT_EQ(Ray().AbsorbingParts().size(), 1u);
+  EXPECT_EQ(Upgrades().CurrentPoints(), 3.0f);
+}
+
+TEST_F(Absorption, TheRayKeepsPullingWhileItShrinksAndDropsPiecesTheirGroupTookBack) {
+  Load(Piece("Pulled", {0, 1, 3}) + ", " + Piece("Taken Back", {1, 1, 3}),
+       R"(, "_minPullSpeed": 1, "_maxPullSpeed": 1)");
+  StartWithRayUp();
+  SceneObject& pulled = Find("Pulled");
+  Ray().AddAbsorbingPart(Get<AbsorbablePart>("Pulled"));
+  auto& takenBack = Get<AbsorbablePart>("Taken Back");
+  Ray().AddAbsorbingPart(takenBack);
+  Frames(2);
+  takenBack.Refresh();  // as its group does when it is reused
+  Frames(2);
+  EXPECT_EQ(Ray().AbsorbingParts().size(), 1u) << "the piece taken back is dropped";
+  EXPECT_EQ(Find("Taken Back").Position(), Vec3(1, 1, 3)) << "and left where its group put it";
+
+  States().CallPrepareBossFight();
+  const float before = glm::length(pulled.LocalPosition());
+  Seconds(0.3f);
+  EXPECT_LT(glm::length(pulled.LocalPosition()), before - 0.2f) << "pulled on while shrinking";
+  Seconds(0.4f);
+  EXPECT_TRUE(Ray().AbsorbingParts().empty()) << "let go once shrunk";
+}
+
+// Hears the delay that an end of the level carries.
+struct DelayHeard : Component {
+  void Heard(float value) { delay = value; }
+  float delay = -1;
+};
+
+TEST_F(Absorption, TheVictoryComesOneSecondAfterTheBossIsSwallowed) {
+  Load(Piece("Boss Part", {0, 1, 0.5f}), R"(, "_minBossPullSpeed": 2, "_maxBossPullSpeed": 2)");
+  auto& victory = Find("States").AddComponent<DelayHeard>();
+  States().OnVictory.Subscribe(&victory, &DelayHeard::Heard);
+  States().CallBossAbsorb();
+  Frames(32);
+  Ray().AddBossAbsorbingPart(Get<AbsorbablePart>("Boss Part"));
+  Seconds(2.2f);
+  EXPECT_EQ(victory.delay, 1.0f);
+}
+
+// The lean: a sideways move of 5 at a distance of 5 ahead is a lean of 45 degrees, against the
+// move, about the road's axis.
+TEST_F(Absorption, TheRayLeansByTheAngleBetweenItsPositionAndWhereItWas) {
+  Load(R"({"name": "Lean", "position": [0, 0, 5], "components": [{"type": "RayRotation"}]})");
+  auto& lean = Get<RayRotation>("Lean");
+  for (int i = 0; i < 200; ++i) lean.UpdateRayRotation({-5, 0, 5});
+  const Vec3 angles = QuatToEuler(Find("Lean").Rotation());
+  EXPECT_NEAR(DeltaAngle(angles.z, -45.0f), 0.0f, 0.1f);
+  EXPECT_NEAR(DeltaAngle(angles.x, 0.0f), 0.0f, 0.1f);
+}
+
+// Steps of 0.02 s and a delay of two of them, exact in binary: the lean begins with the step
+// after the one that reaches the delay.
+TEST_F(Absorption, TheRayLeansOnlyOnceItsDelayHasPassed) {
+  Load(R"({"name": "Lean", "position": [0, 1, 5], "rotation": [0, 0, 30],
+    "components": [{"type": "RayRotation", "_delay": 0.04}]})");
+  const Quat start = Find("Lean").Rotation();
+  for (int step = 1; step <= 3; ++step) {
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(Find("Lean").Rotation(), start) << "step " << step;
+  }
+  engine.RunFrame(0.02f);
+  EXPECT_NE(Find("Lean").Rotation(), start) << "the fourth step leans";
+}
