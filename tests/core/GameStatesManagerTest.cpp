@@ -15,7 +15,11 @@ struct Watcher : Component {
     seen.push_back(std::string(event) + "@" + ToString(GameStatesManager::Instance->State()));
   }
   void StartLevel() { Note("start"); }
+  void Prepare() { Note("prepare"); }
+  void Fight() { Note("fight"); }
+  void PostFight(float) { Note("post"); }
   void Victory(float) { Note("victory"); }
+  void Defeat(float) { Note("defeat"); }
 };
 
 class GameStates : public test::EngineTest {
@@ -66,6 +70,36 @@ TEST_F(GameStates, SubscribersSeeThePreviousStateAndTheStartIsReportedAfterwards
   EXPECT_EQ(reports.Ends()[0].result, 0);
   EXPECT_EQ(reports.Ends()[0].levelId, "level_3") << "the level played, not the next one";
   EXPECT_EQ(watcher.seen, (std::vector<std::string>{"start@MainMenu", "victory@Finish"}));
+}
+
+// Each operation that changes the state raises its event first: its subscribers see the state
+// before it.
+TEST_F(GameStates, EveryOperationRaisesItsEventBeforeItSetsItsState) {
+  GameStatesManager& manager = MakeManager();
+  auto& watcher = engine.CreateObject("Watcher").AddComponent<Watcher>();
+  manager.OnPrepareBossFight.Subscribe(&watcher, &Watcher::Prepare);
+  manager.OnStartBossFight.Subscribe(&watcher, &Watcher::Fight);
+  manager.OnPostBossFight.Subscribe(&watcher, &Watcher::PostFight);
+  manager.OnDefeat.Subscribe(&watcher, &Watcher::Defeat);
+  manager.CallLevelStart();
+  manager.CallPrepareBossFight();
+  manager.CallBossFight();
+  manager.CallPostBossFight(0.6f);
+  manager.CallDefeat(1.0f);
+  EXPECT_EQ(watcher.seen, (std::vector<std::string>{"prepare@Gameplay", "fight@PrepareBossFight",
+                                                    "post@BossFight", "defeat@Finish"}));
+}
+
+// Frames before the start count nothing: the timer's first step, inside the start, adds no
+// frame time.
+TEST_F(GameStates, PlayTimeCountsNoFrameBeforeTheStart) {
+  MakeLevelManager(1);
+  GameStatesManager& manager = MakeManager();
+  Frames(3, 0.0625f);
+  manager.CallLevelStart();
+  EXPECT_EQ(manager.GameplayTime(), 0.0f);
+  Frames(4, 0.0625f);
+  EXPECT_EQ(manager.GameplayTime(), 0.25f);
 }
 
 TEST_F(GameStates, PlayTimeCountsFromTheFrameAfterTheStartAndIsTruncated) {
