@@ -1,3 +1,4 @@
+#include <cmath>
 #include <stdexcept>
 
 #include "core/GameStatesManager.h"
@@ -63,6 +64,22 @@ TEST_F(RoadMovementTest, AStopDuringTheBoostIsReplacedByTheSettlingChange) {
   Manager().CallPrepareBossFight();
   Frames(600);
   EXPECT_EQ(Movement().SpeedMult(), 1.0f);
+}
+
+// After the boost the road eases back toward cruising at its start deceleration (0.5 here), not
+// at its acceleration (2): the gap to 1 shrinks by (1 - 0.5 / 60) a frame.
+TEST_F(RoadMovementTest, TheBoostEasesBackToCruisingAtTheStartDeceleration) {
+  ASSERT_TRUE(engine.LoadSceneFromText(R"({"objects": [
+      {"name": "States", "components": [{"type": "GameStatesManager"}]},
+      {"name": "Road", "components": [{"type": "RoadMovement", "_acceleration": 2,
+        "_startSpeedDuration": 0.5, "_startSpeedMult": 3, "_startDeceleration": 0.5}]}]})",
+                                       "road"));
+  Frames(1);
+  Manager().CallLevelStart();
+  Frames(31);  // the boost is over
+  const float boosted = Movement().SpeedMult();
+  Frames(60);
+  EXPECT_NEAR(Movement().SpeedMult(), 1 + (boosted - 1) * std::pow(1 - 0.5f / 60, 60.0f), 0.02f);
 }
 
 TEST_F(RoadMovementTest, ALongFrameReachesTheGoalInOneStep) {
