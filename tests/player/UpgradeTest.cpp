@@ -109,6 +109,22 @@ TEST_F(Upgrades, PointsRiseAndDropTheLevelOneStepAtATime) {
   }
 }
 
+// Points that cover more than the next step climb the ladder step by step: each call rises one
+// level and keeps the surplus, so the next piece, whatever it is worth, rises again.
+TEST_F(Upgrades, ASurplusOverTheNextStepRisesAgainWithTheNextPoints) {
+  States().CallLevelStart();
+  Frames(1);
+  manager->IncreaseUpgradeProgress(25);  // 10 for A, and 15 left against B's 10
+  EXPECT_EQ(manager->UpgradeLevel(), 1);
+  EXPECT_FLOAT_EQ(manager->CurrentPoints(), 15);
+  manager->IncreaseUpgradeProgress(1);
+  EXPECT_EQ(manager->UpgradeLevel(), 2);
+  EXPECT_FLOAT_EQ(manager->CurrentPoints(), 6);
+  EXPECT_EQ(raised, (std::vector<int>{1, 2}));
+  Frames(40);
+  EXPECT_EQ(Find("Machine").LocalScale(), Vec3(2.0f)) << "the size of level 2";
+}
+
 TEST_F(Upgrades, TheMachineGrowsWithEachRiseAndShrinksBackOnADrop) {
   States().CallLevelStart();
   manager->IncreaseUpgradeProgress(10);
