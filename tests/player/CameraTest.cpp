@@ -126,6 +126,40 @@ TEST_F(CameraRig, EachUpgradeLevelHasItsPoseAndTheFightTakesItsOwn) {
   EXPECT_EQ(Find("Rig/Axis").LocalRotation(), Find("Rig/Fight Axis").LocalRotation());
 }
 
+// A move toward a pose closes a share of the gap each frame and snaps onto the pose only once
+// within 0.01, in world units and in degrees: it never jumps from farther away.
+TEST_F(CameraRig, AMoveSnapsOntoItsPoseOnlyWithinAHundredth) {
+  struct Case {
+    const char* name;
+    Vec3 offset;    // of the camera's start from the pose of level 1
+    float degrees;  // of its start's pitch from the pose's
+  };
+  for (const Case c : {Case{"position", {0, 0.05f, 0}, 0}, Case{"rotation", {0, 0, 0}, 0.05f}}) {
+    SCOPED_TRACE(c.name);
+    Load();
+    States().CallLevelStart();
+    SceneObject& camera = Find("Rig/Axis/Camera");
+    const SceneObject& pose = Find("Rig/Axis/Level 1");
+    camera.SetLocalPose(pose.LocalPosition() + c.offset,
+                        pose.LocalRotation() * EulerToQuat({c.degrees, 0, 0}));
+    Upgrades().IncreaseUpgradeProgress(10);
+    // The rate of 3 closes 5 % of the gap a frame: the frame that snaps starts within
+    // 0.01 / 0.95 of the pose.
+    float gap = 0;
+    int frames = 0;
+    while (!CameraAt("Level 1") && frames < 120) {
+      gap = std::max(glm::distance(camera.LocalPosition(), pose.LocalPosition()),
+                     Angle(camera.LocalRotation(), pose.LocalRotation()));
+      EXPECT_GT(gap, 0.01f) << "frame " << frames << ": near enough, yet not snapped";
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_TRUE(CameraAt("Level 1"));
+    EXPECT_GT(frames, 1) << "it eases in before it snaps";
+    EXPECT_LT(gap, 0.0106f) << "snapped from farther than 0.01";
+  }
+}
+
 TEST_F(CameraRig, TheDuelsEndShakesAtOnceAndMovesToTheAbsorbPoseAfterTheDelay) {
   Load();
   States().CallPostBossFight(0.6f);
