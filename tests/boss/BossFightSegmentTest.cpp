@@ -7,6 +7,7 @@
 #include "boss/BossFightProgressBar.h"
 #include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
+#include "platform/anim/AnimationController.h"
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/render/LineRenderer.h"
@@ -212,6 +213,24 @@ TEST_F(Duel, TheContactPointLiesOnTheLineBetweenTheSourcesAndNeverBeyondThem) {
   for (const auto& c : cases) {
     EXPECT_LT(glm::distance(Segment().ContactPoint(c.balance), c.expected), 1e-4f)
         << "balance " << c.balance;
+  }
+}
+
+TEST_F(Duel, TheBossAimsAtTheContactPointInEveryFrameOfTheDuel) {
+  Load(Damages(0, 0.125f));
+  StartDuel();
+  // The rig's animation poses the torso, head and guns after the aim; held, the aim alone shows.
+  Boss("Full/Rig").GetComponent<AnimationController>()->SetEnabled(false);
+  const std::string bones[] = {"Full/Rig/Torso/Head", "Full/Rig/Torso/Arm Left/Gun"};
+  for (int frame = 1; frame <= 3; ++frame) {
+    States().CallFightTap();
+    Frames(1, kTick);
+    const Vec3 contact = Segment().ContactPoint(Segment().PlayerAdvantage());
+    for (const std::string& bone : bones) {
+      const Vec3 toContact = glm::normalize(contact - Boss(bone).Position());
+      EXPECT_LT(glm::distance(Boss(bone).Forward(), toContact), 1e-3f)
+          << bone << " in frame " << frame;
+    }
   }
 }
 
