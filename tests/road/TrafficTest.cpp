@@ -206,6 +206,56 @@ TEST_F(Traffic, ItemSeriesFollowTheirDrawsAndShareOnePositionInEachSerie) {
   EXPECT_NEAR(turn.y, lastTurn, 0.01f);
 }
 
+// In EachSpawn every item draws its own sideways position, and a series draws its length anew
+// at every test: the draws of several series, replayed on a copy, give the same positions.
+TEST_F(Traffic, EachItemOfASeriesDrawsItsSidewaysPlaceAndEveryTestDrawsTheLength) {
+  Load(R"({"name": "Manager", "components": [{"type": "SpawnersManager"}]},
+    {"name": "Spawner", "position": [0, 0, 30], "components": [{"type": "ItemSpawner",
+      "_spawnersManager": "Manager", "_spawnParent": "Road", "_randomnessOption": 0,
+      "_minSerieLength": 1, "_maxSerieLength": 3, "_minSeriesDelay": 0.5, "_maxSeriesDelay": 0.5}],
+     "children": [
+      {"name": "Crate 0", "position": [0, 0.5, 0], "components": [{"type": "Item", "enabled": false, "_radius": 0}]},
+      {"name": "Crate 1", "position": [0, 0.5, 0], "components": [{"type": "Item", "enabled": false, "_radius": 0}]},
+      {"name": "Crate 2", "position": [0, 0.5, 0], "components": [{"type": "Item", "enabled": false, "_radius": 0}]},
+      {"name": "Crate 3", "position": [0, 0.5, 0], "components": [{"type": "Item", "enabled": false, "_radius": 0}]}]})");
+  Random expected = engine.GetRandom();
+  Manager().CallLevelStart();
+  // The first pause; then per series, before each placement and after the last, a length
+  // draw, and per placement the spawn delay, the pick, the sideways offset and the turn.
+  constexpr std::size_t kPlacements = 8;
+  std::vector<float> sideways;
+  expected.Range(0.0f, 0.25f);
+  while (sideways.size() < kPlacements) {
+    for (int i = 0; i < expected.Range(1, 3); ++i) {
+      expected.Range(0.15f, 0.15f);
+      expected.Range(0, 4);
+      sideways.push_back(expected.Range(-1.0f, 1.0f));
+      expected.Range(0.0f, 360.0f);
+    }
+    expected.Range(0.5f, 0.5f);
+  }
+  sideways.resize(kPlacements);
+
+  // A placement moves a crate onto the road at a new sideways place.
+  std::vector<const SceneObject*> crates;
+  for (int i = 0; i < 4; ++i) crates.push_back(&Find("Spawner/Crate " + std::to_string(i)));
+  std::vector<float> lastX(crates.size(), 0.0f);
+  std::vector<float> placed;
+  for (int frame = 0; frame < 600 && placed.size() < kPlacements; ++frame) {
+    Frames(1);
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+      if (crates[i]->Parent() == &Find("Road") && crates[i]->Position().x != lastX[i]) {
+        lastX[i] = crates[i]->Position().x;
+        placed.push_back(lastX[i]);
+      }
+    }
+  }
+  ASSERT_EQ(placed.size(), kPlacements);
+  for (std::size_t i = 0; i < kPlacements; ++i) {
+    EXPECT_NEAR(placed[i], sideways[i], 1e-5f) << "placement " << i;
+  }
+}
+
 TEST_F(Traffic, AnExplodingItemShowsAnEffectAndHidesItsModel) {
   data.Write("scenes/templates/boom.json",
              R"({"name": "Boom", "components": [{"type": "ParticleEffect"}]})");
