@@ -1,3 +1,9 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "absorb/AbsorbDetector.h"
+#include "platform/physics/Collider.h"
 #include "road/Occludee.h"
 #include "road/OccludeeManager.h"
 #include "support/Journal.h"
@@ -68,6 +74,42 @@ TEST_F(Culling, AnOccludeeThatSwitchesItsOwnObjectLeavesTheManager) {
   occludee.Object().SetPosition({0, 0, 5});
   engine.RunFrame(0.01f);
   EXPECT_FALSE(occludee.Object().ActiveSelf()) << "it stays off until something else turns it on";
+}
+
+// A detector switches its collider off when it is touched; only the culling switches it on again
+// when the object is used anew, so every template's culling must list the detector's collider,
+// or each vehicle and item could break apart only once.
+TEST_F(Culling, EveryTemplatesCullingSwitchesItsDetectorsColliderBackOn) {
+  int detectors = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(GAME_DATA_DIR) / "scenes/templates")) {
+    std::ifstream file(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    if (text.find("\"AbsorbDetector\"") == std::string::npos) continue;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(engine.LoadSceneFromText(R"({"objects": [
+      {"name": "States", "components": [{"type": "GameStatesManager"}]},
+      {"template": "scenes/templates/)" + name +
+                                             R"(", "name": "Thing"}]})",
+                                         name));
+    engine.RunFrame(0.01f);
+    std::vector<AbsorbDetector*> found;
+    engine.ActiveScene().Find("Thing")->GetComponentsInChildren(found);
+    for (AbsorbDetector* detector : found) {
+      ++detectors;
+      auto* collider = detector->GetComponent<Collider>();
+      auto* occludee = detector->Object().GetComponentInParent<Occludee>();
+      ASSERT_NE(collider, nullptr);
+      ASSERT_NE(occludee, nullptr) << "no culling";
+      detector->Detect();
+      ASSERT_FALSE(collider->Enabled());
+      occludee->SetComponentsActivity(false);
+      occludee->SetComponentsActivity(true);
+      EXPECT_TRUE(collider->Enabled()) << detector->Object().Path() << ": detected once only";
+    }
+  }
+  EXPECT_GT(detectors, 0);
 }
 
 }  // namespace
