@@ -265,3 +265,20 @@ TEST_F(CustomButtons, AClickRunsTheActionsInOrderAndAnEmptyListNothing) {
 }
 
 }  // namespace
+
+// The restart reloads the scene being played, whichever index it has in the scene list.
+TEST_F(EndScreens, TheRestartButtonReloadsTheSceneBeingPlayed) {
+  data.Write("scenes/scenes.json", R"({"scenes": ["a.json", "b.json", "c.json"]})");
+  for (const char* scene : {"scenes/a.json", "scenes/b.json", "scenes/c.json"}) {
+    data.Write(scene, kScreens);
+  }
+  ASSERT_TRUE(engine.LoadSceneList());
+  ASSERT_TRUE(engine.LoadSceneNow(2));
+  Frames(1);
+  GameStatesManager* playing = GameStatesManager::Instance.Get();
+  playing->CallLevelStart();
+  Get<RestartButton>("Canvas/Restart").RestartLevel();
+  Frames(1);
+  EXPECT_EQ(engine.ActiveSceneIndex(), 2);
+  EXPECT_NE(GameStatesManager::Instance.Get(), playing) << "a fresh scene";
+}
