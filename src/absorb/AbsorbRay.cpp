@@ -193,6 +193,7 @@ void AbsorbRay::Swallow(AbsorbablePart& part) {
   }
   auto* item = piece.GetComponent<DamagingItem>();
   if (item == nullptr) {
+    // A fixed message: kept word for word.
     engine::Log::Error("Объект " + piece.Name() + " помечен тегом " + _damageItemTag +
                        ", но не имеет соответствующего компонента.");
     return;

@@ -83,7 +83,7 @@ class AbsorbRay final : public engine::Component {
   engine::Ref<engine::AnimationController> _swallowPop;
   engine::PitchStreak _popStreak;  // a quick run of swallowed pieces pops higher and higher
 
-  const std::string _damageItemTag = "Damaging";
+  const std::string _damageItemTag = "Damaging";  // fixed: the tag the scene files use
   std::vector<engine::Ref<AbsorbablePart>> _absorbingParts;
   int _swallowedPieces = 0;
   int _swallowedDamaging = 0;

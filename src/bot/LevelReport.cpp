@@ -6,6 +6,7 @@ namespace bot {
 
 std::string ToJsonLine(const LevelRecord& record) {
   char text[256];
+  // Fixed keys: tools/autoplay-figures.mjs and saved reports read them.
   std::snprintf(text, sizeof text,
                 "{\"level\":%d,\"scene\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"upgrade\":%d,"
                 "\"pieces\":%d,\"hits\":%d}",

@@ -10,6 +10,7 @@
 
 namespace {
 
+// Fixed: the analytics reports name levels so.
 std::string LevelId(std::int32_t level) {
   return "level_" + std::to_string(level);
 }

@@ -48,6 +48,7 @@ class GameStatesManager final : public engine::Component {
   void OnCreate() override;
 
  private:
+  // Fixed: the analytics reports carry these codes.
   enum Result : std::int32_t { Win = 0, Lose = 1, ManualRestart = 2 };
 
   engine::Routine GameplayTimer();

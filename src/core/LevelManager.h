@@ -12,6 +12,7 @@
 class LevelManager final : public engine::Component {
  public:
   inline static engine::Ref<LevelManager> Instance;
+  // Fixed: the saved progress on every device is under this key.
   static constexpr const char* LevelKey = "CurrentLevel";
 
   bool IsTestLaunch() const { return _level > 0; }

@@ -26,6 +26,7 @@ void RoadGenerator::OnFirstFrame() {
   if (root.ChildCount() >= 2) {
     _offset = std::abs(root.Child(0).Position().z - root.Child(1).Position().z);
   } else {
+    // A fixed message: kept word for word.
     engine::Log::Error("Нужно хотя бы 2 сегмента для корректной работы генератора.");
   }
 }

@@ -11,6 +11,7 @@
 
 class MenusManager final : public engine::Component {
  public:
+  // A fixed message: kept word for word.
   static constexpr const char* kNoLevelManager =
       "Нельзя перейти на следующий уровень, т.к. игра запущена не через менеджер уровней";
 

@@ -57,6 +57,8 @@ LogAnalytics::LogAnalytics(const std::filesystem::path& jsonLinesFile)
   }
 }
 
+// The reports' event and field names are fixed: the publisher's service and saved report files
+// read them.
 void LogAnalytics::ReportLevelStart(std::string_view levelId, bool measureFrameRate,
                                     std::string_view skin, std::string_view gameType) {
   Log::Info("analytics level_start level=" + LevelField(levelId) +

@@ -33,7 +33,7 @@ struct SoundVoice {
 class AudioSystem final : public EngineSystem {
  public:
   static constexpr int kVoices = 16;
-  static constexpr std::string_view kPreference = "Sound";
+  static constexpr std::string_view kPreference = "Sound";  // fixed: a stored key
   // The most the voices' peaks may add up to before all are turned down.
   static constexpr float kHeadroom = 0.9f;
   // How far ahead a voice's level is read: a frame at the slowest frame rate the engine allows.

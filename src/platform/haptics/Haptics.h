@@ -16,7 +16,7 @@ namespace engine {
 
 class Haptics final : public EngineSystem {
  public:
-  static constexpr std::string_view kPreference = "Vibration";
+  static constexpr std::string_view kPreference = "Vibration";  // fixed: a stored key
   // Longer patterns are cut: a phone's buzz is a cue, never a tune.
   static constexpr int kMaxPattern = 8;
   static constexpr int kMaxMilliseconds = 1000;

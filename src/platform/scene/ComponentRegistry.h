@@ -21,6 +21,8 @@ class ComponentRegistry {
 
   static ComponentRegistry& Global();
 
+  // The name is the component's "type" in scene files, as the names of DescribeFields are its
+  // fields': renaming either breaks every scene that uses it.
   template <class T>
   void Register(std::string name) {
     Entry entry;
