@@ -69,13 +69,13 @@ class AbsorbRay final : public engine::Component {
   engine::Ref<engine::SceneObject> _pullPoint;
   engine::Ref<engine::SceneObject> _sourcePoint;
   engine::Ref<engine::Collider> _rayCollider;
-  float _appearingSpeed = 2;
-  float _minPullSpeed = 0.5f;
-  float _maxPullSpeed = 2;
-  float _rayRotationSpeed = 5;
-  float _minBossPullSpeed = 5;
-  float _maxBossPullSpeed = 8;
-  float _decreaseThreshold = 0.2f;
+  float _appearingSpeed = 2;        // share of the growth or shrink per second
+  float _minPullSpeed = 0.5f;       // world units per second
+  float _maxPullSpeed = 2;          // world units per second
+  float _rayRotationSpeed = 5;      // degrees per physics step about the up axis
+  float _minBossPullSpeed = 5;      // world units per second
+  float _maxBossPullSpeed = 8;      // world units per second
+  float _decreaseThreshold = 0.2f;  // share of the way: extra shrink to it over that share
   engine::Ref<engine::ParticleEffect> _waveEffect;
   // Feedback for every ordinary piece swallowed, both optional: a burst at the emitter and the
   // trigger "Pop" of an animator (the upgrade bar's line).

@@ -39,9 +39,9 @@ class AbsorbablePart final : public engine::Component {
  private:
   static bool IsRay(const engine::SceneObject& other);
 
-  bool _decreaseWhileAbsorb = true;
-  bool _useDecreaseThreshold = false;
-  float _upgradePrice = 4;
+  bool _decreaseWhileAbsorb = true;    // shrinks with the way left while pulled
+  bool _useDecreaseThreshold = false;  // shrinks faster early, by the ray's threshold
+  float _upgradePrice = 4;             // upgrade points it earns when swallowed
 
   engine::Ref<engine::Collider> _collider;
   engine::Ref<engine::RigidBody> _rigidbody;

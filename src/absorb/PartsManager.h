@@ -25,8 +25,8 @@ class PartsManager final : public engine::Component {
   void OnFrame() override;
 
  private:
-  bool _useCollapsing = true;
-  float _collapseThreshold = 0.3f;
+  bool _useCollapsing = true;       // what is left falls once few pieces remain
+  float _collapseThreshold = 0.3f;  // share of pieces in place below which it falls
 
   std::vector<engine::Ref<AbsorbablePart>> _parts;
   std::int32_t _defaultPartsCount = 0;

@@ -19,7 +19,7 @@ class RayRotation final : public engine::Component {
   void OnPhysicsStep() override;
 
  private:
-  float _delay = 1;
+  float _delay = 1;  // seconds of the move the lean looks back on
   float _timer = 0;
   // Oldest first from _oldest on; the entries before it are spent and dropped in batches, so
   // the queue keeps its storage once it has filled.

@@ -34,7 +34,7 @@ class BossAbsorbManager final : public engine::Component {
   // Hands the ray every piece at or above the height, in list order.
   void HandOver(float threshold);
 
-  float _absorbSpeed = 1;
+  float _absorbSpeed = 1;  // sweeps from top to bottom per second
   std::vector<engine::Ref<AbsorbablePart>> _bossParts;
   float _minPartHeight = std::numeric_limits<float>::max();
   float _maxPartHeight = -std::numeric_limits<float>::max();

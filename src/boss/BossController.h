@@ -39,11 +39,11 @@ class BossController final : public engine::Component {
   void OnFirstFrame() override;
 
  private:
-  std::string _icon;
+  std::string _icon;  // picture of the boss on the duel's bar
   engine::Ref<engine::AnimationController> _animator;
   Effects _lazersCharge;
   Effects _lazersFiring;
-  bool _badAxes = false;
+  bool _badAxes = false;  // bones modelled flipped: mirrored pitch, own roll
   std::vector<engine::Ref<engine::SceneObject>> _aimingBones;
   engine::Ref<engine::SceneObject> _fullVersion;
   engine::Ref<engine::SceneObject> _shatteredVersion;

@@ -64,9 +64,9 @@ class BossFightSegment final : public engine::Component {
                          std::int32_t levels) const;
   void SetLazersActive(bool value);
 
-  float _preparingToFightDuration = 1;
-  std::vector<float> _tickDamages;
-  std::vector<float> _tapDamages;
+  float _preparingToFightDuration = 1;  // seconds from the entry to the duel
+  std::vector<float> _tickDamages;      // balance lost per second, per upgrade level
+  std::vector<float> _tapDamages;       // balance gained per tap, per upgrade level
   engine::Ref<BossController> _bossController;
   engine::Ref<CombatManager> _playerCombatManager;
   engine::Ref<CombatManager> _bossCombatManager;

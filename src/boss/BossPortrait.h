@@ -49,12 +49,12 @@ class BossPortrait final : public engine::Component {
 
   engine::Ref<engine::SceneObject> _head;
   engine::Ref<engine::RenderSettings> _look;
-  std::int32_t _size = 160;
+  std::int32_t _size = 160;  // pixels, width and height of the badge
   // In the boss's own frame (its object's rotation), from the head's position.
-  engine::Vec3 _cameraOffset{2.0f, 1.25f, 6.2f};
-  engine::Vec3 _lookOffset{-0.25f, 0.0f, -0.2f};
-  float _fieldOfView = 38;
-  engine::Vec4 _rimColour{1.0f};
+  engine::Vec3 _cameraOffset{2.0f, 1.25f, 6.2f};  // world units from the head, in the boss's frame
+  engine::Vec3 _lookOffset{-0.25f, 0.0f, -0.2f};  // world units from the head, in the boss's frame
+  float _fieldOfView = 38;                        // degrees
+  engine::Vec4 _rimColour{1.0f};                  // RGBA, 0 to 1
 
   std::uint32_t _picture = 0;  // in the overlay's store; 0 without a name to fill
   engine::Subscriptions _subscriptions;

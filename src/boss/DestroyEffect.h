@@ -20,6 +20,6 @@ class DestroyEffect final : public engine::Component {
   void OnCreate() override;
 
  private:
-  float _delay = 0;
+  float _delay = 0;  // seconds after the duel is lost
   engine::Ref<engine::ParticleEffect> _effect;
 };

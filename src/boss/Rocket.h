@@ -24,7 +24,7 @@ class Rocket final : public engine::Component {
   engine::Routine Flying(engine::Vec3 destination);
   void Explode(engine::Vec3 destination);
 
-  float _flightSpeed = 3;
+  float _flightSpeed = 3;  // world units per second
   engine::Ref<EffectsPool> _explosionEffects;
   CustomCoroutine<engine::Vec3> _flight{this, &Rocket::Flying};
 };

@@ -30,7 +30,7 @@ class LevelManager final : public engine::Component {
  private:
   int SelectLevel(std::int32_t number);
 
-  std::int32_t _level = 0;
-  std::int32_t _currentLevel = 1;
-  std::int32_t _currentTestLevel = 0;
+  std::int32_t _level = 0;  // 0 plays the stored level; above 0 a test launch of _currentTestLevel
+  std::int32_t _currentLevel = 1;      // level number, from the preferences
+  std::int32_t _currentTestLevel = 0;  // level number a test launch plays
 };

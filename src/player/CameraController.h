@@ -44,9 +44,9 @@ class CameraController final : public engine::Component {
   Point _player;
   Point _camera;
   Point _axis;
-  float _followSpeed = 5;
-  float _changePositionSpeed = 3;
-  float _horizontalClamp = 1.5f;
+  float _followSpeed = 5;          // share of the gap to the machine closed per second
+  float _changePositionSpeed = 3;  // share of the gap to a pose closed per second
+  float _horizontalClamp = 1.5f;   // world units either side of the road's middle
   engine::Ref<engine::AnimationController> _animator;
   Point _fightAxisPoint;
   Point _fightCameraPoint;

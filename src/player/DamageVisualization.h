@@ -21,6 +21,6 @@ class DamageVisualization final : public engine::Component {
 
  private:
   engine::Ref<engine::AnimationController> _selfAnimator;
-  std::vector<std::string> _animationTriggerNames;
+  std::vector<std::string> _animationTriggerNames;  // animator triggers, one drawn per hit
   engine::Ref<CameraController> _cameraController;
 };

@@ -59,12 +59,12 @@ class PlayerMovementController final : public engine::Component {
   void StraightenRoll();
 
   // Tunable.
-  float _smoothness = 8;
-  float _travelLimitRatio = 2.5f;
-  float _horizontalClamp = 3.5f;
+  float _smoothness = 8;           // share of the gap to the steered x closed per second
+  float _travelLimitRatio = 2.5f;  // a drag of 1 / ratio screen widths reaches the clamp
+  float _horizontalClamp = 3.5f;   // world units either side of the road's middle
   engine::Ref<engine::AnimationController> _modelAnimator;
   engine::Ref<engine::SceneObject> _model;
-  float _tiltDepth = 15;
+  float _tiltDepth = 15;  // degrees of roll per world unit moved in a frame
 
   // Run-time.
   engine::Vec3 _startMousePosition{0.0f};

@@ -24,8 +24,8 @@ class UpgradeOption final : public engine::Component {
   void DescribeFields(engine::FieldVisitor& fields) override;
 
  private:
-  float _requiredPoints = 0;
-  float _upgradedScale = 1;
+  float _requiredPoints = 0;  // upgrade points to rise from the level below
+  float _upgradedScale = 1;   // machine's scale here, and its spring's multiple
   std::vector<engine::Ref<engine::AnimationController>> _upgradeAnimators;
   std::vector<engine::Ref<Weapon>> _weapons;
 

@@ -28,7 +28,7 @@ class DamagingItem final : public Item {
   void ShowModel(bool shown);
 
   engine::Ref<engine::Drawable> _renderer;
-  float _damage = 0;
+  float _damage = 0;  // upgrade points it costs when swallowed
   engine::Ref<EffectsPool> _effectsPool;
   std::vector<engine::Ref<engine::Drawable>> _modelParts;  // the renderer and all under it
 };

@@ -19,7 +19,7 @@ class Item : public engine::Component {
   void DescribeFields(engine::FieldVisitor& fields) override;
 
  private:
-  float _radius = 1;
+  float _radius = 1;  // world units; placed items keep the sum of two radii apart
   engine::Vec3 _spawnPosition{0.0f};
   engine::Quat _spawnRotation{1.0f, 0.0f, 0.0f, 0.0f};
   engine::Ref<engine::SceneObject> _spawnParent;

@@ -36,21 +36,21 @@ class ItemSpawner final : public engine::Component {
   engine::Ref<SpawnersManager> _spawnersManager;
   engine::Ref<engine::SceneObject> _spawnParent;
   // Spawn series.
-  std::int32_t _minSerieLength = 1;
-  std::int32_t _maxSerieLength = 3;
-  RandomnessOption _randomnessOption = RandomnessOption::EachSpawn;
+  std::int32_t _minSerieLength = 1;  // items, the draw's lower bound, included
+  std::int32_t _maxSerieLength = 3;  // items, excluded; a length is drawn at every test
+  RandomnessOption _randomnessOption = RandomnessOption::EachSpawn;  // when x is drawn
   // Delay between series.
-  float _minSeriesDelay = 1;
-  float _maxSeriesDelay = 5;
+  float _minSeriesDelay = 1;  // seconds before a series
+  float _maxSeriesDelay = 5;  // seconds; half of it bounds the first pause
   // Delay between spawns in a series.
-  float _minSpawnDelay = 0.15f;
-  float _maxSpawnDelay = 0.15f;
+  float _minSpawnDelay = 0.15f;  // seconds before each item of a series
+  float _maxSpawnDelay = 0.15f;  // seconds
   // Sideways (x axis) range.
-  float _maxLeftOffset = -1;
-  float _maxRightOffset = 1;
+  float _maxLeftOffset = -1;  // world units along x from the spawner, signed
+  float _maxRightOffset = 1;  // world units along x from the spawner, signed
   // Rotation range, degrees about the vertical.
-  float _minRotation = 0;
-  float _maxRotation = 360;
+  float _minRotation = 0;    // degrees about the up axis
+  float _maxRotation = 360;  // degrees about the up axis
 
   ChildPool<Item> _items;
   std::optional<CustomCoroutine<>> _spawning;

@@ -22,8 +22,8 @@ class OccludeeManager final : public engine::Component {
   void OnFrame() override;
 
  private:
-  float _forwardRenderDistance = 35;
-  float _backwardRenderDistance = 10;
+  float _forwardRenderDistance = 35;   // world units ahead of the machine (z)
+  float _backwardRenderDistance = 10;  // world units behind the machine (z)
   engine::Ref<engine::SceneObject> _player;
   std::vector<engine::Ref<Occludee>> _occludees;
 };

@@ -30,7 +30,7 @@ class RoadGenerator final : public engine::Component {
  private:
   engine::Routine RoadGenerating(float duration);
 
-  float _levelDuration = 20;
+  float _levelDuration = 20;  // seconds of road before the final segment
   engine::Ref<BossFightSegment> _bossFightSegment;
 
   float _offset = 0;

@@ -25,12 +25,12 @@ class RoadMovement final : public engine::Component {
   engine::Routine StartAcceleration(float duration, float speedMult);
 
   // Default speed settings.
-  float _speed = 6;
-  float _acceleration = 2;
+  float _speed = 6;         // world units per second at cruising
+  float _acceleration = 2;  // share of the gap to the target speed closed per second
   // Start speed settings.
-  float _startSpeedDuration = 1;
-  float _startSpeedMult = 3;
-  float _startDeceleration = 1;
+  float _startSpeedDuration = 1;  // seconds of the start boost
+  float _startSpeedMult = 3;      // times _speed during the start boost
+  float _startDeceleration = 1;   // share of the gap closed per second back to cruising
 
   float _speedMult = 0;
   std::optional<CustomCoroutine<float, float>> _changingSpeedMult;

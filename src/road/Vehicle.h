@@ -19,8 +19,8 @@ class Vehicle final : public engine::Component {
   void OnDisable() override { _isDecelerating = false; }
 
  private:
-  float _movementSpeed = 3;
-  float _decelerationSpeed = 5;
+  float _movementSpeed = 3;      // world units per second along its forward
+  float _decelerationSpeed = 5;  // share of its speed lost per second once stopping
   float _currentSpeed = 0;
   bool _isDecelerating = false;
 };

@@ -26,14 +26,14 @@ class VehicleSpawner final : public engine::Component {
  private:
   engine::Routine SpawningVehicle();
 
-  SpawnDirection _spawnDirection = SpawnDirection::forward;
+  SpawnDirection _spawnDirection = SpawnDirection::forward;  // or oncoming
   engine::Ref<engine::SceneObject> _spawnParent;
-  float _minDelay = 1;
-  float _maxDelay = 5;
-  float _minSpeedMult = 0.6f;
-  float _maxSpeedMult = 2;
-  float _maxLeftOffset = -0.3f;
-  float _maxRightOffset = 0.3f;
+  float _minDelay = 1;           // seconds between two vehicles
+  float _maxDelay = 5;           // seconds
+  float _minSpeedMult = 0.6f;    // times the vehicle's _movementSpeed
+  float _maxSpeedMult = 2;       // times the vehicle's _movementSpeed
+  float _maxLeftOffset = -0.3f;  // world units along x from the spawner, signed
+  float _maxRightOffset = 0.3f;  // world units along x from the spawner, signed
 
   ChildPool<Vehicle> _vehicles;
   std::optional<CustomCoroutine<>> _spawning;

@@ -32,8 +32,8 @@ class CustomButton final : public engine::Component {
   void Move(float depth);
   void Release();
 
-  std::string _clickedSprite;
-  float _pressingDepth = 12;
+  std::string _clickedSprite;  // picture shown while pressed
+  float _pressingDepth = 12;   // canvas units the button sinks when pressed
   engine::OperationList _actions;
   engine::Ref<engine::Image> _buttonImage;
   std::string _defaultSprite;

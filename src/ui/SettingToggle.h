@@ -36,15 +36,15 @@ class SettingToggle final : public engine::Component {
   void Show(bool snap);
   float KnobTarget() const;
 
-  std::string _setting = "Sound";
+  std::string _setting = "Sound";  // "Sound" or "Vibration"
   engine::Ref<engine::Image> _icon;
   engine::Ref<engine::Image> _track;
   engine::Ref<engine::UiRect> _knob;
-  std::string _onPicture;
-  std::string _offPicture;
-  engine::Vec4 _onColour{1.0f, 0.718f, 0.012f, 1.0f};  // #FFB703
-  engine::Vec4 _offColour{0.42f, 0.44f, 0.5f, 1.0f};
+  std::string _onPicture;                              // picture name
+  std::string _offPicture;                             // picture name
+  engine::Vec4 _onColour{1.0f, 0.718f, 0.012f, 1.0f};  // RGBA, 0 to 1: #FFB703
+  engine::Vec4 _offColour{0.42f, 0.44f, 0.5f, 1.0f};   // RGBA, 0 to 1
   float _knobTravel = 50;  // canvas units either side of the track's middle
-  float _knobSpeed = 18;
+  float _knobSpeed = 18;   // share of the gap closed per second
   Setting _kind = Setting::Sound;
 };
