@@ -41,7 +41,6 @@ constexpr float kLongestLevel = 300;  // seconds; far past any level's end scree
 struct Answer {
   std::pair<std::string, std::string> name;  // type, object
   int handlers = 1;
-  friend bool operator==(const Answer&, const Answer&) = default;
 };
 
 // What one run heard of one event: how often it was raised and who answered, in call order.
