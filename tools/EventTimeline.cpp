@@ -102,7 +102,8 @@ class Ear final : public EngineObject {
   Event<Args...>& _event;
 };
 
-// Every game-wide event of the level's manager and of its upgrade manager, heard into `run`.
+// Every game-wide event of the level's manager and of its upgrade manager, heard into `run`; a
+// new event of theirs needs its line here.
 std::vector<std::unique_ptr<EngineObject>> Listen(Run& run, GameStatesManager& states,
                                                   UpgradeManager* upgrades) {
   std::vector<std::unique_ptr<EngineObject>> ears;
