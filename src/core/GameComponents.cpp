@@ -8,7 +8,6 @@
 #include "absorb/RayRotation.h"
 #include "boss/BossComponents.h"
 #include "core/EffectsPool.h"
-#include "core/GameFeedback.h"
 #include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
@@ -35,6 +34,7 @@
 #include "road/TrafficStop.h"
 #include "road/Vehicle.h"
 #include "road/VehicleSpawner.h"
+#include "ui/GameFeedback.h"
 #include "ui/ScreenComponents.h"
 
 void RegisterGameComponents() {
