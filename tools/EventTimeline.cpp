@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "GameComponents.h"
 #include "bot/Autoplayer.h"
-#include "core/GameComponents.h"
 #include "core/GameStatesManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
