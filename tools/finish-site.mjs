@@ -1,7 +1,7 @@
 // Finishes the web build's site: the page with the sizes of the game's files written in (its
-// progress bar counts against them), the service worker with the site's file list and a hash of
-// their contents, and a gzip copy of every file worth compressing, which tools/serve.mjs sends
-// to browsers that accept it, as any real host would.
+// progress bar counts against them), the service worker with the site's file list, the hash of
+// each file and of the build, and a gzip copy of every file worth compressing, which
+// tools/serve.mjs sends to browsers that accept it, as any real host would.
 //   node tools/finish-site.mjs SITE_DIR WEB_SOURCE_DIR
 import { createHash } from 'node:crypto';
 import { gzipSync } from 'node:zlib';
@@ -37,11 +37,20 @@ try {
   const siteFiles = readdirSync(site)
     .filter((name) => name !== 'sw.js' && statSync(path.join(site, name)).isFile())
     .sort();
-  const hash = createHash('sha256');
-  for (const name of siteFiles) hash.update(name).update('\0').update(readFileSync(path.join(site, name)));
+  // The service worker checks what it keeps against these; 128 bits of SHA-256 tell two builds
+  // apart.
+  const checked = (bytes) => createHash('sha256').update(bytes).digest().subarray(0, 16).toString('base64');
+  const build = createHash('sha256');
+  const hashes = { './': checked(page) };
+  for (const name of siteFiles) {
+    const bytes = readFileSync(path.join(site, name));
+    hashes[name] = checked(bytes);
+    build.update(name).update('\0').update(bytes);
+  }
   let worker = readFileSync(path.join(source, 'sw.js'), 'utf8');
-  worker = fill(worker, '@CONTENT_HASH@', hash.digest('hex').slice(0, 16), 'sw.js');
+  worker = fill(worker, '@CONTENT_HASH@', build.digest('hex').slice(0, 16), 'sw.js');
   worker = fill(worker, '@SITE_FILES@', JSON.stringify(['./', ...siteFiles]), 'sw.js');
+  worker = fill(worker, '@FILE_HASHES@', JSON.stringify(hashes), 'sw.js');
   writeFileSync(path.join(site, 'sw.js'), worker);
 
   for (const name of [...siteFiles, 'sw.js']) {

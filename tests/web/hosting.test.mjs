@@ -1,0 +1,133 @@
+// Browser tests of the site on the hosts it meets: a new build deployed behind a host that lets
+// browsers keep scripts for a day, and two copies of the game on one host played without it.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { promises as fs } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { startServer } from '../../tools/serve.mjs';
+import { menuShown, phone, site, useBrowser } from './support.mjs';
+
+const shared = useBrowser();
+
+// A host that can be stopped, as a network gone stops it: every connection is cut.
+async function host(root, options = {}) {
+  const server = await startServer({ root, port: 0, host: '127.0.0.1', ...options });
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    stop: () => {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
+}
+
+async function scratch(t) {
+  const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'rayrunner-host-'));
+  t.after(() => fs.rm(dir, { recursive: true, force: true }));
+  return dir;
+}
+
+async function until(condition, what, timeout = 30000) {
+  for (const end = Date.now() + timeout; !(await condition());) {
+    if (Date.now() > end) throw new Error(`${what}: not within ${timeout / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
+const newContext = () => shared.browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
+
+async function launch(context, url) {
+  const page = await context.newPage();
+  await page.goto(url);
+  await menuShown(page);
+  return page;
+}
+
+// The page once its service worker has kept the site and answers its requests.
+const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                                                  null, { timeout: 30000 });
+
+// The built site marked as build `id` in its script and in its code (a custom section, which
+// the code's loading ignores), finished again as the build finishes it.
+async function markedBuild(dir, id) {
+  await fs.cp(site, dir, { recursive: true, filter: (file) => !/\.(gz|br)$/.test(file) });
+  await fs.appendFile(path.join(dir, 'rayrunner.js'), `\nwindow.scriptBuild = '${id}';\n`);
+  const name = Buffer.from('build');
+  const payload = Buffer.concat([Buffer.from([name.length]), name, Buffer.from(id)]);
+  await fs.appendFile(path.join(dir, 'rayrunner.wasm'), Buffer.concat([Buffer.from([0, payload.length]), payload]));
+  execFileSync(process.execPath, ['tools/finish-site.mjs', dir, 'web']);
+}
+
+// Which build each part of a launch came from: the script, and the code as it was instantiated.
+const recordCodeBuild = () => {
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function (module, ...rest) {
+    if (module instanceof WebAssembly.Module) {
+      const [section] = WebAssembly.Module.customSections(module, 'build');
+      window.codeBuild = section ? new TextDecoder().decode(section) : 'unmarked';
+    }
+    return instantiate.call(this, module, ...rest);
+  };
+};
+const builds = (page) => page.evaluate(() => ({ script: window.scriptBuild, code: window.codeBuild }));
+
+test('after a new build is deployed every launch runs one build whole, then the new one', async (t) => {
+  const dir = await scratch(t);
+  const live = path.join(dir, 'live');
+  await Promise.all(['A', 'B'].map((id) => markedBuild(path.join(dir, id), id)));
+  await fs.cp(path.join(dir, 'A'), live, { recursive: true });
+  // Scripts kept a day without asking, everything else revalidated: a browser's HTTP cache then
+  // holds an earlier build's script beside a later build's code.
+  const served = await host(live, { maxAge: { '.js': 86400 } });
+  t.after(served.stop);
+  const context = await newContext();
+  t.after(() => context.close());
+  await context.addInitScript(recordCodeBuild);
+
+  const first = await launch(context, `${served.origin}/`);
+  assert.deepEqual(await builds(first), { script: 'A', code: 'A' });
+  await controlled(first);
+  const [cacheA] = await first.evaluate(() => caches.keys());
+  await first.close();
+
+  await fs.cp(path.join(dir, 'B'), live, { recursive: true });
+  const seen = [];
+  for (let run = 0; run < 4 && seen.at(-1)?.script !== 'B'; ++run) {
+    const page = await launch(context, `${served.origin}/`);
+    seen.push(await builds(page));
+    // The new build's worker installs in the background, then takes over.
+    await until(() => page.evaluate(async (old) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== old;
+    }, cacheA), 'the new build is kept');
+    await page.close();
+  }
+  for (const launched of seen) assert.equal(launched.script, launched.code, `one build whole: ${JSON.stringify(seen)}`);
+  assert.equal(seen.at(-1).script, 'B', `the new build comes: ${JSON.stringify(seen)}`);
+});
+
+test('two copies of the game on one host each open without the host', async (t) => {
+  const dir = await scratch(t);
+  for (const copy of ['first', 'second']) await fs.cp(site, path.join(dir, copy), { recursive: true });
+  const served = await host(dir);
+  const context = await newContext();
+  t.after(() => context.close());
+  const pages = [];
+  for (const copy of ['first', 'second']) {
+    const page = await launch(context, `${served.origin}/${copy}/`);
+    await controlled(page);
+    pages.push(page);
+  }
+  const caches = await pages[0].evaluate(() => caches.keys());
+  assert.equal(caches.length, 2, `a cache for each copy: ${caches}`);
+  served.stop();
+  for (const page of pages) {
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    await page.reload();
+    await menuShown(page);
+    assert.deepEqual(problems, [], page.url());
+  }
+});
