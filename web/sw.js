@@ -1,5 +1,6 @@
 // Keeps the game for playing without a network. The build writes in the site's files, the first
-// 128 bits of the SHA-256 of each and the build's own hash.
+// 128 bits of the SHA-256 of each as the host serves it (of the game files' gzip copies too) and
+// the build's own hash.
 //
 // A cache is named by the scope and the build, so that two copies of the game under two folders
 // of one host keep apart. A new build installs into a cache of its own, every file fetched from
@@ -7,9 +8,13 @@
 // under the same name) and checked against this build's hash: a cache holds one build whole or
 // is not used. It takes over in one step, and deletes this scope's older caches only.
 'use strict';
+importScripts('download.js');
 
 const build = '@CONTENT_HASH@';
 const files = @SITE_FILES@;
+// Fetched as the page fetches them (download.js): where the host does not compress, the gzip
+// copy is kept, which the page unpacks.
+const gameFiles = @GAME_FILES@;
 const hashes = @FILE_HASHES@;
 
 const scope = self.registration.scope;
@@ -20,14 +25,22 @@ const base64 = (buffer) => btoa(String.fromCharCode(...new Uint8Array(buffer)));
 
 async function keep(cache, file) {
   const url = new URL(file, scope).href;
-  const response = await fetch(url, { cache: 'no-cache' });
+  const { response } = gameFiles.includes(file)
+    ? await downloadSmallest(url)
+    : { response: await fetch(url, { cache: 'no-cache' }) };
   if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
   const bytes = await response.arrayBuffer();
   const hash = base64((await crypto.subtle.digest('SHA-256', bytes)).slice(0, 16));
-  if (hash !== hashes[file]) {
+  if (hash !== hashes[file] && hash !== hashes[`${file}.gz`]) {
     throw new Error(`${file} on the host is not this build's (the site changed meanwhile)`);
   }
-  await cache.put(url, new Response(bytes, { headers: { 'Content-Type': response.headers.get('Content-Type') ?? '' } }));
+  // What the page needs to tell a body the host encoded (and the browser unpacked) from one it
+  // must unpack itself.
+  const headers = {};
+  for (const name of ['Content-Type', 'Content-Encoding']) {
+    if (response.headers.has(name)) headers[name] = response.headers.get(name);
+  }
+  await cache.put(url, new Response(bytes, { headers }));
 }
 
 self.addEventListener('install', (event) => {

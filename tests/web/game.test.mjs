@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { startServer } from '../../tools/serve.mjs';
 import { menuShown, openGame as openGameIn, phone, site, useBrowser } from './support.mjs';
 
@@ -179,8 +180,11 @@ test('a level scene missing from the download or malformed in it is shown on the
       const script = await fs.readFile(path.join(copy, 'rayrunner.js'), 'utf8');
       const target = path.join(copy, file);
       const original = file.endsWith('.js') ? script : await fs.readFile(target);
-      await fs.writeFile(target, damage(original, script));
-      await fs.rm(`${target}.gz`);  // else the server sends the undamaged copy
+      const damaged = damage(original, script);
+      await fs.writeFile(target, damaged);
+      // The compressed copies as the build makes them, else an undamaged one is sent.
+      await fs.writeFile(`${target}.gz`, gzipSync(damaged));
+      await fs.rm(`${target}.br`);
 
       const context = await shared.browser.newContext({ viewport: phone, deviceScaleFactor: 1 });
       const page = await context.newPage();

@@ -1,5 +1,6 @@
 // Browser tests of the site on the hosts it meets: a new build deployed behind a host that lets
-// browsers keep scripts for a day, and two copies of the game on one host played without it.
+// browsers keep scripts for a day, two copies of the game on one host played without it, and a
+// stock static host that neither compresses nor knows the code's type.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -130,4 +131,41 @@ test('two copies of the game on one host each open without the host', async (t) 
     await menuShown(page);
     assert.deepEqual(problems, [], page.url());
   }
+});
+
+test('from a stock host the page fetches the gzip copies, unpacks them and runs the code sent as octet-stream', async (t) => {
+  const served = await host(site, { compress: false, types: { '.wasm': 'application/octet-stream' } });
+  t.after(served.stop);
+  const context = await newContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await session.send('Network.enable');
+  // A network slower than the machine, as every real one is: a file the page turns from
+  // stops arriving.
+  await session.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 20, downloadThroughput: 4e6, uploadThroughput: 1e6,
+  });
+  // Every byte that arrives, of cancelled answers too.
+  let received = 0;
+  session.on('Network.dataReceived', ({ encodedDataLength }) => { received += encodedDataLength; });
+  await page.goto(`${served.origin}/`);
+  await menuShown(page);
+
+  const size = async (file) => (await fs.stat(path.join(site, file))).size;
+  let packed = await size('index.html') + await size('download.js');
+  let raw = packed;
+  for (const file of ['rayrunner.wasm', 'rayrunner.data', 'rayrunner.js']) {
+    packed += await size(`${file}.gz`);
+    raw += await size(file);
+  }
+  // A little of each file as it is arrives before the page turns to its copy.
+  assert.ok(received < packed + 64 * 1024,
+            `about the gzip copies' ${packed} bytes come, not the files' ${raw}: ${received}`);
+
+  // What the service worker keeps from this host is what the page unpacks.
+  await controlled(page);
+  served.stop();
+  await page.reload();
+  await menuShown(page);
 });
