@@ -48,6 +48,36 @@ test('a tap starts the level', async () => {
   await context.close();
 });
 
+// Phones' browsers take a page's WebGL context away, after a long while in the background
+// most often, with everything in it.
+test('a lost WebGL context pauses the level under a message; given back, the level is drawn on from where it was', async () => {
+  const { context, page, problems } = await openGame();
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+  const road = () => page.evaluate(() => window.rayrunner.position('Road')[2]);
+  const start = await road();
+  await page.waitForTimeout(1000);
+  await page.evaluate(() => {
+    window.contextControl = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.contextControl.loseContext();
+  });
+  const message = page.locator('#paused');
+  await message.waitFor({ state: 'visible', timeout: 5000 });
+  const lostAt = await road();
+  assert.notEqual(lostAt, start, 'the road had rolled');
+  await page.waitForTimeout(700);
+  assert.equal(await road(), lostAt, 'the level waits while the picture is gone');
+
+  await page.evaluate(() => window.contextControl.restoreContext());
+  await message.waitFor({ state: 'hidden', timeout: 5000 });
+  await page.waitForFunction((at) => window.rayrunner.position('Road')[2] !== at, lostAt);
+  assert.equal((await gameState(page)).state, 'Gameplay');
+  assert.ok(Math.abs(await road() - start) > Math.abs(lostAt - start), 'the road rolls on from where it stopped');
+  assert.ok(await distinctColours(page) > 20, 'the scene is drawn again');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('a touch drag reaches the game as the pointer', async () => {
   const { context, page } = await openGame();
   const session = await context.newCDPSession(page);
