@@ -6,7 +6,9 @@
 // of one host keep apart. A new build installs into a cache of its own, every file fetched from
 // the host itself (not from the browser's HTTP cache, which may keep an earlier build's file
 // under the same name) and checked against this build's hash: a cache holds one build whole or
-// is not used. It takes over in one step, and deletes this scope's older caches only.
+// is not used. It takes over once no page of the earlier build is open, so that a page never
+// gets some files of one build and the rest of another, and deletes this scope's older caches
+// only.
 'use strict';
 importScripts('download.js');
 
@@ -46,7 +48,6 @@ async function keep(cache, file) {
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(cacheName)
     .then((cache) => Promise.all(files.map((file) => keep(cache, file))))
-    .then(() => self.skipWaiting())
     .catch(async (error) => {
       await caches.delete(cacheName);  // a build half kept is none
       throw error;

@@ -98,15 +98,15 @@ test('after a new build is deployed every launch runs one build whole, then the 
   for (let run = 0; run < 4 && seen.at(-1)?.script !== 'B'; ++run) {
     const page = await launch(context, `${served.origin}/`);
     seen.push(await builds(page));
-    // The new build's worker installs in the background, then takes over.
-    await until(() => page.evaluate(async (old) => {
-      const names = await caches.keys();
-      return names.length === 1 && names[0] !== old;
-    }, cacheA), 'the new build is kept');
+    // The new build's worker installs in the background, and takes over once the page is closed.
+    await until(() => page.evaluate((old) => caches.keys().then((names) => names.some((name) => name !== old)),
+                                    cacheA), 'the new build is kept');
     await page.close();
   }
   for (const launched of seen) assert.equal(launched.script, launched.code, `one build whole: ${JSON.stringify(seen)}`);
   assert.equal(seen.at(-1).script, 'B', `the new build comes: ${JSON.stringify(seen)}`);
+  const last = await launch(context, `${served.origin}/`);
+  assert.equal((await last.evaluate(() => caches.keys())).length, 1, 'the old build is deleted');
 });
 
 test('two copies of the game on one host each open without the host', async (t) => {
