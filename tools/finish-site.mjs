@@ -7,7 +7,14 @@
 //   node tools/finish-site.mjs SITE_DIR WEB_SOURCE_DIR
 import { createHash } from 'node:crypto';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { copyFileSync, readdirSync, readFileSync, statSync, unlinkSync, writeFileSync } from 'node:fs';
+import {
+  copyFileSync,
+  readdirSync,
+  readFileSync,
+  statSync,
+  unlinkSync,
+  writeFileSync,
+} from 'node:fs';
 import path from 'node:path';
 
 const [site, source] = process.argv.slice(2);
@@ -25,37 +32,57 @@ function fill(text, placeholder, value, file) {
 
 const compressedCopies = [
   { suffix: '.gz', compress: (bytes) => gzipSync(bytes, { level: 9 }) },
-  { suffix: '.br', compress: (bytes) => brotliCompressSync(bytes, {
-    params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } }) },
+  {
+    suffix: '.br',
+    compress: (bytes) =>
+      brotliCompressSync(bytes, {
+        params: {
+          [constants.BROTLI_PARAM_QUALITY]: 11,
+          [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+        },
+      }),
+  },
 ];
 const isCopy = (name) => compressedCopies.some(({ suffix }) => name.endsWith(suffix));
 
 function writeCompressedCopies(file) {
   if (!compressed.has(path.extname(file))) return;
   const bytes = readFileSync(file);
-  for (const { suffix, compress } of compressedCopies) writeFileSync(file + suffix, compress(bytes));
+  for (const { suffix, compress } of compressedCopies)
+    writeFileSync(file + suffix, compress(bytes));
 }
 
 // The page's scripts go out without their comment lines, which are for their readers here.
-const withoutCommentLines = (text) => text.split('\n').filter((line) => !/^\s*(\/\/.*)?$/.test(line)).join('\n') + '\n';
+const withoutCommentLines = (text) =>
+  text
+    .split('\n')
+    .filter((line) => !/^\s*(\/\/.*)?$/.test(line))
+    .join('\n') + '\n';
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest();
 
 try {
   for (const name of readdirSync(site)) {
-    if (isCopy(name)) unlinkSync(path.join(site, name));  // from an earlier build
+    if (isCopy(name)) unlinkSync(path.join(site, name)); // from an earlier build
   }
-  const sizes = Object.fromEntries(gameFiles.map((name) => [name, statSync(path.join(site, name)).size]));
-  let page = fill(withoutCommentLines(readFileSync(path.join(source, 'index.html'), 'utf8')),
-                    '<script type="application/json" id="download-sizes">{}</script>',
-                    `<script type="application/json" id="download-sizes">${JSON.stringify(sizes)}</script>`,
-                    'index.html');
+  const sizes = Object.fromEntries(
+    gameFiles.map((name) => [name, statSync(path.join(site, name)).size]),
+  );
+  let page = fill(
+    withoutCommentLines(readFileSync(path.join(source, 'index.html'), 'utf8')),
+    '<script type="application/json" id="download-sizes">{}</script>',
+    `<script type="application/json" id="download-sizes">${JSON.stringify(sizes)}</script>`,
+    'index.html',
+  );
   const loader = withoutCommentLines(readFileSync(path.join(source, 'download.js'), 'utf8'));
   writeFileSync(path.join(site, 'download.js'), loader);
   // Named by its content in the page, so that no browser's HTTP cache gives an earlier build's.
-  page = fill(page, '<script src="download.js"></script>',
-              `<script src="download.js?${sha256(loader).toString('hex').slice(0, 16)}"></script>`,
-              'index.html');
+  page = fill(
+    page,
+    '<script src="download.js"></script>',
+    `<script src="download.js?${sha256(loader).toString('hex').slice(0, 16)}"></script>`,
+    'index.html',
+  );
   writeFileSync(path.join(site, 'index.html'), page);
   copyFileSync(path.join(source, 'manifest.webmanifest'), path.join(site, 'manifest.webmanifest'));
 
@@ -73,7 +100,8 @@ try {
     hashes[name] = checked(bytes);
     build.update(name).update('\0').update(bytes);
   }
-  for (const name of gameFiles) hashes[`${name}.gz`] = checked(readFileSync(path.join(site, `${name}.gz`)));
+  for (const name of gameFiles)
+    hashes[`${name}.gz`] = checked(readFileSync(path.join(site, `${name}.gz`)));
   let worker = withoutCommentLines(readFileSync(path.join(source, 'sw.js'), 'utf8'));
   worker = fill(worker, '@CONTENT_HASH@', build.digest('hex').slice(0, 16), 'sw.js');
   worker = fill(worker, '@SITE_FILES@', JSON.stringify(['./', ...siteFiles]), 'sw.js');

@@ -29,7 +29,10 @@ const defaultTypes = {
 };
 
 // The precompressed copies, best first.
-const codings = [{ name: 'br', suffix: '.br' }, { name: 'gzip', suffix: '.gz' }];
+const codings = [
+  { name: 'br', suffix: '.br' },
+  { name: 'gzip', suffix: '.gz' },
+];
 
 function extensionValue(option, text) {
   const match = /^(\.[^=]+)=(.+)$/.exec(text ?? '');
@@ -38,7 +41,14 @@ function extensionValue(option, text) {
 }
 
 function parseArgs(argv) {
-  const options = { root: null, port: 8080, host: '127.0.0.1', maxAge: {}, compress: true, types: {} };
+  const options = {
+    root: null,
+    port: 8080,
+    host: '127.0.0.1',
+    maxAge: {},
+    compress: true,
+    types: {},
+  };
   for (let i = 0; i < argv.length; ++i) {
     const arg = argv[i];
     if (arg === '--port') options.port = Number(argv[++i]);
@@ -55,8 +65,10 @@ function parseArgs(argv) {
     else throw new Error(`unknown argument: ${arg}`);
   }
   if (!options.root) {
-    throw new Error('usage: node tools/serve.mjs DIR [--port N] [--host ADDRESS] ' +
-                    '[--max-age .EXT=SECONDS] [--no-compression] [--type .EXT=MIME]');
+    throw new Error(
+      'usage: node tools/serve.mjs DIR [--port N] [--host ADDRESS] ' +
+        '[--max-age .EXT=SECONDS] [--no-compression] [--type .EXT=MIME]',
+    );
   }
   if (!Number.isInteger(options.port) || options.port < 0 || options.port > 65535) {
     throw new Error(`--port: expected a port number, got ${options.port}`);
@@ -126,7 +138,9 @@ export async function startServer({ root, port, host, maxAge = {}, compress = tr
       const url = new URL(request.url, 'http://localhost');
       let wanted;
       try {
-        wanted = decodeURIComponent(url.pathname.endsWith('/') ? url.pathname + 'index.html' : url.pathname);
+        wanted = decodeURIComponent(
+          url.pathname.endsWith('/') ? url.pathname + 'index.html' : url.pathname,
+        );
       } catch {
         throw new NotServed(404, 'a malformed path');
       }
@@ -139,9 +153,9 @@ export async function startServer({ root, port, host, maxAge = {}, compress = tr
       const headers = {
         'Content-Type': typeOf[extension] ?? 'application/octet-stream',
         'Cache-Control': extension in maxAge ? `max-age=${maxAge[extension]}` : 'no-cache',
-        'ETag': tag,
+        ETag: tag,
         'Last-Modified': stat.mtime.toUTCString(),
-        'Vary': 'Accept-Encoding',
+        Vary: 'Accept-Encoding',
       };
       if (request.headers['if-none-match'] === tag) {
         response.writeHead(304, headers);
@@ -155,7 +169,7 @@ export async function startServer({ root, port, host, maxAge = {}, compress = tr
         return;
       }
       const stream = opened.handle.createReadStream();
-      opened = null;  // the stream closes the handle
+      opened = null; // the stream closes the handle
       // A read that fails midway can only cut the answer short: its length was promised.
       stream.on('error', () => response.destroy());
       response.on('close', () => stream.destroy());
@@ -167,7 +181,9 @@ export async function startServer({ root, port, host, maxAge = {}, compress = tr
       }
       const status = error instanceof NotServed ? error.status : 500;
       response.writeHead(status, { 'Content-Type': 'text/plain' });
-      response.end(status === 404 ? 'not found\n' : status === 403 ? 'forbidden\n' : 'server error\n');
+      response.end(
+        status === 404 ? 'not found\n' : status === 403 ? 'forbidden\n' : 'server error\n',
+      );
     } finally {
       await opened?.handle.close().catch(() => {});
     }

@@ -9,6 +9,7 @@
 // the files carry no build in their names, and a copy the browser's HTTP cache kept from an
 // earlier build must never join the files of this one.
 'use strict';
+/* exported downloadUnpacked */
 
 const gzipMagic = [0x1f, 0x8b];
 

@@ -37,7 +37,8 @@ async function until(condition, what, timeout = 30000) {
   }
 }
 
-const newContext = () => shared.browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
+const newContext = () =>
+  shared.browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
 
 async function launch(context, url) {
   const page = await context.newPage();
@@ -47,8 +48,8 @@ async function launch(context, url) {
 }
 
 // The page once its service worker has kept the site and answers its requests.
-const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null,
-                                                  null, { timeout: 30000 });
+const controlled = (page) =>
+  page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
 
 // The built site marked as build `id` in its script and in its code (a custom section, which
 // the code's loading ignores), finished again as the build finishes it.
@@ -57,7 +58,10 @@ async function markedBuild(dir, id) {
   await fs.appendFile(path.join(dir, 'rayrunner.js'), `\nwindow.scriptBuild = '${id}';\n`);
   const name = Buffer.from('build');
   const payload = Buffer.concat([Buffer.from([name.length]), name, Buffer.from(id)]);
-  await fs.appendFile(path.join(dir, 'rayrunner.wasm'), Buffer.concat([Buffer.from([0, payload.length]), payload]));
+  await fs.appendFile(
+    path.join(dir, 'rayrunner.wasm'),
+    Buffer.concat([Buffer.from([0, payload.length]), payload]),
+  );
   execFileSync(process.execPath, ['tools/finish-site.mjs', dir, 'web']);
 }
 
@@ -72,7 +76,8 @@ const recordCodeBuild = () => {
     return instantiate.call(this, module, ...rest);
   };
 };
-const builds = (page) => page.evaluate(() => ({ script: window.scriptBuild, code: window.codeBuild }));
+const builds = (page) =>
+  page.evaluate(() => ({ script: window.scriptBuild, code: window.codeBuild }));
 
 test('after a new build is deployed every launch runs one build whole, then the new one', async (t) => {
   const dir = await scratch(t);
@@ -99,11 +104,18 @@ test('after a new build is deployed every launch runs one build whole, then the 
     const page = await launch(context, `${served.origin}/`);
     seen.push(await builds(page));
     // The new build's worker installs in the background, and takes over once the page is closed.
-    await until(() => page.evaluate((old) => caches.keys().then((names) => names.some((name) => name !== old)),
-                                    cacheA), 'the new build is kept');
+    await until(
+      () =>
+        page.evaluate(
+          (old) => caches.keys().then((names) => names.some((name) => name !== old)),
+          cacheA,
+        ),
+      'the new build is kept',
+    );
     await page.close();
   }
-  for (const launched of seen) assert.equal(launched.script, launched.code, `one build whole: ${JSON.stringify(seen)}`);
+  for (const launched of seen)
+    assert.equal(launched.script, launched.code, `one build whole: ${JSON.stringify(seen)}`);
   assert.equal(seen.at(-1).script, 'B', `the new build comes: ${JSON.stringify(seen)}`);
   const last = await launch(context, `${served.origin}/`);
   assert.equal((await last.evaluate(() => caches.keys())).length, 1, 'the old build is deleted');
@@ -111,7 +123,8 @@ test('after a new build is deployed every launch runs one build whole, then the 
 
 test('two copies of the game on one host each open without the host', async (t) => {
   const dir = await scratch(t);
-  for (const copy of ['first', 'second']) await fs.cp(site, path.join(dir, copy), { recursive: true });
+  for (const copy of ['first', 'second'])
+    await fs.cp(site, path.join(dir, copy), { recursive: true });
   const served = await host(dir);
   const context = await newContext();
   t.after(() => context.close());
@@ -134,7 +147,10 @@ test('two copies of the game on one host each open without the host', async (t) 
 });
 
 test('from a stock host the page fetches the gzip copies, unpacks them and runs the code sent as octet-stream', async (t) => {
-  const served = await host(site, { compress: false, types: { '.wasm': 'application/octet-stream' } });
+  const served = await host(site, {
+    compress: false,
+    types: { '.wasm': 'application/octet-stream' },
+  });
   t.after(served.stop);
   const context = await newContext();
   t.after(() => context.close());
@@ -144,24 +160,31 @@ test('from a stock host the page fetches the gzip copies, unpacks them and runs 
   // A network slower than the machine, as every real one is: a file the page turns from
   // stops arriving.
   await session.send('Network.emulateNetworkConditions', {
-    offline: false, latency: 20, downloadThroughput: 4e6, uploadThroughput: 1e6,
+    offline: false,
+    latency: 20,
+    downloadThroughput: 4e6,
+    uploadThroughput: 1e6,
   });
   // Every byte that arrives, of cancelled answers too.
   let received = 0;
-  session.on('Network.dataReceived', ({ encodedDataLength }) => { received += encodedDataLength; });
+  session.on('Network.dataReceived', ({ encodedDataLength }) => {
+    received += encodedDataLength;
+  });
   await page.goto(`${served.origin}/`);
   await menuShown(page);
 
   const size = async (file) => (await fs.stat(path.join(site, file))).size;
-  let packed = await size('index.html') + await size('download.js');
+  let packed = (await size('index.html')) + (await size('download.js'));
   let raw = packed;
   for (const file of ['rayrunner.wasm', 'rayrunner.data', 'rayrunner.js']) {
     packed += await size(`${file}.gz`);
     raw += await size(file);
   }
   // A little of each file as it is arrives before the page turns to its copy.
-  assert.ok(received < packed + 64 * 1024,
-            `about the gzip copies' ${packed} bytes come, not the files' ${raw}: ${received}`);
+  assert.ok(
+    received < packed + 64 * 1024,
+    `about the gzip copies' ${packed} bytes come, not the files' ${raw}: ${received}`,
+  );
 
   // What the service worker keeps from this host is what the page unpacks.
   await controlled(page);

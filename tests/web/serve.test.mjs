@@ -14,8 +14,10 @@ import path from 'node:path';
 const asNobody = process.getuid?.() === 0 ? { uid: 65534, gid: 65534 } : {};
 
 async function startServing(root) {
-  const server = spawn(process.execPath, [path.resolve('tools/serve.mjs'), root, '--port', '0'],
-                       { ...asNobody, stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn(process.execPath, [path.resolve('tools/serve.mjs'), root, '--port', '0'], {
+    ...asNobody,
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
   const [line] = await once(server.stdout, 'data');
   const port = Number(String(line).match(/:(\d+)\//)[1]);
   return { server, port };
@@ -32,7 +34,9 @@ function get(port, rawPath, { onFirstBytes } = {}) {
         if (first) onFirstBytes?.();
         first = false;
       });
-      response.on('end', () => resolve({ status: response.statusCode, body: Buffer.concat(chunks) }));
+      response.on('end', () =>
+        resolve({ status: response.statusCode, body: Buffer.concat(chunks) }),
+      );
       response.on('error', reject);
     });
     asked.on('error', reject);
@@ -52,11 +56,13 @@ test('the server answers only with regular files under its root and lives throug
   symlinkSync('index.html', path.join(root, 'page.html'));
   const { server, port } = await startServing(root);
   let exited = false;
-  server.on('exit', () => { exited = true; });
+  server.on('exit', () => {
+    exited = true;
+  });
   try {
     const cases = [
       ['/', 200, 'the page\n'],
-      ['/page.html', 200, 'the page\n'],  // a link that stays inside
+      ['/page.html', 200, 'the page\n'], // a link that stays inside
       ['/withheld.txt', 403],
       ['/passwd', 404],
       ['/up/etc/passwd', 404],
@@ -66,7 +72,7 @@ test('the server answers only with regular files under its root and lives throug
       ['/%E0%A4%A', 404],
       ['/index.html%00', 404],
       ['/nothing.js', 404],
-      ['/up', 404],  // a folder
+      ['/up', 404], // a folder
     ];
     for (const [asked, status, body] of cases) {
       const answer = await get(port, asked);
@@ -74,7 +80,9 @@ test('the server answers only with regular files under its root and lives throug
       if (body) assert.equal(String(answer.body), body, `GET ${asked}`);
     }
     // Removed while it is sent (a rebuild): the answer still comes whole.
-    const answer = await get(port, '/large.data', { onFirstBytes: () => unlinkSync(path.join(root, 'large.data')) });
+    const answer = await get(port, '/large.data', {
+      onFirstBytes: () => unlinkSync(path.join(root, 'large.data')),
+    });
     assert.equal(answer.status, 200);
     assert.equal(answer.body.length, large.length, 'the whole file');
     assert.equal((await get(port, '/large.data')).status, 404, 'and then it is gone');
