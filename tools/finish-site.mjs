@@ -23,22 +23,32 @@ function fill(text, placeholder, value, file) {
 
 try {
   for (const name of readdirSync(site)) {
-    if (name.endsWith('.gz')) unlinkSync(path.join(site, name));  // from an earlier build
+    if (name.endsWith('.gz')) unlinkSync(path.join(site, name)); // from an earlier build
   }
-  const sizes = Object.fromEntries(gameFiles.map((name) => [name, statSync(path.join(site, name)).size]));
-  const page = fill(readFileSync(path.join(source, 'index.html'), 'utf8'),
-                    '<script type="application/json" id="download-sizes">{}</script>',
-                    `<script type="application/json" id="download-sizes">${JSON.stringify(sizes)}</script>`,
-                    'index.html');
+  const sizes = Object.fromEntries(
+    gameFiles.map((name) => [name, statSync(path.join(site, name)).size]),
+  );
+  const page = fill(
+    readFileSync(path.join(source, 'index.html'), 'utf8'),
+    '<script type="application/json" id="download-sizes">{}</script>',
+    `<script type="application/json" id="download-sizes">${JSON.stringify(sizes)}</script>`,
+    'index.html',
+  );
   writeFileSync(path.join(site, 'index.html'), page);
-  writeFileSync(path.join(site, 'manifest.webmanifest'),
-                readFileSync(path.join(source, 'manifest.webmanifest')));
+  writeFileSync(
+    path.join(site, 'manifest.webmanifest'),
+    readFileSync(path.join(source, 'manifest.webmanifest')),
+  );
 
   const siteFiles = readdirSync(site)
     .filter((name) => name !== 'sw.js' && statSync(path.join(site, name)).isFile())
     .sort();
   const hash = createHash('sha256');
-  for (const name of siteFiles) hash.update(name).update('\0').update(readFileSync(path.join(site, name)));
+  for (const name of siteFiles)
+    hash
+      .update(name)
+      .update('\0')
+      .update(readFileSync(path.join(site, name)));
   let worker = readFileSync(path.join(source, 'sw.js'), 'utf8');
   worker = fill(worker, '@CONTENT_HASH@', hash.digest('hex').slice(0, 16), 'sw.js');
   worker = fill(worker, '@SITE_FILES@', JSON.stringify(['./', ...siteFiles]), 'sw.js');

@@ -37,7 +37,8 @@ function parseArgs(argv) {
 }
 
 function acceptsGzip(request) {
-  return (request.headers['accept-encoding'] ?? '').split(',')
+  return (request.headers['accept-encoding'] ?? '')
+    .split(',')
     .some((coding) => /^\s*gzip\s*(;\s*q=(?!0(\.0*)?\s*$)|$)/.test(coding));
 }
 
@@ -57,8 +58,8 @@ export function startServer({ root, port, host }) {
       const headers = {
         'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
-        'ETag': tag,
-        'Vary': 'Accept-Encoding',
+        ETag: tag,
+        Vary: 'Accept-Encoding',
       };
       if (request.headers['if-none-match'] === tag) {
         response.writeHead(304, headers);

@@ -12,12 +12,19 @@ const files = readdirSync(site)
   .sort();
 const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(10);
 const totals = [0, 0, 0];
-console.log('file'.padEnd(24) + 'raw KB'.padStart(10) + 'gzip KB'.padStart(10) + 'brotli KB'.padStart(10));
+console.log(
+  'file'.padEnd(24) + 'raw KB'.padStart(10) + 'gzip KB'.padStart(10) + 'brotli KB'.padStart(10),
+);
 for (const name of files) {
   const bytes = readFileSync(path.join(site, name));
-  const sizes = [bytes.length, gzipSync(bytes, { level: 9 }).length,
-                 brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length];
-  sizes.forEach((size, i) => { totals[i] += size; });
+  const sizes = [
+    bytes.length,
+    gzipSync(bytes, { level: 9 }).length,
+    brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
+  ];
+  sizes.forEach((size, i) => {
+    totals[i] += size;
+  });
   console.log(name.padEnd(24) + sizes.map(kb).join(''));
 }
 console.log('total'.padEnd(24) + totals.map(kb).join(''));
