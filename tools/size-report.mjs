@@ -1,6 +1,6 @@
 // How much the web build downloads: every file of the site (the service worker caches them all),
 // raw and compressed with gzip (as tools/serve.mjs sends it) and with brotli (as many hosts do).
-// The gzip copies the build keeps beside the files are not counted again.
+// The gzip and brotli copies the build keeps beside the files are not counted again.
 //   node tools/size-report.mjs [SITE_DIR]     (default build/web/site)
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
@@ -8,7 +8,7 @@ import path from 'node:path';
 
 const site = path.resolve(process.argv[2] ?? 'build/web/site');
 const files = readdirSync(site)
-  .filter((name) => !name.endsWith('.gz') && statSync(path.join(site, name)).isFile())
+  .filter((name) => !/\.(gz|br)$/.test(name) && statSync(path.join(site, name)).isFile())
   .sort();
 const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(10);
 const totals = [0, 0, 0];
