@@ -84,12 +84,14 @@ class LevelLoop : public ::testing::Test {
         ->GetComponent<Text>()
         ->GetText();
   }
-  // The duel's win: the level number advances, then the boss is absorbed until the victory.
+  // The duel's win: the level number advances, then the machine drives to the absorb point and
+  // the ray's final absorbing ends in the victory.
   void WinDuel() {
+    const std::size_t ends = reports.Ends().size();
     Manager().CallPostBossFight(0.6f);
     LevelManager::Instance->SaveProgress();
-    Run(1.5f);
-    Manager().CallVictory(1.0f);
+    for (float t = 0; t < 5.0f && reports.Ends().size() == ends; t += kFrame) Run(kFrame);
+    ASSERT_EQ(reports.Ends().size(), ends + 1) << "the victory came";
   }
 
   test::DataFolder folder;
@@ -102,7 +104,6 @@ TEST_F(LevelLoop, AVictorysButtonLoadsTheNextLevelWhichARelaunchKeeps) {
   StartLevel();
   Run(1.0f);
   WinDuel();
-  Run(0.5f);
   EXPECT_FALSE(PointOn("Canvas/Screens/Next Button")) << "not before the victory's delay";
   Run(1.0f);
   GameStatesManager* won = &Manager();
