@@ -31,9 +31,10 @@ struct Fight {
   int prepared = -1;  // frames at which each phase began
   int duel = -1;
   int decided = -1;
-  int absorbing = -1;  // the first boss piece in the ray
-  int ended = -1;      // the level's end report
-  int endScreen = -1;  // the end screen's button switched on
+  int absorbing = -1;    // the first boss piece in the ray
+  int ended = -1;        // the level's end report
+  int endScreen = -1;    // the end screen's button switched on
+  float burstApart = 0;  // how far the boss's pieces stand from their places a moment after
   std::size_t mostPlayerBeams = 0;
   std::size_t bossPiecesSeen = 0;
   bool barShownInTheDuel = true;
@@ -43,6 +44,8 @@ struct Fight {
 // The end screen's button is on the screen, popped in, this soon after the duel is decided.
 constexpr float kEndScreenWithin = 2.5f;
 constexpr float kButtonPopIn = 0.25f;
+// A moment after the burst, before the machine has reached the boss.
+constexpr int kBurstFrames = 20;
 
 float SecondsToEndScreen(const Fight& fight) {
   return static_cast<float>(fight.endScreen - fight.decided) / 60 + kButtonPopIn;
@@ -89,11 +92,25 @@ class LevelBossFight : public ::testing::Test {
                                                ->GetComponent<AnimationController>()
                                                ->CurrentState() == "Shown";
       }
+      if (fight.decided >= 0 && frame == fight.decided + kBurstFrames)
+        fight.burstApart = PiecesMoved(scene);
       if (const AbsorbRay* ray = AbsorbRay::Instance.Get(); ray && fight.decided >= 0) {
         TrackAbsorption(fight, *ray, frame);
       }
     }
     return fight;
+  }
+
+  // The widest step of a boss piece from its place in the intact boss, among those still there.
+  static float PiecesMoved(Scene& scene) {
+    const SceneObject& shattered = *scene.Find("Road/Final Segment/Arena/Boss/Shattered");
+    float widest = 0;
+    for (const Ref<AbsorbablePart>& part :
+         shattered.GetComponent<BossAbsorbManager>()->BossParts()) {
+      const SceneObject& piece = part->Object();
+      widest = std::max(widest, glm::distance(piece.LocalPosition(), part->DefaultPosition()));
+    }
+    return widest;
   }
 
   // No piece is taken while a higher one still stands, by the heights the pieces stood at.
@@ -154,7 +171,8 @@ TEST_F(LevelBossFight, TappedFiveTimesASecondTheDuelIsWonAndTheBossIsSwallowedBe
   for (std::size_t i = 0; i < shattered.ChildCount(); ++i) {
     EXPECT_FALSE(shattered.Child(i).ActiveSelf()) << shattered.Child(i).Name() << " was swallowed";
   }
-  EXPECT_GT(fight.absorbing, fight.decided);
+  EXPECT_GT(fight.absorbing, fight.decided + kBurstFrames);
+  EXPECT_GT(fight.burstApart, 0.3f) << "the burst boss flies apart rather than standing whole";
   EXPECT_EQ(fight.bossPiecesSeen, shattered.ChildCount()) << "the ray took every piece";
   EXPECT_TRUE(fight.piecesLeftTopDown) << "from the top down";
   EXPECT_GT(fight.endScreen, fight.ended);
