@@ -2,10 +2,17 @@
 
 #include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
+#include "platform/anim/AnimationController.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/scene/Fields.h"
 #include "player/UpgradeManager.h"
+
+void GameFeedback::DescribeFields(engine::FieldVisitor& fields) {
+  fields.Field("_upgradeBanner", _upgradeBanner);
+  fields.Field("_cameraAnimator", _cameraAnimator);
+}
 
 void GameFeedback::OnFirstFrame() {
   // The sound and vibration systems join the engine now, at load, so that the first hit or
@@ -33,6 +40,8 @@ void GameFeedback::Upgraded(std::int32_t level) {
   if (level > _upgradeLevel) {
     engine::AudioSystem::Of(GetEngine()).Play(sounds::kUpgrade);
     engine::Haptics::Of(GetEngine()).Vibrate({35});
+    if (_upgradeBanner) _upgradeBanner->SetTrigger("Appear");
+    if (_cameraAnimator) _cameraAnimator->SetTrigger("Punch");
   } else if (level < _upgradeLevel) {
     engine::AudioSystem::Of(GetEngine()).Play(sounds::kDowngrade);
   }

@@ -1,7 +1,9 @@
 #pragma once
-// What the player hears and feels of the level's big moments: the start, each step up or down
-// the upgrade ladder, and the end of the duel (a buzz at once, the sting when the result shows).
-// Hits, explosions and the pieces' pops are played where they happen.
+// What the player hears, sees and feels of the level's big moments: the start, each step up or
+// down the upgrade ladder (a rise also shows the "UPGRADE!" ribbon, _upgradeBanner's "Appear",
+// and punches the camera, _cameraAnimator's "Punch"), and the end of the duel (a buzz at once,
+// the sting when the result shows). Hits, explosions and the pieces' pops are played where they
+// happen.
 
 #include <optional>
 #include <string_view>
@@ -10,10 +12,14 @@
 #include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
 
+namespace engine {
+class AnimationController;
+}
 class UpgradeManager;
 
 class GameFeedback final : public engine::Component {
  public:
+  void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
 
  private:
@@ -24,6 +30,8 @@ class GameFeedback final : public engine::Component {
   engine::Routine StingAfter(std::string_view sound, float delay);
 
   engine::Ref<UpgradeManager> _upgrades;
+  engine::Ref<engine::AnimationController> _upgradeBanner;
+  engine::Ref<engine::AnimationController> _cameraAnimator;
   std::int32_t _upgradeLevel = 0;
   CustomCoroutine<std::string_view, float> _sting{this, &GameFeedback::StingAfter};
   engine::Subscriptions _subscriptions;

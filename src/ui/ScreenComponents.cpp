@@ -6,6 +6,7 @@
 #include "ui/ConfettiManager.h"
 #include "ui/CustomButton.h"
 #include "ui/DragHint.h"
+#include "ui/GainNumbers.h"
 #include "ui/LevelTitle.h"
 #include "ui/MenusManager.h"
 #include "ui/RestartButton.h"
@@ -23,6 +24,7 @@ void RegisterScreenComponents() {
   registry.Register<ConfettiManager>("ConfettiManager");
   registry.Register<CustomButton>("CustomButton");
   registry.Register<DragHint>("DragHint");
+  registry.Register<GainNumbers>("GainNumbers");
   registry.Register<LevelTitle>("LevelTitle");
   registry.Register<MenusManager>("MenusManager");
   registry.Register<RestartButton>("RestartButton");
