@@ -2,8 +2,8 @@
 // What the player hears, sees and feels of the level's big moments: the start, each step up or
 // down the upgrade ladder (a rise also shows the "UPGRADE!" ribbon, _upgradeBanner's "Appear",
 // and punches the camera, _cameraAnimator's "Punch"), and the end of the duel (a buzz at once,
-// the sting when the result shows). Hits, explosions and the pieces' pops are played where they
-// happen.
+// the sting when the result shows). Duel taps and swallowed pieces tick the vibration, at most
+// ten times a second. Hits, explosions and the pieces' pops are played where they happen.
 
 #include <optional>
 #include <string_view>
@@ -25,6 +25,10 @@ class GameFeedback final : public engine::Component {
  private:
   void LevelStarted();
   void Upgraded(std::int32_t level);
+  void PointsChanged(float points);
+  void FightTap();
+  // A short buzz, dropped when the last one was less than a tenth of a second ago.
+  void Tick();
   void Won(float delay);
   void Lost(float delay);
   engine::Routine StingAfter(std::string_view sound, float delay);
@@ -32,6 +36,7 @@ class GameFeedback final : public engine::Component {
   engine::Ref<UpgradeManager> _upgrades;
   engine::Ref<engine::AnimationController> _upgradeBanner;
   engine::Ref<engine::AnimationController> _cameraAnimator;
+  double _lastTick = -1.0;
   std::int32_t _upgradeLevel = 0;
   CustomCoroutine<std::string_view, float> _sting{this, &GameFeedback::StingAfter};
   engine::Subscriptions _subscriptions;
