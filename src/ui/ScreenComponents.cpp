@@ -10,6 +10,7 @@
 #include "ui/LevelTitle.h"
 #include "ui/MenusManager.h"
 #include "ui/RestartButton.h"
+#include "ui/RoadProgressBar.h"
 #include "ui/SafeArea.h"
 #include "ui/ScreenPictures.h"
 #include "ui/SettingToggle.h"
@@ -28,6 +29,7 @@ void RegisterScreenComponents() {
   registry.Register<LevelTitle>("LevelTitle");
   registry.Register<MenusManager>("MenusManager");
   registry.Register<RestartButton>("RestartButton");
+  registry.Register<RoadProgressBar>("RoadProgressBar");
   registry.Register<SafeArea>("SafeArea");
   registry.Register<SettingToggle>("SettingToggle");
   registry.Register<SettingsMenu>("SettingsMenu");

@@ -307,6 +307,31 @@ Picture Banner() {
   return painter.Finish();
 }
 
+// A white rounded bar, to be tinted: the road's progress bar's track and fill.
+Picture RoundedBar() {
+  const int width = 256;
+  const int height = 32;
+  Painter painter(width, height);
+  painter.Fill(RoundedBox({1, 1}, {width - 1.0f, height - 1.0f}, (height - 2) * 0.5f), kWhite);
+  return painter.Finish();
+}
+
+// The machine seen from above on a white disc with a dark rim: the hull with its cyan stripe
+// and canopy, the emitter at the front (the top).
+Picture MachineIcon() {
+  const int size = 96;
+  Painter painter(size, size);
+  const Vec2 centre(size * 0.5f, size * 0.5f);
+  painter.Fill(Circle(centre, size * 0.5f - 1), kOutline);
+  painter.Fill(Circle(centre, size * 0.5f - 6), kWhite);
+  painter.Fill(RoundedBox({30, 26}, {66, 74}, 12), kOutline);
+  painter.Fill(RoundedBox({33, 29}, {63, 71}, 10), Colour(0xF1F3F8));
+  painter.Fill(RoundedBox({44, 30}, {52, 70}, 4), kRibbon);
+  painter.Fill(Circle({48, 54}, 8), kRibbon);
+  painter.Fill(RoundedBox({40, 18}, {56, 30}, 5), kFace);
+  return painter.Finish();
+}
+
 }  // namespace
 
 void RegisterScreenPictures() {
@@ -319,4 +344,6 @@ void RegisterScreenPictures() {
   engine::RegisterPicturePainter("banner", Banner);
   engine::RegisterPicturePainter("hint_hand", HintHand);
   engine::RegisterPicturePainter("hint_arc", HintArc);
+  engine::RegisterPicturePainter("bar_rounded", RoundedBar);
+  engine::RegisterPicturePainter("icon_machine", MachineIcon);
 }

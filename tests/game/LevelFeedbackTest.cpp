@@ -1,16 +1,19 @@
 // The first level played as a player wins it, watched for what the player sees and feels of the
 // gains: every rise of the upgrade level shows the "UPGRADE!" ribbon and punches the camera, and
 // the swallowed pieces and the duel's taps tick the vibration, never more than ten times a
-// second.
+// second. The road's progress bar fills smoothly from the start to the arena.
 
 #include <vector>
 
+#include "boss/BossController.h"
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/ui/Image.h"
 #include "player/UpgradeManager.h"
 #include "support/Journal.h"
 #include "support/LevelRun.h"
+#include "ui/RoadProgressBar.h"
 
 using namespace engine;
 
@@ -70,6 +73,45 @@ TEST(LevelFeedback, RisesShowTheRibbonAndTicksStayWithinTenASecond) {
     }
   }
   EXPECT_GE(ticks, 20) << "the swallowed pieces are felt";
+}
+
+TEST(LevelFeedback, TheRoadBarFillsSmoothlyFromTheStartToTheArena) {
+  test::RegisterTestComponents();
+  Engine engine{EngineSettings{GAME_DATA_DIR, 1}};
+  test::LevelRun run(engine);
+  std::string error;
+  ASSERT_TRUE(run.Start(error)) << error;
+  float last = 0;
+  float biggestStep = 0;
+  float atArrival = -1;
+  bool shownInPlay = true;
+  while (run.FrameNumber() < 40 * 60) {
+    run.Frame();
+    const GameStatesManager* states = GameStatesManager::Instance.Get();
+    if (states == nullptr) continue;
+    Scene& scene = engine.ActiveScene();
+    const SceneObject& bar = *scene.Find("Canvas/Safe Frame/Road Bar");
+    const float progress = bar.GetComponent<RoadProgressBar>()->Progress();
+    if (states->State() == GameState::Gameplay) {
+      EXPECT_GE(progress, last) << "frame " << run.FrameNumber();
+      biggestStep = std::max(biggestStep, progress - last);
+      atArrival = progress;
+      shownInPlay =
+          shownInPlay && bar.GetComponent<AnimationController>()->CurrentState() == "Shown";
+      last = progress;
+    }
+    if (states->State() == GameState::BossFight) {
+      EXPECT_EQ(bar.GetComponent<AnimationController>()->CurrentState(), "Gone");
+      const std::string& icon =
+          scene.Find("Road/Final Segment/Arena/Boss")->GetComponent<BossController>()->Icon();
+      EXPECT_EQ(scene.Find("Canvas/Safe Frame/Road Bar/Badge")->GetComponent<Image>()->GetPicture(),
+                icon);
+      break;
+    }
+  }
+  EXPECT_TRUE(shownInPlay);
+  EXPECT_GT(atArrival, 0.95f) << "nearly full as the machine reaches the arena";
+  EXPECT_LT(biggestStep, 0.01f) << "no jump where the time gives way to the distance";
 }
 
 }  // namespace
