@@ -37,6 +37,7 @@ void RegisterScreenComponents() {
   registry.Register<TutorialManager>("TutorialManager");
 
   engine::RegisterOperation<MenusManager>("NextLevel", &MenusManager::NextLevel);
+  engine::RegisterOperation<MenusManager>("PlayAgain", &MenusManager::PlayAgain);
   engine::RegisterOperation<RestartButton>("RestartLevel", &RestartButton::RestartLevel);
   engine::RegisterOperation<SettingsMenu>("OpenSettings", &SettingsMenu::OpenSettings);
   engine::RegisterOperation<SettingsMenu>("CloseSettings", &SettingsMenu::CloseSettings);

@@ -126,7 +126,9 @@ TEST_F(LevelLoop, AVictorysButtonLoadsTheNextLevelWhichARelaunchKeeps) {
   EXPECT_EQ(LevelText(), "LEVEL 2");
 }
 
-TEST_F(LevelLoop, ADefeatKeepsTheLevelAndPlayAgainReloadsIt) {
+// Play again puts the player back on the road in one tap: the level is loaded fresh and starts
+// by itself, with its start reported as a tap would report it.
+TEST_F(LevelLoop, ADefeatKeepsTheLevelAndPlayAgainStartsItAgain) {
   StartLevel();
   Run(1.0f);
   Manager().CallDefeat(1.0f);
@@ -136,12 +138,20 @@ TEST_F(LevelLoop, ADefeatKeepsTheLevelAndPlayAgainReloadsIt) {
   Press("Play Again Button");
   EXPECT_EQ(engine->ActiveSceneIndex(), 1);
   EXPECT_NE(&Manager(), lost);
-  EXPECT_EQ(State(), GameState::MainMenu);
   EXPECT_EQ(StoredLevel(), -1) << "nothing was stored";
   Run(0.1f);
+  EXPECT_EQ(State(), GameState::Gameplay) << "started without a tap";
   EXPECT_EQ(LevelText(), "LEVEL 1");
+  ASSERT_EQ(reports.Starts().size(), 2u);
+  EXPECT_EQ(reports.Starts()[1].levelId, "level_1");
   ASSERT_EQ(reports.Ends().size(), 1u);
   EXPECT_EQ(reports.Ends()[0].result, 1);
+
+  // Only that load starts by itself: the restart button's reload waits for the tap.
+  Run(0.5f);
+  Press("Restart Button");
+  Run(0.1f);
+  EXPECT_EQ(State(), GameState::MainMenu);
 }
 
 TEST_F(LevelLoop, TheRestartButtonReportsAManualRestartAndReloadsTheLevel) {
