@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/particles/ParticleEffect.h"
 #include "platform/scene/Fields.h"
 #include "platform/time/Time.h"
 #include "player/UpgradeManager.h"
@@ -14,12 +15,16 @@ namespace {
 
 constexpr double kTickSpacing = 0.1;
 constexpr int kTickMilliseconds = 12;
+// Over the middle of the machine.
+constexpr float kSparksHeight = 1.0f;
 
 }  // namespace
 
 void GameFeedback::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_upgradeBanner", _upgradeBanner);
   fields.Field("_cameraAnimator", _cameraAnimator);
+  fields.Field("_upgradeSparks", _upgradeSparks);
+  fields.Field("_sparksAt", _sparksAt);
 }
 
 void GameFeedback::OnFirstFrame() {
@@ -53,6 +58,7 @@ void GameFeedback::Upgraded(std::int32_t level) {
     _lastTick = GetTime().Now();
     if (_upgradeBanner) _upgradeBanner->SetTrigger("Appear");
     if (_cameraAnimator) _cameraAnimator->SetTrigger("Punch");
+    BurstSparks();
   } else if (level < _upgradeLevel) {
     engine::AudioSystem::Of(GetEngine()).Play(sounds::kDowngrade);
   }
@@ -77,6 +83,15 @@ void GameFeedback::Tick() {
   if (_lastTick >= 0 && now - _lastTick < kTickSpacing) return;
   _lastTick = now;
   engine::Haptics::Of(GetEngine()).Vibrate({kTickMilliseconds});
+}
+
+void GameFeedback::BurstSparks() {
+  engine::ParticleEffect* sparks = _upgradeSparks.Get();
+  if (sparks == nullptr) return;
+  if (const engine::SceneObject* at = _sparksAt.Get()) {
+    sparks->Object().SetPosition(at->Position() + engine::Vec3(0, kSparksHeight, 0));
+  }
+  sparks->Play();
 }
 
 void GameFeedback::Won(float delay) {
