@@ -7,6 +7,7 @@
 #include "ui/CustomButton.h"
 #include "ui/DragHint.h"
 #include "ui/GainNumbers.h"
+#include "ui/GameFeedback.h"
 #include "ui/LevelTitle.h"
 #include "ui/MenusManager.h"
 #include "ui/RestartButton.h"
@@ -26,6 +27,7 @@ void RegisterScreenComponents() {
   registry.Register<CustomButton>("CustomButton");
   registry.Register<DragHint>("DragHint");
   registry.Register<GainNumbers>("GainNumbers");
+  registry.Register<GameFeedback>("GameFeedback");
   registry.Register<LevelTitle>("LevelTitle");
   registry.Register<MenusManager>("MenusManager");
   registry.Register<RestartButton>("RestartButton");
