@@ -87,7 +87,7 @@ void GainNumbers::Show(float points) {
     if (chosen->text) chosen->text->SetColour(gain ? _gainColour : _lossColour);
   }
   Write(*chosen);
-  Place(*chosen);
+  Place(*chosen, AnchorOnPanel());
 }
 
 // Short texts stay within the string's own buffer: writing one takes nothing from the heap.
@@ -102,6 +102,7 @@ void GainNumbers::Write(Number& number) {
 
 void GainNumbers::OnFrame() {
   const float dt = GetTime().DeltaTime();
+  const engine::Vec2 anchor = AnchorOnPanel();
   for (Number& number : _pool) {
     if (!number.live) continue;
     number.age += dt;
@@ -112,18 +113,17 @@ void GainNumbers::OnFrame() {
       if (number.group) number.group->SetAlpha(0);
       continue;
     }
-    Place(number);
+    Place(number, anchor);
   }
 }
 
-void GainNumbers::Place(Number& number) {
+void GainNumbers::Place(Number& number, engine::Vec2 anchor) {
   const float t = std::clamp(number.age / _life, 0.0f, 1.0f);
   const float travel = _rise * (1.0f - (1.0f - t) * (1.0f - t)) * (number.value > 0 ? 1.0f : -1.0f);
-  if (number.rect)
-    number.rect->SetAnchoredPosition(AnchorOnPanel() + _offset + engine::Vec2(0, travel));
+  if (number.rect) number.rect->SetAnchoredPosition(anchor + _offset + engine::Vec2(0, travel));
   if (number.group) number.group->SetAlpha(t < 0.5f ? 1.0f : 2.0f * (1.0f - t));
   const float scale = PopScale(number.age) * (1.0f + 0.18f * number.grow);
-  number.text->Object().SetLocalScale(engine::Vec3(scale, scale, 1.0f));
+  if (number.text) number.text->Object().SetLocalScale(engine::Vec3(scale, scale, 1.0f));
 }
 
 engine::Vec2 GainNumbers::AnchorOnPanel() const {

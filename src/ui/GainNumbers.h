@@ -5,7 +5,6 @@
 // set (_numbers, each a Text with a UiGroup on its object, under a full-screen panel of the
 // screen's canvas), so that nothing is made during play and no text is written but on a change.
 
-#include <array>
 #include <vector>
 
 #include "platform/event/Subscriptions.h"
@@ -42,7 +41,7 @@ class GainNumbers final : public engine::Component {
   void Write(Number& number);
   // Where the numbers start, in the panel's units: over the anchor as the camera sees it.
   engine::Vec2 AnchorOnPanel() const;
-  void Place(Number& number);
+  void Place(Number& number, engine::Vec2 anchor);
 
   engine::Ref<engine::SceneObject> _anchor;
   std::vector<engine::Ref<engine::Text>> _numbers;

@@ -2,9 +2,9 @@
 // What the player hears, sees and feels of the level's big moments: the start, each step up or
 // down the upgrade ladder (a rise also shows the "UPGRADE!" ribbon, _upgradeBanner's "Appear",
 // punches the camera, _cameraAnimator's "Punch", and bursts _upgradeSparks over the object
-// _sparksAt, the machine), and the end of the duel (a buzz at once,
-// the sting when the result shows). Duel taps and swallowed pieces tick the vibration, at most
-// ten times a second. Hits, explosions and the pieces' pops are played where they happen.
+// _sparksAt, the machine), and the end of the duel (a buzz at once, the sting when the result
+// shows). Duel taps and swallowed pieces tick the vibration, at most ten times a second. Hits,
+// explosions and the pieces' pops are played where they happen.
 
 #include <optional>
 #include <string_view>

@@ -43,12 +43,8 @@ void MenusManager::NextLevel() {
 }
 
 void MenusManager::PlayAgain() {
-  if (!LevelManager::Instance) {
-    engine::Log::Error(kNoLevelManager);
-    return;
-  }
-  LevelManager::Instance->RequestStartOnLoad();
-  LevelManager::Instance->LoadLevel();
+  if (LevelManager::Instance) LevelManager::Instance->RequestStartOnLoad();
+  NextLevel();
 }
 
 // The title is on the screen from the start, drawn at nothing until its animation pops it in.
