@@ -65,8 +65,12 @@ class BossFightSegment final : public engine::Component {
   void SetLazersActive(bool value);
 
   float _preparingToFightDuration = 1;  // seconds from the entry to the duel
-  std::vector<float> _tickDamages;      // balance lost per second, per upgrade level
-  std::vector<float> _tapDamages;       // balance gained per tap, per upgrade level
+  // The delays the duel's outcome is announced with: the machine sets off toward the absorb
+  // point after the first, the defeat screen comes after the second.
+  float _winDelay = 0.6f;           // seconds
+  float _defeatDelay = 1;           // seconds
+  std::vector<float> _tickDamages;  // balance lost per second, per upgrade level
+  std::vector<float> _tapDamages;   // balance gained per tap, per upgrade level
   engine::Ref<BossController> _bossController;
   engine::Ref<CombatManager> _playerCombatManager;
   engine::Ref<CombatManager> _bossCombatManager;
