@@ -24,10 +24,10 @@ class DragHint final : public engine::Component {
   bool Dragged();
 
   engine::Ref<engine::AnimationController> _animator;
-  float _duration = 3;
-  std::int32_t _lastLevel = 1;
+  float _duration = 3;          // seconds at most on the screen
+  std::int32_t _lastLevel = 1;  // level number, the last that shows it
   // A drag is a held pointer moved sideways by this share of the screen's width.
-  float _dragShare = 0.04f;
+  float _dragShare = 0.04f;  // of the screen's width
 
   bool _showing = false;
   float _shownFor = 0;

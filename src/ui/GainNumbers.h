@@ -45,8 +45,8 @@ class GainNumbers final : public engine::Component {
 
   engine::Ref<engine::SceneObject> _anchor;
   std::vector<engine::Ref<engine::Text>> _numbers;
-  engine::Vec4 _gainColour{1.0f};
-  engine::Vec4 _lossColour{0.902f, 0.224f, 0.275f, 1.0f};
+  engine::Vec4 _gainColour{1.0f};                          // RGBA, 0 to 1
+  engine::Vec4 _lossColour{0.902f, 0.224f, 0.275f, 1.0f};  // RGBA, 0 to 1
   float _rise = 120;                  // panel units a gain rises (a loss falls) over its life
   float _life = 0.6f;                 // seconds
   float _streak = 0.3f;               // a gain within this long of the last sums into its number
