@@ -584,15 +584,16 @@ struct DelayHeard : Component {
   float delay = -1;
 };
 
-TEST_F(Absorption, TheVictoryComesOneSecondAfterTheBossIsSwallowed) {
-  Load(Piece("Boss Part", {0, 1, 0.5f}), R"(, "_minBossPullSpeed": 2, "_maxBossPullSpeed": 2)");
+TEST_F(Absorption, TheVictoryComesWithTheRaysDelayOnceTheBossIsSwallowed) {
+  Load(Piece("Boss Part", {0, 1, 0.5f}),
+       R"(, "_minBossPullSpeed": 2, "_maxBossPullSpeed": 2, "_victoryDelay": 0.75)");
   auto& victory = Find("States").AddComponent<DelayHeard>();
   States().OnVictory.Subscribe(&victory, &DelayHeard::Heard);
   States().CallBossAbsorb();
   Frames(32);
   Ray().AddBossAbsorbingPart(Get<AbsorbablePart>("Boss Part"));
   Seconds(2.2f);
-  EXPECT_EQ(victory.delay, 1.0f);
+  EXPECT_EQ(victory.delay, 0.75f);
 }
 
 // The lean: a sideways move of 5 at a distance of 5 ahead is a lean of 45 degrees, against the
