@@ -107,11 +107,8 @@ class Ear final : public EngineObject {
 std::vector<std::unique_ptr<EngineObject>> Listen(Run& run, GameStatesManager& states,
                                                   UpgradeManager* upgrades) {
   std::vector<std::unique_ptr<EngineObject>> ears;
-  const auto listen = [&](const char* name, Event<>& event) {
-    ears.push_back(std::make_unique<Ear<>>(run, name, event));
-  };
-  const auto listenWithDelay = [&](const char* name, Event<float>& event) {
-    ears.push_back(std::make_unique<Ear<float>>(run, name, event));
+  const auto listen = [&]<class... Args>(const char* name, Event<Args...>& event) {
+    ears.push_back(std::make_unique<Ear<Args...>>(run, name, event));
   };
   listen("OnStartLevel", states.OnStartLevel);
   listen("OnEnableFinalSegment", states.OnEnableFinalSegment);
@@ -119,11 +116,12 @@ std::vector<std::unique_ptr<EngineObject>> Listen(Run& run, GameStatesManager& s
   listen("OnStartBossFight", states.OnStartBossFight);
   listen("OnAbsorbBoss", states.OnAbsorbBoss);
   listen("OnFightTap", states.OnFightTap);
-  listenWithDelay("OnVictory", states.OnVictory);
-  listenWithDelay("OnDefeat", states.OnDefeat);
-  listenWithDelay("OnPostBossFight", states.OnPostBossFight);
+  listen("OnVictory", states.OnVictory);
+  listen("OnDefeat", states.OnDefeat);
+  listen("OnPostBossFight", states.OnPostBossFight);
   if (upgrades != nullptr) {
-    ears.push_back(std::make_unique<Ear<std::int32_t>>(run, "OnUpgrading", upgrades->OnUpgrading));
+    listen("OnUpgrading", upgrades->OnUpgrading);
+    listen("OnPointsChanged", upgrades->OnPointsChanged);
   }
   return ears;
 }
