@@ -76,6 +76,15 @@ TEST(FrontEndOptions, ABadOptionIsNamedInTheError) {
       {headless, {"--autoplay", "win", "--script", "s.txt"}, "--autoplay"},
       {desktop, {"--autoplay", "win"}, "unknown option --autoplay"},
       {desktop, {"--fly"}, "unknown option --fly"},
+      {headless, {"--preferences", ""}, "--preferences: expected a file name"},
+      {desktop, {"--screenshot", ""}, "--screenshot: expected a file name"},
+      {headless, {"--preferences", "/dev/null/preferences.json"}, "\"/dev/null\" is not a folder"},
+      {headless, {"--analytics-file", "/dev/null/a/b.jsonl"}, "\"/dev/null\" is not a folder"},
+      // Opening a FIFO or a device to append to it would block or write nowhere.
+      {headless,
+       {"--autoplay", "win", "--report", "/dev/null"},
+       "\"/dev/null\" is not a regular file"},
+      {headless, {"--analytics-file", "/tmp"}, "\"/tmp\" is not a regular file"},
   };
   for (const Case& c : cases) {
     FrontEndOptions options = DefaultOptions(c.kind, ".");
