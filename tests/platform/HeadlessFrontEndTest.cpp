@@ -8,6 +8,7 @@
 #include "platform/input/PointerScript.h"
 #include "platform/input/PointerSource.h"
 #include "platform/log/Log.h"
+#include "platform/time/Time.h"
 #include "support/DataFolder.h"
 #include "support/Journal.h"
 
@@ -113,6 +114,13 @@ TEST(FrontEndOptions, AutoplayPlaysLevelsUntilTheyEndUnlessTheFramesAreGiven) {
                                    options, error));
   EXPECT_EQ(options.frames, 90);
   EXPECT_EQ(options.levels, 1);
+
+  // Frames longer than the engine's longest play only that much game time each.
+  options = DefaultOptions(FrontEndKind::Headless, ".");
+  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Headless,
+                                   {"--autoplay", "win", "--frame-time", "0.5"}, options, error));
+  EXPECT_EQ(options.frames,
+            static_cast<int>(kAutoplaySecondsPerLevel / Time::kDefaultMaxFrameTime));
 }
 
 TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {

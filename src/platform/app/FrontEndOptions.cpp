@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/time/Time.h"
+
 namespace engine {
 
 namespace {
@@ -227,8 +229,10 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
     return false;
   }
   if (options.autoplay && !framesGiven) {
-    const double frames = std::ceil(options.levels * static_cast<double>(kAutoplaySecondsPerLevel) /
-                                    options.frameTime);
+    // The engine plays at most Time::kDefaultMaxFrameTime of game time in a frame.
+    const float gameTime = std::min(options.frameTime, Time::kDefaultMaxFrameTime);
+    const double frames =
+        std::ceil(options.levels * static_cast<double>(kAutoplaySecondsPerLevel) / gameTime);
     options.frames = static_cast<int>(std::min<double>(frames, INT_MAX));
   }
   if (kind == FrontEndKind::Desktop && !fixedFramesOnly.empty() && !options.screenshot &&
