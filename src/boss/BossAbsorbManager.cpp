@@ -18,7 +18,7 @@ constexpr float kBelowLowest = 0.1f;
 }  // namespace
 
 void BossAbsorbManager::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_absorbSpeed", _absorbSpeed);
+  fields.Field("_absorbSpeed", _absorbSpeed, engine::Range{0.01, 1000});
 }
 
 void BossAbsorbManager::OnCreate() {

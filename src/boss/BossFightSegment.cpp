@@ -26,7 +26,7 @@ constexpr float kDefeatDelay = 1.0f;
 }  // namespace
 
 void BossFightSegment::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_preparingToFightDuration", _preparingToFightDuration);
+  fields.Field("_preparingToFightDuration", _preparingToFightDuration, engine::Range{0.01, 600});
   fields.Field("_tickDamages", _tickDamages);
   fields.Field("_tapDamages", _tapDamages);
   fields.Field("_bossController", _bossController, engine::Required);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,14 @@ struct TemplateAsset {
 };
 
 namespace {
+
+// A bound of a range as a file would write it: 600, 0.01.
+std::string BoundText(double bound) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << bound;
+  return text.str();
+}
 
 // Thrown inside the loader only, caught at its edge and turned into a SceneBuild error.
 struct LoadError {
@@ -147,14 +157,21 @@ class JsonFieldReader final : public FieldVisitor {
     if (const json* v = Take(name)) {
       const std::int32_t number = WholeNumber(name, *v);
       if (number < range.min || number > range.max) {
-        Fail(name, "expected a whole number from " + std::to_string(range.min) + " to " +
-                       std::to_string(range.max));
+        Fail(name, "expected a whole number from " + BoundText(range.min) + " to " +
+                       BoundText(range.max) + ", got " + std::to_string(number));
       }
       value = number;
     }
   }
   void Field(const char* name, float& value) override {
     if (const json* v = Take(name)) value = Number(name, *v);
+  }
+  void Field(const char* name, float& value, Range range) override {
+    if (const json* v = Take(name)) value = Bounded(name, Number(name, *v), range);
+  }
+  void Field(const char* name, std::vector<float>& value, Range range) override {
+    Field(name, value);
+    for (float number : value) Bounded(name, number, range);
   }
   void Field(const char* name, std::string& value) override {
     if (const json* v = Take(name)) {
@@ -239,6 +256,16 @@ class JsonFieldReader final : public FieldVisitor {
                                 v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
     if (!fits) Fail(name, "the number does not fit a 32-bit integer");
     return static_cast<std::int32_t>(v.get<std::int64_t>());
+  }
+  float Bounded(const char* name, float number, Range range) const {
+    if (number < range.min || number > range.max) {
+      std::ostringstream shown;
+      shown.imbue(std::locale::classic());
+      shown << number;
+      Fail(name, "expected a number from " + BoundText(range.min) + " to " + BoundText(range.max) +
+                     ", got " + shown.str());
+    }
+    return number;
   }
   float Number(const char* name, const json& v) const {
     if (!v.is_number()) Fail(name, "expected a number");
