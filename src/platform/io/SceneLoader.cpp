@@ -1,7 +1,10 @@
 #include "platform/io/SceneLoader.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <set>
@@ -28,6 +31,29 @@ struct TemplateAsset {
 };
 
 namespace {
+
+// A component type as the files name it; a type that is no component of its own (the base of
+// several, such as every drawable) by its name in the code.
+std::string ComponentTypeName(const std::type_info& type) {
+  const std::string registered = ComponentRegistry::Global().NameOf(type);
+  if (registered != "?") return registered;
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
+  std::free(demangled);
+  const std::size_t scope = name.rfind("::");
+  return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+// What an object holds, for a report that it lacks something: "BoxCollider, AbsorbableObject".
+std::string ComponentList(const SceneObject& object) {
+  std::string list;
+  for (const auto& component : object.Components()) {
+    if (!list.empty()) list += ", ";
+    list += component->TypeName();
+  }
+  return list.empty() ? "no components" : "only " + list;
+}
 
 // A bound of a range as a file would write it: 600, 0.01.
 std::string BoundText(double bound) {
@@ -657,9 +683,9 @@ class Builder {
       }
       if (match == nullptr) {
         const std::string wanted =
-            typeName.empty() ? ComponentRegistry::Global().NameOf(*pending.target.componentType)
-                             : typeName;
-        pending.place.Fail("the object at " + Quote(path) + " has no " + wanted);
+            typeName.empty() ? ComponentTypeName(*pending.target.componentType) : typeName;
+        pending.place.Fail("the object at " + Quote(path) + " has no " + wanted + " (it has " +
+                           ComponentList(*object) + ")");
       }
       *pending.slot = match->Id();
     }
@@ -736,8 +762,7 @@ void JsonFieldReader::TemplateField(const char* name, const TemplateAsset*& valu
   place.field = name;
   const TemplateAsset* asset = _builder.Template(v->get<std::string>(), place);
   if (!target.IsObject() && !RootCarries(*asset, target)) {
-    place.Fail("the template's root has no " +
-               std::string(ComponentRegistry::Global().NameOf(*target.componentType)));
+    place.Fail("the template's root has no " + ComponentTypeName(*target.componentType));
   }
   _builder.NameCopiedTemplate(*asset, place);
   value = asset;
