@@ -63,7 +63,7 @@ void StartAudio(Engine& engine) {
   std::string error;
   std::unique_ptr<OpenAlOutput> output = OpenAlOutput::OpenDevice(AudioSystem::kVoices, error);
   if (!output) Log::Warning(error + "; the game plays on silent");
-  engine.AddSystem(std::make_unique<AudioSystem>(engine.GetPreferences(), std::move(output)));
+  AudioSystem::Start(engine, std::move(output));
 }
 
 std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
