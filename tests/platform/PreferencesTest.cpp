@@ -340,6 +340,26 @@ TEST_F(PreferencesTest, TwoProcessesSavingAtOnceNeverLowerTheLevel) {
   ::close(start[1]);
 }
 
+// A preferences file kept elsewhere through a link (a synced folder, say) stays there: saving
+// replaces the link's target and keeps the link.
+TEST_F(PreferencesTest, SavingWritesThroughASymbolicLink) {
+  fs::create_directory(_folder / "elsewhere");
+  const fs::path target = _folder / "elsewhere" / "real.json";
+  WriteBytes(target, "{\"CurrentLevel\": 7}");
+  fs::create_symlink("elsewhere/real.json", _folder / "hop.json");
+  fs::create_symlink("hop.json", _file);
+  {
+    FilePreferences preferences(_file);
+    EXPECT_EQ(preferences.GetInt("CurrentLevel"), 7);
+    preferences.RaiseInt("CurrentLevel", 8);
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(_file)));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(_folder / "hop.json")));
+  EXPECT_EQ(ReadPreferences(ReadBytes(target)).values, (PreferenceValues{{"CurrentLevel", 8}}));
+  EXPECT_EQ(FolderEntries(_folder / "elsewhere"), std::set<std::string>{"real.json"});
+  EXPECT_TRUE(_log.Entries().empty());
+}
+
 TEST_F(PreferencesTest, TheNewestFiveBadFilesAreKept) {
   for (int run = 1; run <= 7; ++run) {
     WriteBytes(_file, "bad " + std::to_string(run));
