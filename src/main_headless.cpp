@@ -3,6 +3,7 @@
 
 #include "bot/Autoplayer.h"
 #include "core/GameComponents.h"
+#include "core/GameName.h"
 #include "platform/app/HeadlessFrontEnd.h"
 
 namespace {
@@ -14,6 +15,6 @@ int RunWithOwnPlayer(const engine::FrontEndOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return engine::RunFromCommandLine(engine::FrontEndKind::Headless, argc, argv, GAME_DATA_DIR,
-                                    RegisterGameComponents, RunWithOwnPlayer);
+  return engine::RunFromCommandLine(engine::FrontEndKind::Headless, argc, argv, kGameName,
+                                    GAME_DATA_DIR, RegisterGameComponents, RunWithOwnPlayer);
 }

@@ -601,7 +601,7 @@ TEST(Preferences, DefaultFileFollowsTheDataHome) {
   for (const Case& c : cases) {
     ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(DefaultPreferencesFile(), fs::path(c.expected))
+    EXPECT_EQ(DefaultPreferencesFile("rayrunner"), fs::path(c.expected))
         << (c.dataHome ? c.dataHome : "(unset)") << " / " << (c.home ? c.home : "(unset)");
   }
 }

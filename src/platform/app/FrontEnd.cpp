@@ -66,10 +66,10 @@ void StartAudio(Engine& engine) {
   AudioSystem::Start(engine, std::move(output));
 }
 
-std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
-                                             const std::optional<std::filesystem::path>& file) {
-  if (inMemory) return std::make_unique<MemoryPreferences>();
-  return std::make_unique<FilePreferences>(file.value_or(DefaultPreferencesFile()));
+std::unique_ptr<Preferences> OpenPreferences(const FrontEndOptions& options) {
+  if (options.memoryPreferences) return std::make_unique<MemoryPreferences>();
+  return std::make_unique<FilePreferences>(
+      options.preferencesFile.value_or(DefaultPreferencesFile(options.gameName)));
 }
 
 AnalyticsFile::AnalyticsFile(const std::optional<std::filesystem::path>& file) {

@@ -199,8 +199,8 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
     const OptionInfo* option = Find(arg == "-h" ? "--help" : arg, kind);
     if (option == nullptr) {
       error = arg == "--screenshot"
-                  ? "--screenshot: the headless build draws nothing; the desktop build "
-                    "(rayrunner) takes screenshots"
+                  ? "--screenshot: the headless build draws nothing; the desktop build takes "
+                    "screenshots"
                   : "unknown option " + arg + " (--help lists them)";
       return false;
     }
@@ -263,12 +263,13 @@ std::string FrontEndUsage(FrontEndKind kind, const std::string& program) {
   return usage;
 }
 
-int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
+int RunFromCommandLine(FrontEndKind kind, int argc, char** argv, const std::string& gameName,
                        const std::filesystem::path& dataDir, void (*registerComponents)(),
                        int (*run)(const FrontEndOptions&)) {
   FrontEndOptions options = DefaultOptions(kind, dataDir);
+  options.gameName = gameName;
   std::string error;
-  const std::string program = argc > 0 ? argv[0] : "rayrunner";
+  const std::string program = argc > 0 ? argv[0] : gameName;
   if (!ParseFrontEndOptions(kind, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                             options, error)) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());

@@ -241,16 +241,16 @@ std::string FilePreferences::Describe() const {
   return "preferences file " + Quoted(_file);
 }
 
-std::filesystem::path DefaultPreferencesFile() {
+std::filesystem::path DefaultPreferencesFile(std::string_view gameName) {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && fs::path(dataHome).is_absolute()) {
-    return fs::path(dataHome) / "rayrunner" / "preferences.json";
+    return fs::path(dataHome) / gameName / "preferences.json";
   }
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') {
-    return fs::path(home) / ".local" / "share" / "rayrunner" / "preferences.json";
+    return fs::path(home) / ".local" / "share" / gameName / "preferences.json";
   }
-  return "./rayrunner-preferences.json";
+  return "./" + std::string(gameName) + "-preferences.json";
 }
 
 }  // namespace engine

@@ -120,8 +120,8 @@ class FilePreferences final : public Preferences {
   BackgroundFileWriter _writer;
 };
 
-// $XDG_DATA_HOME/rayrunner/preferences.json when XDG_DATA_HOME is an absolute path, else
-// $HOME/.local/share/rayrunner/preferences.json, else ./rayrunner-preferences.json.
-std::filesystem::path DefaultPreferencesFile();
+// $XDG_DATA_HOME/<game>/preferences.json when XDG_DATA_HOME is an absolute path, else
+// $HOME/.local/share/<game>/preferences.json, else ./<game>-preferences.json.
+std::filesystem::path DefaultPreferencesFile(std::string_view gameName);
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/log/Log.h"
 
@@ -18,8 +18,7 @@ WebPreferences* gStore = nullptr;  // the one the page's storage events reach
 // clang-format off
 EM_JS(int, StorageReadable, (), {
   try {
-    window.localStorage.getItem("rayrunner.CurrentLevel");
-    return 1;
+    return window.localStorage.length >= 0 ? 1 : 0;
   } catch (error) {
     console.warn("localStorage is not available (" + error + "); progress is kept only until the page closes");
     return 0;
@@ -27,29 +26,31 @@ EM_JS(int, StorageReadable, (), {
 });
 
 // Another tab of the game changed what is stored: this one reads it again.
-EM_JS(void, FollowOtherTabs, (), {
+EM_JS(void, FollowOtherTabs, (const char* prefix), {
+  const ours = UTF8ToString(prefix);
   window.addEventListener("storage", (event) => {
     if (event.storageArea !== window.localStorage) return;
-    if (event.key !== null && !event.key.startsWith("rayrunner.")) return;
+    if (event.key !== null && !event.key.startsWith(ours)) return;
     Module["_engine_preferences_changed"]();
   });
 });
 
-// Every stored key of the game, as "key\n" lines; the caller frees the text.
-EM_JS(char*, StoredKeys, (), {
+// Every stored key of the game without its prefix, as "key\n" lines; the caller frees the text.
+EM_JS(char*, StoredKeys, (const char* prefix), {
+  const ours = UTF8ToString(prefix);
   let keys = "";
   try {
     for (let i = 0; i < window.localStorage.length; ++i) {
       const key = window.localStorage.key(i);
-      if (key !== null && key.startsWith("rayrunner.")) keys += key.slice(10) + "\n";
+      if (key !== null && key.startsWith(ours)) keys += key.slice(ours.length) + "\n";
     }
   } catch (error) {}
   return allocateUTF8(keys);
 });
 
-EM_JS(char*, StoredValue, (const char* key), {
+EM_JS(char*, StoredValue, (const char* item), {
   try {
-    const value = window.localStorage.getItem("rayrunner." + UTF8ToString(key));
+    const value = window.localStorage.getItem(UTF8ToString(item));
     return value === null ? 0 : allocateUTF8(value);
   } catch (error) {
     return 0;
@@ -58,8 +59,8 @@ EM_JS(char*, StoredValue, (const char* key), {
 
 // Writes the value, or with `raise` keeps a greater integer already stored; returns 0 on
 // success, else the error as text for the caller to free.
-EM_JS(char*, StoreValue, (const char* key, int value, int raise), {
-  const name = "rayrunner." + UTF8ToString(key);
+EM_JS(char*, StoreValue, (const char* item, int value, int raise), {
+  const name = UTF8ToString(item);
   try {
     if (raise) {
       const stored = window.localStorage.getItem(name);
@@ -75,9 +76,9 @@ EM_JS(char*, StoreValue, (const char* key, int value, int raise), {
   }
 });
 
-EM_JS(char*, ForgetValue, (const char* key), {
+EM_JS(char*, ForgetValue, (const char* item), {
   try {
-    window.localStorage.removeItem("rayrunner." + UTF8ToString(key));
+    window.localStorage.removeItem(UTF8ToString(item));
     return 0;
   } catch (error) {
     return allocateUTF8(String(error));
@@ -92,19 +93,19 @@ std::string Adopt(char* text) {
   return copy;
 }
 
-MemoryPreferences ReadStored() {
+MemoryPreferences ReadStored(const std::string& prefix) {
   MemoryPreferences values;
-  const std::string list = Adopt(StoredKeys());
+  const std::string list = Adopt(StoredKeys(prefix.c_str()));
   std::size_t start = 0;
   for (std::size_t end; (end = list.find('\n', start)) != std::string::npos; start = end + 1) {
     const std::string key = list.substr(start, end - start);
-    char* text = StoredValue(key.c_str());
+    char* text = StoredValue((prefix + key).c_str());
     if (text == nullptr) continue;
     const std::string value = Adopt(text);
     std::int32_t number = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (ec != std::errc() || ptr != value.data() + value.size()) {
-      Log::Error("localStorage \"rayrunner." + key + "\": \"" + value +
+      Log::Error("localStorage \"" + prefix + key + "\": \"" + value +
                  "\" is not a 32-bit integer; it is ignored");
       continue;
     }
@@ -115,11 +116,12 @@ MemoryPreferences ReadStored() {
 
 }  // namespace
 
-WebPreferences::WebPreferences() : _readable(StorageReadable() != 0) {
+WebPreferences::WebPreferences(std::string prefix)
+    : _prefix(std::move(prefix)), _readable(StorageReadable() != 0) {
   if (!_readable) return;
-  _memory = ReadStored();
+  _memory = ReadStored(_prefix);
   gStore = this;
-  FollowOtherTabs();
+  FollowOtherTabs(_prefix.c_str());
 }
 
 WebPreferences::~WebPreferences() {
@@ -150,7 +152,7 @@ void WebPreferences::DeleteKey(std::string_view key) {
 }
 
 void WebPreferences::Reload() {
-  MemoryPreferences stored = ReadStored();
+  MemoryPreferences stored = ReadStored(_prefix);
   for (const auto& [key, raise] : _unsaved) {
     if (_memory.HasKey(key)) {
       stored.SetInt(key, _memory.GetInt(key));
@@ -168,7 +170,7 @@ void WebPreferences::Store(std::string_view key, bool raise) {
   SaveUnsaved();
   // A raise keeps what another tab stored beyond this one's value.
   if (raise && _unsaved.find(key) == _unsaved.end()) {
-    char* text = StoredValue(std::string(key).c_str());
+    char* text = StoredValue((_prefix + std::string(key)).c_str());
     std::int32_t stored = 0;
     if (text != nullptr) {
       const std::string value = Adopt(text);
@@ -181,9 +183,11 @@ void WebPreferences::Store(std::string_view key, bool raise) {
 void WebPreferences::SaveUnsaved() {
   std::string failure;
   for (auto change = _unsaved.begin(); change != _unsaved.end();) {
-    const char* key = change->first.c_str();
-    char* error = _memory.HasKey(key) ? StoreValue(key, _memory.GetInt(key), change->second)
-                                      : ForgetValue(key);
+    const std::string& key = change->first;
+    const std::string item = _prefix + key;
+    char* error = _memory.HasKey(key)
+                      ? StoreValue(item.c_str(), _memory.GetInt(key), change->second)
+                      : ForgetValue(item.c_str());
     if (error != nullptr) {
       failure = Adopt(error);
       ++change;

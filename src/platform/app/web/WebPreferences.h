@@ -1,5 +1,5 @@
 #pragma once
-// Preferences kept in the browser's localStorage, one item a key ("rayrunner." + key). What is
+// Preferences kept in the browser's localStorage, one item a key (the prefix + key). What is
 // stored is read at start and again whenever another tab of the game changes it (the page's
 // `storage` event). A raised value is compared with the stored one at the moment it is written,
 // so a tab that lags behind never takes the level back. Where localStorage cannot be read
@@ -18,7 +18,8 @@ namespace engine {
 
 class WebPreferences final : public Preferences {
  public:
-  WebPreferences();
+  // `prefix` names the game's items: "<game>.".
+  explicit WebPreferences(std::string prefix);
   ~WebPreferences() override;
   WebPreferences(const WebPreferences&) = delete;
   WebPreferences& operator=(const WebPreferences&) = delete;
@@ -36,6 +37,7 @@ class WebPreferences final : public Preferences {
   void Store(std::string_view key, bool raise);
   void SaveUnsaved();
 
+  const std::string _prefix;
   bool _readable;
   bool _failureReported = false;
   MemoryPreferences _memory;  // what the game sees; localStorage mirrors it
