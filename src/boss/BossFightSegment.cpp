@@ -27,8 +27,8 @@ constexpr float kDefeatDelay = 1.0f;
 
 void BossFightSegment::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_preparingToFightDuration", _preparingToFightDuration, engine::Range{0.01, 600});
-  fields.Field("_tickDamages", _tickDamages);
-  fields.Field("_tapDamages", _tapDamages);
+  fields.Field("_tickDamages", _tickDamages, engine::kFraction);
+  fields.Field("_tapDamages", _tapDamages, engine::kFraction);
   fields.Field("_bossController", _bossController, engine::Required);
   fields.Field("_playerCombatManager", _playerCombatManager, engine::Required);
   fields.Field("_bossCombatManager", _bossCombatManager, engine::Required);

@@ -1,6 +1,6 @@
 // Numbers that play divides by or waits on are held to their ranges when a scene loads: a speed
-// or a duration of 0, of 1e-40 or of 3.4e38 would leave a level running for ever. The file,
-// object, component and field are named.
+// or a duration of 0, of 1e-40 or of 3.4e38 would leave a level running for ever, and the duel's
+// damages are shares of its bar. The file, object, component and field are named.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,8 @@ TEST_F(FieldRanges, ValuesOutsideTheirRangeAreRejectedAtLoad) {
       {"RoadMovement", "_startSpeedDuration", "3.4e38", "expected a number from 0.01 to 600"},
       {"RoadGenerator", "_levelDuration", "3.4e38", "expected a number from 0.01 to 600"},
       {"BossFightSegment", "_preparingToFightDuration", "0", "from 0.01 to 600, got 0"},
+      {"BossFightSegment", "_tapDamages", "[0.1, -0.2]", "expected a number from 0 to 1, got -0.2"},
+      {"BossFightSegment", "_tickDamages", "[2]", "expected a number from 0 to 1, got 2"},
       {"BossAbsorbManager", "_absorbSpeed", "0", "got 0"},
       {"VehicleSpawner", "_minDelay", "0", "from 0.01 to 600, got 0"},
       {"ItemSpawner", "_maxSpawnDelay", "1e30", "from 0.01 to 600"},
