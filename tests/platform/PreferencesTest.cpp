@@ -219,6 +219,16 @@ TEST_F(PreferencesTest, ValueThatIsNoIntegerIsReportedAndKeptAndCostsNothingElse
   }
 }
 
+TEST_F(PreferencesTest, ManyOddValuesAreReportedInAFewLines) {
+  std::string bytes = "{\"CurrentLevel\": 7";
+  for (int i = 0; i < 1000; ++i) bytes += ", \"text " + std::to_string(i) + "\": \"x\"";
+  WriteBytes(_file, bytes + "}");
+  FilePreferences preferences(_file);
+  EXPECT_EQ(preferences.GetInt("CurrentLevel"), 7);
+  EXPECT_EQ(_log.Count(LogLevel::Warning), 6);
+  EXPECT_TRUE(_log.Contains(LogLevel::Warning, "995 more values are no 32-bit integers"));
+}
+
 TEST_F(PreferencesTest, WholeNumbersWrittenAsFractionsAreIntegers) {
   WriteBytes(_file, "{\"CurrentLevel\": 7.0, \"Sound\": 1e0, \"Low\": -2147483648.0}");
   FilePreferences preferences(_file);

@@ -136,12 +136,22 @@ void FilePreferences::Load() {
       return;
     case FileRead::Outcome::Read:
       PreferencesRead text = ReadPreferences(read.text);
-      for (const std::string& ignored : text.ignored) {
-        Log::Warning(Describe() + ": " + ignored + "; it is not used, and the file keeps it");
-      }
+      ReportIgnored(text.ignored);
       if (!text.fault.empty()) KeepAside(text.fault, !text.NothingRead());
       _values = MemoryPreferences(std::move(text.values));
       return;
+  }
+}
+
+void FilePreferences::ReportIgnored(const std::vector<std::string>& ignored) const {
+  // A few lines say what is wrong; a file of thousands of odd values does not flood the log.
+  constexpr std::size_t kMostReported = 5;
+  for (std::size_t i = 0; i < ignored.size() && i < kMostReported; ++i) {
+    Log::Warning(Describe() + ": " + ignored[i] + "; it is not used, and the file keeps it");
+  }
+  if (ignored.size() > kMostReported) {
+    Log::Warning(Describe() + ": " + std::to_string(ignored.size() - kMostReported) +
+                 " more values are no 32-bit integers; they are not used, and the file keeps them");
   }
 }
 

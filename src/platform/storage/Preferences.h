@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/storage/BackgroundFileWriter.h"
 #include "platform/storage/PreferencesText.h"
@@ -100,6 +101,7 @@ class FilePreferences final : public Preferences {
   using Changes = std::map<std::string, Change, std::less<>>;
 
   void Load();
+  void ReportIgnored(const std::vector<std::string>& ignored) const;
   void KeepAside(std::string_view problem, bool playOnWithWhatWasRead);
   void Record(std::string_view key, Change change);
   void Save();
