@@ -1,7 +1,7 @@
 // The game on the desktop: see platform/app/DesktopFrontEnd.h.
 
-#include "core/GameComponents.h"
-#include "core/GameName.h"
+#include "GameComponents.h"
+#include "GameName.h"
 #include "platform/app/DesktopFrontEnd.h"
 
 int main(int argc, char** argv) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GameComponents.h"
-#include "core/GameName.h"
+#include "GameComponents.h"
+#include "GameName.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/app/web/WebFrontEnd.h"
