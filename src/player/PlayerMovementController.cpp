@@ -23,7 +23,7 @@ constexpr float kTurnRate = 2;
 }  // namespace
 
 void PlayerMovementController::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_smoothness", _smoothness);
+  fields.Field("_smoothness", _smoothness, engine::Range{0.01, 1000});
   fields.Field("_travelLimitRatio", _travelLimitRatio);
   fields.Field("_horizontalClamp", _horizontalClamp);
   fields.Field("_modelAnimator", _modelAnimator);
