@@ -29,7 +29,7 @@ void PlayerMovementController::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_modelAnimator", _modelAnimator);
   fields.Field("_model", _model);
   fields.Field("_tiltDepth", _tiltDepth);
-  fields.Field("_absorbApproachRate", _absorbApproachRate);
+  fields.Field("_absorbApproachRate", _absorbApproachRate, engine::Range{0.01, 1000});
 }
 
 void PlayerMovementController::OnFirstFrame() {
