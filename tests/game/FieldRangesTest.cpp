@@ -54,4 +54,22 @@ TEST_F(FieldRanges, ValuesOutsideTheirRangeAreRejectedAtLoad) {
   }
 }
 
+TEST_F(FieldRanges, ValuesOnTheirBoundsLoad) {
+  const Bad cases[] = {
+      {"RoadMovement", "_speed", "0.1", ""},
+      {"RoadMovement", "_startSpeedDuration", "0.01", ""},  // a float a little below 0.01
+      {"VehicleSpawner", "_minDelay", "0.01", ""},
+      {"ItemSpawner", "_maxSpawnDelay", "600", ""},
+  };
+  for (const Bad& bound : cases) {
+    SCOPED_TRACE(std::string(bound.component) + "." + bound.field + " = " + bound.value);
+    LogCapture log;
+    const std::string scene = std::string(R"({"objects": [{"name": "Holder", "components": [)") +
+                              R"({"type": ")" + bound.component + R"(", ")" + bound.field +
+                              R"(": )" + bound.value + "}]}]}";
+    EXPECT_TRUE(engine.LoadSceneFromText(scene, "scenes/bounds.json"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  }
+}
+
 }  // namespace

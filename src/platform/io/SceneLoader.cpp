@@ -283,8 +283,10 @@ class JsonFieldReader final : public FieldVisitor {
     if (!fits) Fail(name, "the number does not fit a 32-bit integer");
     return static_cast<std::int32_t>(v.get<std::int64_t>());
   }
+  // The bounds are compared as floats, as the value was read: 0.01 in a file is a float a little
+  // below the double 0.01, and still the bound.
   float Bounded(const char* name, float number, Range range) const {
-    if (number < range.min || number > range.max) {
+    if (number < static_cast<float>(range.min) || number > static_cast<float>(range.max)) {
       std::ostringstream shown;
       shown.imbue(std::locale::classic());
       shown << number;
