@@ -543,9 +543,9 @@ TEST_F(Absorption, TheContainerSwirlsAboutTheUpAxisByItsSpeedEveryPhysicsStep) {
 }
 
 TEST_F(Absorption, APieceIsSwallowedOnlyWithinATenthOfThePullPoint) {
-  // Pieces that do not move: the arrival test alone decides.
+  // Pieces that barely move: the arrival test alone decides.
   Load(Piece("Inside", {0, 1, 0.09f}) + ", " + Piece("Outside", {0, 1, 0.12f}),
-       R"(, "_minPullSpeed": 0, "_maxPullSpeed": 0)");
+       R"(, "_minPullSpeed": 0.02, "_maxPullSpeed": 0.02)");
   StartWithRayUp();
   Ray().AddAbsorbingPart(Get<AbsorbablePart>("Inside"));
   Ray().AddAbsorbingPart(Get<AbsorbablePart>("Outside"));
