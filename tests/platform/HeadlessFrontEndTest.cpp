@@ -73,6 +73,10 @@ TEST(FrontEndOptions, ABadOptionIsNamedInTheError) {
       {headless, {"--autoplay", "win", "--levels", "0"}, "--levels"},
       {headless, {"--levels", "3"}, "--levels: goes with --autoplay"},
       {headless, {"--report", "r.jsonl"}, "--report: goes with --autoplay"},
+      {headless, {"--tap-rate", "3"}, "--tap-rate: goes with --autoplay"},
+      {headless, {"--autoplay", "win", "--tap-rate", "0"}, "--tap-rate"},
+      {headless, {"--autoplay", "win", "--tap-rate", "25"}, "--tap-rate"},
+      {headless, {"--autoplay", "lose", "--tap-rate", "3"}, "--tap-rate: --autoplay lose never"},
       {headless, {"--autoplay", "win", "--script", "s.txt"}, "--autoplay"},
       {desktop, {"--autoplay", "win"}, "unknown option --autoplay"},
       {desktop, {"--fly"}, "unknown option --fly"},
@@ -100,10 +104,12 @@ TEST(FrontEndOptions, AutoplayPlaysLevelsUntilTheyEndUnlessTheFramesAreGiven) {
   EXPECT_EQ(options.frames, static_cast<int>(3 * kAutoplaySecondsPerLevel / 0.05f));
 
   options = DefaultOptions(FrontEndKind::Headless, ".");
-  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Headless, {"--frames", "90", "--autoplay", "idle"},
+  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Headless,
+                                   {"--frames", "90", "--autoplay", "idle", "--tap-rate", "3.5"},
                                    options, error));
   EXPECT_EQ(options.frames, 90);
   EXPECT_EQ(options.levels, 1);
+  EXPECT_EQ(options.tapRate, 3.5f);
 }
 
 TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
@@ -119,7 +125,7 @@ TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
     EXPECT_NE(headless.find(option), std::string::npos) << option;
     EXPECT_NE(desktop.find(option), std::string::npos) << option;
   }
-  for (const char* option : {"--autoplay", "--levels", "--report"}) {
+  for (const char* option : {"--autoplay", "--levels", "--report", "--tap-rate"}) {
     EXPECT_NE(headless.find(option), std::string::npos) << option;
     EXPECT_EQ(desktop.find(option), std::string::npos) << option;
   }
