@@ -29,6 +29,7 @@ void BossFightSegment::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_preparingToFightDuration", _preparingToFightDuration);
   fields.Field("_tickDamages", _tickDamages);
   fields.Field("_tapDamages", _tapDamages);
+  fields.Field("_tickGrowth", _tickGrowth);
   fields.Field("_bossController", _bossController, engine::Required);
   fields.Field("_playerCombatManager", _playerCombatManager, engine::Required);
   fields.Field("_bossCombatManager", _bossCombatManager, engine::Required);
@@ -143,7 +144,8 @@ engine::Routine BossFightSegment::PreparingToFight(float duration) {
 engine::Routine BossFightSegment::BossFighting() {
   while (_playerAdvantage > 0.0f && _playerAdvantage < 1.0f) {
     co_await engine::WaitFrame{};
-    _playerAdvantage -= _currentTickDamage * GetTime().DeltaTime();
+    _duelTime += GetTime().DeltaTime();
+    _playerAdvantage -= CurrentTick() * GetTime().DeltaTime();
     _progressBar->SetBarValue(_playerAdvantage);
 
     const engine::Vec3 contact = ContactPoint(_playerAdvantage);

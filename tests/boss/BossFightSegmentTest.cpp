@@ -196,6 +196,20 @@ TEST_F(Duel, TheBalanceIsTestedAfterEachTickAndTheDuelEndsOnlyOutsideTheOpenInte
   }
 }
 
+// The boss's rate grows with the duel's time, from the duel's start (not the preparation's):
+// with 1 a second and a growth of 2 a second a second, the n-th frame takes (1 + 2 n/64)/64.
+TEST_F(Duel, TheBossPushesHarderEverySecondTheDuelLasts) {
+  Load(Damages(1, 0) + R"(, "_tickGrowth": 2)");
+  StartDuel();
+  EXPECT_EQ(Segment().CurrentTick(), 1.0f) << "no growth while preparing";
+  Frames(16, kTick);
+  EXPECT_FLOAT_EQ(Segment().CurrentTick(), 1.5f);
+  // 16 frames: 16/64 + 2 (1 + ... + 16)/64^2 = 0.25 + 0.06640625.
+  EXPECT_FLOAT_EQ(Segment().PlayerAdvantage(), 0.5f - 0.25f - 0.06640625f);
+  Frames(8, kTick);
+  EXPECT_EQ(outcome->lost, 1.0f) << "a balance that the growth took below 0 loses";
+}
+
 TEST_F(Duel, TheContactPointLiesOnTheLineBetweenTheSourcesAndNeverBeyondThem) {
   Load();
   const Vec3 player = PlayerSource();
