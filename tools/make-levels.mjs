@@ -119,6 +119,7 @@ function makeLevel(level1, level, glows) {
   setFields(scene, 'Final Segment', 'BossFightSegment', {
     _tickDamages: level.duel.tickDamages,
     _tapDamages: level.duel.tapDamages,
+    _tickGrowth: level.duel.tickGrowth,
   });
   const [near, far] = ARENA_GROUNDS[level.setting];
   const recolour = (object, colour) => ({ object, component: 'MeshRenderer', fields: { _colour: colour } });

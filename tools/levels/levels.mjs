@@ -16,9 +16,11 @@
 //   share of the duel's bar and the glow of its arena (ring, walls, lamps), in the glow of its
 //   eyes and beams.
 // - `duel`: the final segment's damages per upgrade level of the machine: the boss lowers the
-//   balance by `tickDamages` a second, every fight tap raises it by `tapDamages`. Fully upgraded,
-//   five taps a second win in three to six seconds, later levels nearer six; with few upgrades
-//   later levels ask for faster tapping than five a second.
+//   balance by `tickDamages` a second, a rate that grows by `tickGrowth` every second of the
+//   duel, and every fight tap raises it by `tapDamages`. The growth decides every duel within
+//   20 s at any steady rate; the taps set the slowest rate that wins for each upgrade level:
+//   fully upgraded about 2.5 taps a second (three a second win in 3 to 4 s), with two upgrades
+//   or fewer five or more, from level to level a little more.
 //
 // The level gets harder as it goes: longer, denser traffic, more hazards, dearer upgrades, a
 // tougher duel.
@@ -54,7 +56,7 @@ export const LEVELS = [
     upgrades: [[15, 1.12], [23, 1.25], [31, 1.4], [42, 1.55], [55, 1.7]],
     boss: 'boss_city',
     bossBar: '#FFB703',
-    duel: { tickDamages: [0.16, 0.16, 0.16, 0.16, 0.16, 0.16], tapDamages: [0.0356, 0.0395, 0.0434, 0.0474, 0.0513, 0.0553] },
+    duel: { tickDamages: [0.035, 0.035, 0.035, 0.035, 0.035, 0.035], tapDamages: [0.0242, 0.0282, 0.0344, 0.0431, 0.0551, 0.072], tickGrowth: 0.023 },
   },
   {
     file: 'level3.json',
@@ -88,7 +90,7 @@ export const LEVELS = [
     upgrades: [[18, 1.12], [26, 1.25], [35, 1.4], [46, 1.55], [59, 1.7]],
     boss: 'boss_desert',
     bossBar: '#FF7A00',
-    duel: { tickDamages: [0.18, 0.18, 0.18, 0.18, 0.18, 0.18], tapDamages: [0.031, 0.041, 0.0449, 0.0488, 0.0528, 0.0568] },
+    duel: { tickDamages: [0.04, 0.04, 0.04, 0.04, 0.04, 0.04], tapDamages: [0.024, 0.0282, 0.034, 0.043, 0.0559, 0.0737], tickGrowth: 0.024 },
   },
   {
     file: 'level4.json',
@@ -122,7 +124,7 @@ export const LEVELS = [
     upgrades: [[20, 1.12], [28, 1.25], [38, 1.4], [50, 1.55], [64, 1.7]],
     boss: 'boss_snow',
     bossBar: '#9B5CFF',
-    duel: { tickDamages: [0.2, 0.2, 0.2, 0.2, 0.2, 0.2], tapDamages: [0.0323, 0.035, 0.045, 0.0496, 0.0543, 0.0589] },
+    duel: { tickDamages: [0.045, 0.045, 0.045, 0.045, 0.045, 0.045], tapDamages: [0.0236, 0.0277, 0.0337, 0.0429, 0.0557, 0.0739], tickGrowth: 0.025 },
   },
   {
     file: 'level5.json',
@@ -157,6 +159,6 @@ export const LEVELS = [
     upgrades: [[21, 1.12], [31, 1.25], [42, 1.4], [55, 1.55], [70, 1.7]],
     boss: 'boss_night',
     bossBar: '#39FF88',
-    duel: { tickDamages: [0.22, 0.22, 0.22, 0.22, 0.22, 0.22], tapDamages: [0.0333, 0.039, 0.049, 0.0533, 0.0576, 0.0619] },
+    duel: { tickDamages: [0.05, 0.05, 0.05, 0.05, 0.05, 0.05], tapDamages: [0.0232, 0.0273, 0.0333, 0.0428, 0.0564, 0.0741], tickGrowth: 0.026 },
   },
 ];
