@@ -12,6 +12,7 @@ void ItemSpawner::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_minSerieLength", _minSerieLength);
   fields.Field("_maxSerieLength", _maxSerieLength);
   fields.Field("_randomnessOption", _randomnessOption);
+  fields.Field("_startDelay", _startDelay);
   fields.Field("_minSeriesDelay", _minSeriesDelay);
   fields.Field("_maxSeriesDelay", _maxSeriesDelay);
   fields.Field("_minSpawnDelay", _minSpawnDelay);
@@ -59,7 +60,7 @@ engine::Routine ItemSpawner::SpawningItem() {
   while (true) {
     if (_firstSpawn) {
       _firstSpawn = false;
-      co_await engine::WaitSeconds{GetFirstSpawnDelay()};
+      co_await engine::WaitSeconds{_startDelay + GetFirstSpawnDelay()};
     } else {
       co_await engine::WaitSeconds{GetDelayBetweenSeries()};
     }
