@@ -79,6 +79,17 @@ function fillPool(scene, path, entries) {
   ];
 }
 
+// The row of things to swallow that lies on the road when the level starts: level 1's places,
+// filled with the level's own harmless items in order.
+function fillOpening(scene, entries) {
+  const opening = find(scene, 'Road/On Road/Opening');
+  opening.children = opening.children.map((member, i) => {
+    const [name, colour] = [entries[i % entries.length]].flat();
+    const { overrides, ...placed } = member;
+    return { ...placed, template: templatePath(name), ...(colour ? { overrides: [paint(colour)] } : {}) };
+  });
+}
+
 // The road's segments keep their places; only their scenery changes.
 function replaceSegments(scene, setting, variants) {
   const segments = find(scene, 'Road').children.filter((child) => child.template);
@@ -104,6 +115,7 @@ function makeLevel(level1, level, glows) {
     fillPool(scene, path, level[key].items);
     if (level[key].spawner) setFields(scene, path, 'ItemSpawner', level[key].spawner);
   }
+  fillOpening(scene, level.harmless.items);
   addOverrides(
     find(scene, 'Player'),
     level.upgrades.map(([points, scale], i) => ({
