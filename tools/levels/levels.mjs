@@ -8,10 +8,12 @@
 // - `segments`: the roadside variants, in the order of level 1's five segments.
 // - `sameWay`, `oncoming`: the traffic pools, [template, body colour] each, and spawner values.
 // - `harmless`, `damaging`: the item pools, template or [template, paint colour], and spawner
-//   values.
-// - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options;
-//   set so that on the short road the machine climbs all of it, reaching the top in the road's
-//   second half.
+//   values. The harmless items also fill the row that lies on the road at the start.
+// - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options.
+//   The middle lane's items and mines give a machine that is never steered an upgrade level or
+//   two at most; the points are in the traffic of the outer lanes, which takes steering (a
+//   vehicle breaks only once the ray reaches its middle). Set so that a steered machine reaches
+//   the top in the road's second half (`node tools/autoplay-figures.mjs` measures both).
 // - `boss`: the boss's template (tools/make-boss.mjs writes them), and `bossBar`: the boss's
 //   share of the duel's bar and the glow of its arena (ring, walls, lamps), in the glow of its
 //   eyes and beams.
@@ -45,15 +47,15 @@ export const LEVELS = [
     segments: ['towers', 'shops', 'park', 'towers', 'shops'],
     sameWay: {
       vehicles: [['taxi', '#FFD93D'], ['car', '#4D96FF'], ['bus', '#E94F4F'], ['taxi', '#FFD93D'], ['car_hatchback', '#F5F5F0'], ['car_estate', '#6BCB77']],
-      spawner: { _minDelay: 2.4, _maxDelay: 4.6 },
+      spawner: { _minDelay: 1.7, _maxDelay: 3.6 },
     },
     oncoming: {
       vehicles: [['car_van', '#B983FF'], ['taxi', '#FFD93D'], ['truck', '#F4A259'], ['car', '#FF6B6B'], ['bus', '#4D96FF'], ['car_hatchback', '#FFB703']],
-      spawner: { _minDelay: 2, _maxDelay: 5.4 },
+      spawner: { _minDelay: 1.7, _maxDelay: 4.0 },
     },
     harmless: { items: ['cone', 'bin', 'crate', 'cone', 'bin', 'barrel', 'cone', 'bin', 'crate', 'cone', 'bin', 'barrel'] },
-    damaging: { items: ['mine', 'mine', 'mine', 'mine'], spawner: { _minSeriesDelay: 3, _maxSeriesDelay: 6.5 } },
-    upgrades: [[15, 1.12], [23, 1.25], [31, 1.4], [42, 1.55], [55, 1.7]],
+    damaging: { items: ['mine', 'mine', 'mine', 'mine'], spawner: { _minSeriesDelay: 2.4, _maxSeriesDelay: 5.2 } },
+    upgrades: [[21, 1.12], [30, 1.25], [39, 1.4], [44, 1.55], [51, 1.7]],
     boss: 'boss_city',
     bossBar: '#FFB703',
     duel: { tickDamages: [0.035, 0.035, 0.035, 0.035, 0.035, 0.035], tapDamages: [0.0242, 0.0282, 0.0344, 0.0431, 0.0551, 0.072], tickGrowth: 0.023 },
@@ -77,17 +79,17 @@ export const LEVELS = [
     segments: ['buttes', 'cacti', 'oasis', 'cacti', 'buttes'],
     sameWay: {
       vehicles: [['truck', '#D9822B'], ['car_van', '#F5F5F0'], ['car_estate', '#FFD93D'], ['truck', '#C8553D'], ['car', '#4D96FF'], ['bus', '#6BCB77']],
-      spawner: { _minDelay: 2.4, _maxDelay: 4.4 },
+      spawner: { _minDelay: 1.6, _maxDelay: 3.4 },
     },
     oncoming: {
       vehicles: [['car_hatchback', '#FF6B6B'], ['truck', '#4D96FF'], ['car_van', '#FFB703'], ['car', '#6BCB77'], ['bus', '#F5F5F0'], ['car_estate', '#B983FF']],
-      spawner: { _minDelay: 2, _maxDelay: 5 },
+      spawner: { _minDelay: 1.6, _maxDelay: 3.8 },
     },
     harmless: {
       items: ['cactus', ['barrel', '#FF9F1C'], 'crate', 'cactus', 'cone', ['barrel', '#FF9F1C'], 'cactus', 'crate', 'cone', 'cactus', ['barrel', '#FF9F1C'], 'crate'],
     },
-    damaging: { items: ['hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'], spawner: { _minSeriesDelay: 2.6, _maxSeriesDelay: 6 } },
-    upgrades: [[18, 1.12], [26, 1.25], [35, 1.4], [46, 1.55], [59, 1.7]],
+    damaging: { items: ['hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'], spawner: { _minSeriesDelay: 2.3, _maxSeriesDelay: 5 } },
+    upgrades: [[23, 1.12], [32, 1.25], [42, 1.4], [48, 1.55], [55, 1.7]],
     boss: 'boss_desert',
     bossBar: '#FF7A00',
     duel: { tickDamages: [0.04, 0.04, 0.04, 0.04, 0.04, 0.04], tapDamages: [0.024, 0.0282, 0.034, 0.043, 0.0559, 0.0737], tickGrowth: 0.024 },
@@ -111,17 +113,17 @@ export const LEVELS = [
     segments: ['pines', 'village', 'lake', 'pines', 'village'],
     sameWay: {
       vehicles: [['car_hatchback', '#E94F4F'], ['car_van', '#4D96FF'], ['truck', '#E94F4F'], ['car', '#6BCB77'], ['bus', '#B983FF'], ['car_estate', '#FFD93D']],
-      spawner: { _minDelay: 2.4, _maxDelay: 4.2 },
+      spawner: { _minDelay: 1.6, _maxDelay: 3.3 },
     },
     oncoming: {
       vehicles: [['car_estate', '#4D96FF'], ['car', '#E94F4F'], ['truck', '#6BCB77'], ['car_van', '#F4A259'], ['bus', '#E94F4F'], ['car_hatchback', '#B983FF']],
-      spawner: { _minDelay: 2, _maxDelay: 4.8 },
+      spawner: { _minDelay: 1.6, _maxDelay: 3.6 },
     },
     harmless: {
       items: ['snowman', 'crate', ['barrel', '#E94F4F'], 'snowman', 'cone', 'crate', 'snowman', ['barrel', '#E94F4F'], 'cone', 'snowman', 'crate', 'cone'],
     },
-    damaging: { items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine'], spawner: { _minSeriesDelay: 2.4, _maxSeriesDelay: 5.4 } },
-    upgrades: [[20, 1.12], [28, 1.25], [38, 1.4], [50, 1.55], [64, 1.7]],
+    damaging: { items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine'], spawner: { _minSeriesDelay: 2.2, _maxSeriesDelay: 4.8 } },
+    upgrades: [[24, 1.12], [34, 1.25], [44, 1.4], [50, 1.55], [58, 1.7]],
     boss: 'boss_snow',
     bossBar: '#9B5CFF',
     duel: { tickDamages: [0.045, 0.045, 0.045, 0.045, 0.045, 0.045], tapDamages: [0.0236, 0.0277, 0.0337, 0.0429, 0.0557, 0.0739], tickGrowth: 0.025 },
@@ -145,18 +147,18 @@ export const LEVELS = [
     segments: ['towers', 'neon', 'lamps', 'towers', 'neon'],
     sameWay: {
       vehicles: [['taxi', '#FFD93D'], ['car', '#00C2FF'], ['bus', '#E94F4F'], ['car_van', '#B983FF'], ['taxi', '#FFD93D'], ['car_estate', '#F5F5F0']],
-      spawner: { _minDelay: 2.4, _maxDelay: 4 },
+      spawner: { _minDelay: 1.5, _maxDelay: 3.2 },
     },
     oncoming: {
       vehicles: [['car_hatchback', '#FF6B6B'], ['taxi', '#FFD93D'], ['truck', '#4D96FF'], ['car', '#6BCB77'], ['bus', '#FFB703'], ['car_van', '#F5F5F0']],
-      spawner: { _minDelay: 2, _maxDelay: 4.6 },
+      spawner: { _minDelay: 1.5, _maxDelay: 3.4 },
     },
     harmless: { items: ['barrier', 'cone', 'bin', 'barrier', 'crate', 'cone', 'barrier', 'bin', 'cone', 'barrier', 'crate', 'bin'] },
     damaging: {
       items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'],
-      spawner: { _minSeriesDelay: 2.2, _maxSeriesDelay: 5 },
+      spawner: { _minSeriesDelay: 2.1, _maxSeriesDelay: 4.6 },
     },
-    upgrades: [[21, 1.12], [31, 1.25], [42, 1.4], [55, 1.55], [70, 1.7]],
+    upgrades: [[25, 1.12], [34, 1.25], [45, 1.4], [52, 1.55], [59, 1.7]],
     boss: 'boss_night',
     bossBar: '#39FF88',
     duel: { tickDamages: [0.05, 0.05, 0.05, 0.05, 0.05, 0.05], tapDamages: [0.0232, 0.0273, 0.0333, 0.0428, 0.0564, 0.0741], tickGrowth: 0.026 },
