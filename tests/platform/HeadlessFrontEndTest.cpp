@@ -103,6 +103,8 @@ TEST(FrontEndOptions, AutoplayPlaysLevelsUntilTheyEndUnlessTheFramesAreGiven) {
   EXPECT_EQ(options.report, std::filesystem::path("r.jsonl"));
   EXPECT_EQ(options.frames, static_cast<int>(3 * kAutoplaySecondsPerLevel / 0.05f));
 
+  EXPECT_FALSE(options.seed) << "unset, each front end takes its own default";
+
   options = DefaultOptions(FrontEndKind::Headless, ".");
   ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Headless,
                                    {"--frames", "90", "--autoplay", "idle", "--tap-rate", "3.5"},

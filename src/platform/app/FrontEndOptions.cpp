@@ -25,7 +25,10 @@ struct OptionInfo {
 
 constexpr OptionInfo kOptions[] = {
     {"--data", "DIR", "the folder that holds scenes/ (default: the source tree)", kBoth},
-    {"--seed", "N", "seed of the game's random numbers (default 1)", kBoth},
+    {"--seed", "N", "seed of the game's random numbers (default 1)", kHeadless},
+    {"--seed", "N",
+     "seed of the game's random numbers (default: drawn at each launch; 1 for a screenshot)",
+     kDesktop},
     {"--preferences", "FILE", "keep the progress in FILE (default: the user's data folder)", kBoth},
     {"--memory-preferences", "", "keep the progress in memory; the saved one stays untouched",
      kBoth},
@@ -129,7 +132,9 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     }
     options.tapRate = rate;
   } else if (name == "--seed") {
-    if (!ParseInteger(value, options.seed)) return refuse("a whole number from 0 to 4294967295");
+    std::uint32_t seed = 0;
+    if (!ParseInteger(value, seed)) return refuse("a whole number from 0 to 4294967295");
+    options.seed = seed;
   } else if (name == "--size") {
     int width = 0, height = 0;
     if (!ParseSize(value, width, height)) {

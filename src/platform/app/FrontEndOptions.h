@@ -18,7 +18,9 @@ enum class AutoplayMode { Win, Lose, Idle };
 
 struct FrontEndOptions {
   std::filesystem::path dataDir;
-  std::uint32_t seed = 1;
+  // Unset, a fixed-frame run (headless, a screenshot) plays from kRepeatableSeed, so that it
+  // repeats, and the window from a seed drawn at each launch.
+  std::optional<std::uint32_t> seed;
   bool memoryPreferences = false;
   std::optional<std::filesystem::path> preferencesFile;  // default: the user's data folder
   std::optional<std::filesystem::path> analyticsFile;
@@ -41,6 +43,8 @@ struct FrontEndOptions {
   std::optional<float> tapRate;
   bool help = false;
 };
+
+inline constexpr std::uint32_t kRepeatableSeed = 1;
 
 // Far more than any level lasts: an autoplayed run that has not finished its levels by then has
 // hung.

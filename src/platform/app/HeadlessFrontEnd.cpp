@@ -20,7 +20,7 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
   }
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
-  Engine engine(EngineSettings{options.dataDir, options.seed},
+  Engine engine(EngineSettings{options.dataDir, options.seed.value_or(kRepeatableSeed)},
                 OpenPreferences(options.memoryPreferences, options.preferencesFile));
   StartAudio(engine);
   engine.GetInput().SetScreen(
