@@ -3,8 +3,8 @@
 //
 // - `render`: the light, ambient, fog and sky (RenderSettings).
 // - `levelTime`: seconds of road before the final segment. The way to the arena, the duel and
-//   the boss's absorption add about 18 s, so 13 to 15 s make levels of 31 to 34 s from the start
-//   tap to the victory screen (`node tools/autoplay-figures.mjs`).
+//   the boss's absorption add about 16 s, so 13 to 15 s make levels of 29 to 31 s from the start
+//   tap to the victory screen at five taps a second (`node tools/autoplay-figures.mjs`).
 // - `segments`: the roadside variants, in the order of level 1's five segments.
 // - `sameWay`, `oncoming`: the traffic pools, [template, body colour] each, and spawner values.
 // - `harmless`, `damaging`: the item pools, template or [template, paint colour], and spawner
