@@ -6,7 +6,6 @@
 // before its short first pause: the opening of a level without mines, say.
 
 #include <cstdint>
-#include <optional>
 
 #include "core/ChildPool.h"
 #include "core/CustomCoroutine.h"
@@ -20,8 +19,8 @@ enum class RandomnessOption : std::int32_t { EachSpawn = 0, EachSerie = 1 };
 
 class ItemSpawner final : public engine::Component {
  public:
-  void StartSpawning() { _spawning->Start(); }
-  void StopSpawning() { _spawning->Stop(); }
+  void StartSpawning() { _spawning.Start(); }
+  void StopSpawning() { _spawning.Stop(); }
 
   float GetDelayBetweenSeries();
   float GetDelayBetweenSpawns();
@@ -56,7 +55,7 @@ class ItemSpawner final : public engine::Component {
   float _maxRotation = 360;
 
   ChildPool<Item> _items;
-  std::optional<CustomCoroutine<>> _spawning;
+  CustomCoroutine<> _spawning{this, &ItemSpawner::SpawningItem};
   engine::Subscriptions _subscriptions;
   bool _firstSpawn = true;
 };
