@@ -85,8 +85,10 @@ function fillOpening(scene, entries) {
   const opening = find(scene, 'Road/On Road/Opening');
   opening.children = opening.children.map((member, i) => {
     const [name, colour] = [entries[i % entries.length]].flat();
-    const { overrides, ...placed } = member;
-    return { ...placed, template: templatePath(name), ...(colour ? { overrides: [paint(colour)] } : {}) };
+    const placed = { ...member, template: templatePath(name) };
+    delete placed.overrides;
+    if (colour) placed.overrides = [paint(colour)];
+    return placed;
   });
 }
 
