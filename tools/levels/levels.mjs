@@ -22,7 +22,8 @@
 //   duel, and every fight tap raises it by `tapDamages`. The growth decides every duel within
 //   20 s at any steady rate; the taps set the slowest rate that wins for each upgrade level:
 //   fully upgraded about 2.5 taps a second (three a second win in 3 to 4 s), with two upgrades
-//   or fewer five or more, from level to level a little more.
+//   or fewer five or more, from level to level a little more. Level 1 forgives a machine that
+//   a late mine took one level down from the top: three taps a second still win there.
 //
 // The level gets harder as it goes: longer, denser traffic, more hazards, dearer upgrades, a
 // tougher duel.
