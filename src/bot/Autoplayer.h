@@ -51,12 +51,12 @@ class Autoplayer final : public engine::PointerSource {
     engine::Ref<UpgradeManager> upgrades;
     double arrivedAt = 0;
     double startedAt = 0;
-    double lastTapAt = -1;  // the last tap on this level: the start, the duel's or a button
-    bool playing = false;   // the level has started
-    bool roadOver = false;  // the fight is being prepared: what the road gave is counted
-    double duelStartedAt = -1;
+    double lastTapAt = -1;      // the last tap on this level: the start, the duel's or a button
+    bool playing = false;       // the level has started
+    bool roadOver = false;      // the fight is being prepared: what the road gave is counted
+    double duelStartedAt = -1;  // when the duel was first seen running
     double nextDuelTapAt = 0;
-    bool duelOver = false;
+    bool duelOver = false;  // its length is noted
     double endSeenAt = -1;  // when an end screen's button first showed
     LevelRecord record;
   };
