@@ -26,9 +26,16 @@ export function launchBrowser() {
     executablePath: findChromium(),
     headless: true,
     // WebGL 2 through SwiftShader; no background traffic on a machine without a network.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic'],
+    args: [
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+    ],
   });
 }
 
@@ -52,9 +59,15 @@ export const menuShown = (page, timeout = 30000) =>
 
 // The game in a fresh context, waiting in its main menu; console errors and page errors are
 // collected in `problems`, every console line in `messages`; `query` is the address's query.
-export async function openGame(shared, { viewport = phone, deviceScaleFactor = 1, init, query = '' } = {}) {
+export async function openGame(
+  shared,
+  { viewport = phone, deviceScaleFactor = 1, init, query = '' } = {},
+) {
   const context = await shared.browser.newContext({
-    viewport, deviceScaleFactor, hasTouch: true, isMobile: true,
+    viewport,
+    deviceScaleFactor,
+    hasTouch: true,
+    isMobile: true,
   });
   const page = await context.newPage();
   const problems = [];
