@@ -3,7 +3,7 @@
 //
 // - `render`: the light, ambient, fog and sky (RenderSettings).
 // - `levelTime`: seconds of road before the final segment. The way to the arena, the duel and
-//   the boss's absorption add about 16 s, so 13 to 15 s make levels of 29 to 31 s from the start
+//   the boss's absorption add about 11 s, so 13 to 15 s make levels of 24 to 26 s from the start
 //   tap to the victory screen at five taps a second (`node tools/autoplay-figures.mjs`).
 // - `segments`: the roadside variants, in the order of level 1's five segments.
 // - `sameWay`, `oncoming`: the traffic pools, [template, body colour] each, and spawner values.
