@@ -26,8 +26,7 @@ namespace {
 std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, std::uint32_t seed, int width,
                                   int height) {
   auto engine =
-      std::make_unique<Engine>(EngineSettings{options.dataDir, seed},
-                               OpenPreferences(options.memoryPreferences, options.preferencesFile));
+      std::make_unique<Engine>(EngineSettings{options.dataDir, seed}, OpenPreferences(options));
   engine->AddSystem(std::make_unique<Renderer>());
   engine->GetInput().SetScreen(width, height,
                                {0, 0, static_cast<float>(width), static_cast<float>(height)});

@@ -21,7 +21,7 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
   Engine engine(EngineSettings{options.dataDir, options.seed.value_or(kRepeatableSeed)},
-                OpenPreferences(options.memoryPreferences, options.preferencesFile));
+                OpenPreferences(options));
   StartAudio(engine);
   engine.GetInput().SetScreen(
       options.width, options.height,
