@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FaceCamera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents() {
   registry.Register<Canvas>("Canvas");
   registry.Register<FaceCamera>("FaceCamera");
   registry.Register<Image>("Image");
+  registry.Register<KeyFocus>("KeyFocus");
   registry.Register<Text>("Text");
   registry.Register<UiGroup>("UiGroup");
   registry.Register<UiRect>("UiRect");

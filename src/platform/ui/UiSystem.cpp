@@ -9,6 +9,7 @@
 #include "platform/ui/FaceCamera.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
@@ -142,6 +143,37 @@ std::optional<UiBox> UiSystem::ScreenBoxOf(const SceneObject& element) const {
     }
   }
   return found;
+}
+
+void UiSystem::FocusTargets(std::vector<FocusTarget>& out) const {
+  out.clear();
+  auto collect = [&](SceneObject& object, const UiBox& box, const UiTransform& transform, float) {
+    const KeyFocus* focus = object.GetComponent<KeyFocus>();
+    if (focus == nullptr || !focus->IsActiveAndEnabled()) return;
+    const UiBox screen = transform.Apply(box);
+    out.push_back({focus, &object, (screen.min + screen.max) * 0.5f});
+  };
+  for (const Ref<CanvasBase>& canvas : _canvases) {
+    if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
+      WalkCanvas(*canvas, collect);
+    }
+  }
+  std::erase_if(
+      out, [&](const FocusTarget& target) { return ElementAt(target.centre) != target.object; });
+  // Drawing order puts the frontmost last.
+  std::reverse(out.begin(), out.end());
+  std::stable_sort(out.begin(), out.end(), [](const FocusTarget& a, const FocusTarget& b) {
+    return a.focus->Order() < b.focus->Order();
+  });
+}
+
+std::optional<FocusTarget> UiSystem::KeyTapTarget() const {
+  std::vector<FocusTarget> targets;
+  FocusTargets(targets);
+  for (const FocusTarget& target : targets) {
+    if (target.focus->KeyTap()) return target;
+  }
+  return std::nullopt;
 }
 
 const Font* UiSystem::GetFont(Engine& engine) {
