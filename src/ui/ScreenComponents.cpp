@@ -34,6 +34,7 @@ void RegisterScreenComponents() {
   engine::RegisterOperation<RestartButton>("RestartLevel", &RestartButton::RestartLevel);
   engine::RegisterOperation<SettingsMenu>("OpenSettings", &SettingsMenu::OpenSettings);
   engine::RegisterOperation<SettingsMenu>("CloseSettings", &SettingsMenu::CloseSettings);
+  engine::RegisterOperation<SettingsMenu>("QuitGame", &SettingsMenu::QuitGame);
   engine::RegisterOperation<SettingToggle>("Toggle", &SettingToggle::Toggle);
   RegisterScreenPictures();
   RegisterSettingsPictures();

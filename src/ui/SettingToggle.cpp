@@ -62,8 +62,8 @@ void SettingToggle::OnFrame() {
   const engine::Vec2 at = _knob->AnchoredPosition();
   const float target = KnobTarget();
   if (at.x == target) return;
-  float x =
-      engine::Lerp(at.x, target, engine::Clamp01(_knobSpeed * GetEngine().GetTime().DeltaTime()));
+  float x = engine::Lerp(at.x, target,
+                         engine::Clamp01(_knobSpeed * GetEngine().GetTime().RealFrameTime()));
   if (std::abs(x - target) < 0.5f) x = target;
   _knob->SetAnchoredPosition({x, at.y});
 }
