@@ -127,6 +127,19 @@ TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
   EXPECT_NE(desktop.find("--screenshot"), std::string::npos);
 }
 
+TEST(FrontEndOptions, AnInstalledGameFindsItsDataBesideItsProgramAndABuildUsesItsTree) {
+  const test::DataFolder folder;
+  const std::filesystem::path program = folder.Root() / "usr" / "bin" / "rayrunner";
+  const std::filesystem::path built = "/the/source/tree";
+  EXPECT_EQ(FindDataDir(program, "../share/rayrunner", built), built);
+  folder.Write("usr/bin/rayrunner", "");
+  folder.Write("usr/share/rayrunner/scenes/scenes.json", "{}");
+  EXPECT_EQ(FindDataDir(program, "../share/rayrunner", built),
+            folder.Root() / "usr" / "share" / "rayrunner");
+  EXPECT_EQ(FindDataDir(program, "", built), built);
+  EXPECT_EQ(FindDataDir("", "../share/rayrunner", built), built);
+}
+
 TEST(PointerQueue, EveryPressAndReleaseGetsAFrameOfItsOwn) {
   PointerQueue queue;
   queue.MoveTo({3, 4});

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/log/Log.h"
+
 namespace engine {
 
 namespace {
@@ -24,7 +26,8 @@ struct OptionInfo {
 };
 
 constexpr OptionInfo kOptions[] = {
-    {"--data", "DIR", "the folder that holds scenes/ (default: the source tree)", kBoth},
+    {"--data", "DIR",
+     "the folder that holds scenes/ (default: the installed game's, or the source tree)", kBoth},
     {"--seed", "N", "seed of the game's random numbers (default 1)", kBoth},
     {"--preferences", "FILE", "keep the progress in FILE (default: the user's data folder)", kBoth},
     {"--memory-preferences", "", "keep the progress in memory; the saved one stays untouched",
@@ -142,6 +145,18 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
 
 }  // namespace
 
+std::filesystem::path FindDataDir(const std::filesystem::path& program,
+                                  const std::filesystem::path& installedRelative,
+                                  const std::filesystem::path& built) {
+  std::error_code error;
+  const std::filesystem::path installed = program.parent_path() / installedRelative;
+  if (!program.empty() && !installedRelative.empty() &&
+      std::filesystem::is_regular_file(installed / "scenes" / "scenes.json", error)) {
+    return installed.lexically_normal();
+  }
+  return built;
+}
+
 FrontEndOptions DefaultOptions(FrontEndKind kind, std::filesystem::path dataDir) {
   FrontEndOptions options;
   options.dataDir = std::move(dataDir);
@@ -227,7 +242,10 @@ std::string FrontEndUsage(FrontEndKind kind, const std::string& program) {
 int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
                        const std::filesystem::path& dataDir, void (*registerComponents)(),
                        int (*run)(const FrontEndOptions&)) {
-  FrontEndOptions options = DefaultOptions(kind, dataDir);
+  std::error_code ignored;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  FrontEndOptions options =
+      DefaultOptions(kind, FindDataDir(self, GAME_INSTALLED_DATA_RELATIVE, dataDir));
   std::string error;
   const std::string program = argc > 0 ? argv[0] : "rayrunner";
   if (!ParseFrontEndOptions(kind, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
@@ -239,6 +257,7 @@ int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
     std::fputs(FrontEndUsage(kind, program).c_str(), stdout);
     return 0;
   }
+  Log::Info("data: " + options.dataDir.string());
   registerComponents();
   return run(options);
 }
