@@ -4,11 +4,12 @@
 #   share/rayrunner/                         scenes/ and the window's icon; the programs find it
 #                                            from their own place (--data still wins)
 #   share/applications/rayrunner.desktop     the menu entry, with the icon in share/icons/hicolor
-#   share/doc/rayrunner/                     the licence and the third parties' notices
+#   share/doc/rayrunner/                     the licence, the third parties' notices, the changes
 
 install(TARGETS rayrunner rayrunner_headless RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/scenes" DESTINATION "${GAME_INSTALL_DATA_DIR}")
 install(FILES "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES"
+              "${CMAKE_SOURCE_DIR}/CHANGELOG.md"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/rayrunner")
 install(FILES "${CMAKE_SOURCE_DIR}/tools/rayrunner.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

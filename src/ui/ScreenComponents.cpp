@@ -15,6 +15,7 @@
 #include "ui/SettingsPictures.h"
 #include "ui/TapHandler.h"
 #include "ui/TutorialManager.h"
+#include "ui/VersionLabel.h"
 
 void RegisterScreenComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
@@ -29,6 +30,7 @@ void RegisterScreenComponents() {
   registry.Register<SettingsMenu>("SettingsMenu");
   registry.Register<TapHandler>("TapHandler");
   registry.Register<TutorialManager>("TutorialManager");
+  registry.Register<VersionLabel>("VersionLabel");
 
   engine::RegisterOperation<MenusManager>("NextLevel", &MenusManager::NextLevel);
   engine::RegisterOperation<RestartButton>("RestartLevel", &RestartButton::RestartLevel);

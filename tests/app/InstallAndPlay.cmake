@@ -14,7 +14,8 @@ endif()
 foreach(file bin/rayrunner bin/rayrunner_headless share/rayrunner/scenes/scenes.json
              share/rayrunner/scenes/level1.json share/rayrunner/icons/rayrunner.png
              share/applications/rayrunner.desktop share/icons/hicolor/512x512/apps/rayrunner.png
-             share/doc/rayrunner/LICENSE share/doc/rayrunner/THIRD_PARTY_NOTICES)
+             share/doc/rayrunner/LICENSE share/doc/rayrunner/THIRD_PARTY_NOTICES
+             share/doc/rayrunner/CHANGELOG.md)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "the installed game has no ${file}")
   endif()

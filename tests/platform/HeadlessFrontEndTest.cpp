@@ -112,10 +112,13 @@ TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
   ASSERT_TRUE(
       ParseFrontEndOptions(FrontEndKind::Headless, {"--frames", "5", "-h"}, options, error));
   EXPECT_TRUE(options.help);
+  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Desktop, {"--version"}, options, error));
+  EXPECT_TRUE(options.version);
   const std::string headless = FrontEndUsage(FrontEndKind::Headless, "rayrunner_headless");
   const std::string desktop = FrontEndUsage(FrontEndKind::Desktop, "rayrunner");
-  for (const char* option : {"--data", "--seed", "--size", "--frames", "--frame-time", "--script",
-                             "--preferences", "--memory-preferences", "--analytics-file"}) {
+  for (const char* option :
+       {"--data", "--seed", "--size", "--frames", "--frame-time", "--script", "--preferences",
+        "--memory-preferences", "--analytics-file", "--version"}) {
     EXPECT_NE(headless.find(option), std::string::npos) << option;
     EXPECT_NE(desktop.find(option), std::string::npos) << option;
   }

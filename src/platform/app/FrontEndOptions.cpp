@@ -51,6 +51,7 @@ constexpr OptionInfo kOptions[] = {
     {"--report", "FILE", "with --autoplay: append a JSON line to FILE for each finished level",
      kHeadless},
     {"--help", "", "print this and exit", kBoth},
+    {"--version", "", "print the game's version and exit", kBoth},
 };
 
 const OptionInfo* Find(std::string_view name, FrontEndKind kind) {
@@ -95,6 +96,8 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     options.memoryPreferences = true;
   } else if (name == "--help") {
     options.help = true;
+  } else if (name == "--version") {
+    options.version = true;
   } else if (name == "--data") {
     options.dataDir = value;
   } else if (name == "--preferences") {
@@ -255,6 +258,10 @@ int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
   }
   if (options.help) {
     std::fputs(FrontEndUsage(kind, program).c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s %s\n", std::filesystem::path(program).filename().c_str(), GAME_VERSION);
     return 0;
   }
   Log::Info("data: " + options.dataDir.string());

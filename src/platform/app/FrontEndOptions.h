@@ -38,6 +38,7 @@ struct FrontEndOptions {
   int levels = 1;
   std::optional<std::filesystem::path> report;
   bool help = false;
+  bool version = false;
 };
 
 // Far more than any level lasts: an autoplayed run that has not finished its levels by then has
@@ -63,7 +64,8 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
 std::string FrontEndUsage(FrontEndKind kind, const std::string& program);
 
 // The whole of a front end's main: parses the command line (a bad one is named on stderr, exit
-// code 2; --help prints the usage, exit code 0), registers the components and runs the game.
+// code 2; --help prints the usage and --version the version, exit code 0), registers the
+// components and runs the game.
 // `dataDir` is the build's data, unless the game is installed.
 int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
                        const std::filesystem::path& dataDir, void (*registerComponents)(),
