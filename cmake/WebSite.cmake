@@ -67,6 +67,12 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_rayrunner_screen_box_json,_malloc,_free"
   ${WEB_PACKED})
 
+# The page's script is a file of its own, for a strict content security policy.
+set_property(TARGET rayrunner_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/page.js")
+add_custom_command(TARGET rayrunner_web POST_BUILD
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/page.js" "${WEB_SITE_DIR}/page.js"
+  VERBATIM)
+
 # The page, the manifest, the icons and the service worker, and gzip copies for the server.
 add_custom_command(TARGET rayrunner_web POST_BUILD
   COMMAND node "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs" "${WEB_SITE_DIR}"

@@ -1,0 +1,30 @@
+// Browser tests of a page under a publisher's strict rules: the strict content security policy.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { menuShown, useBrowser } from './support.mjs';
+
+const shared = useBrowser();
+const desktop = { width: 540, height: 960 };
+const stateIs = (page, state, timeout = 10000) =>
+  page.waitForFunction((s) => window.rayrunner.state().state === s, state, { timeout });
+
+test('under a strict content security policy the page loads and the level plays', async () => {
+  const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'";
+  const context = await shared.browser.newContext({ viewport: desktop });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  await page.route('**/index.html', async (route) => {
+    const response = await route.fetch();
+    await route.fulfill({ response, headers: { ...response.headers(), 'content-security-policy': policy } });
+  });
+  await page.goto(`${shared.origin}/index.html`);
+  await menuShown(page);
+  await page.mouse.click(desktop.width / 2, desktop.height * 0.6);
+  await stateIs(page, 'Gameplay');
+  assert.deepEqual(problems, [], 'nothing was refused');
+  await context.close();
+});

@@ -1,0 +1,97 @@
+// The page of the game: its loading screen, which downloads the game's files and counts the
+// bytes, the game's start and the messages when it cannot run. A file of its own, so that the
+// page runs under a strict content security policy (script-src 'self' 'wasm-unsafe-eval'): no
+// inline script, no script from a blob.
+'use strict';
+const loading = document.getElementById('loading');
+const failure = (message) => {
+  loading.hidden = true;
+  const box = document.getElementById('failure');
+  box.textContent = message;
+  box.hidden = false;
+};
+const canvas = document.getElementById('canvas');
+canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+document.addEventListener('gesturestart', (event) => event.preventDefault());
+
+// The progress bar: bytes received of the bytes the build wrote down.
+const sizes = JSON.parse(document.getElementById('download-sizes').textContent);
+const received = {};
+const total = Object.values(sizes).reduce((sum, size) => sum + size, 0);
+const kilobytes = (bytes) => Math.round(bytes / 1024).toLocaleString('en');
+const progress = (file, bytes) => {
+  received[file] = (received[file] ?? 0) + bytes;
+  const got = Object.values(received).reduce((sum, size) => sum + size, 0);
+  const share = total > 0 ? Math.min(1, got / total) : 0;
+  document.getElementById('progress-bar').style.width = `${(share * 100).toFixed(1)}%`;
+  document.querySelector('[role=progressbar]').setAttribute('aria-valuenow', Math.round(share * 100));
+  document.getElementById('progress-text').textContent =
+    `Loading… ${kilobytes(got)} of ${kilobytes(Math.max(total, got))} KB`;
+};
+// The body of a response, counted as it arrives.
+const counted = (file, response) => {
+  if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+  const reader = response.body.getReader();
+  return new Response(new ReadableStream({
+    async pull(controller) {
+      const { done, value } = await reader.read();
+      if (done) {
+        controller.close();
+      } else {
+        progress(file, value.byteLength);
+        controller.enqueue(value);
+      }
+    },
+  }), { headers: { 'Content-Type': response.headers.get('Content-Type') ?? '' } });
+};
+const download = (file) => fetch(file).then((response) => counted(file, response));
+
+// The canvas at its final size already (as WebFrontEnd.cpp sizes it): a context resized later
+// waits for the GPU. The game makes its WebGL context once its level is loaded, and says
+// whether WebGL 2 is there.
+const ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), 2);
+canvas.width = Math.max(1, Math.trunc(canvas.clientWidth * ratio));
+canvas.height = Math.max(1, Math.trunc(canvas.clientHeight * ratio));
+if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
+  failure('This game needs a current browser with WebAssembly. Try updating your browser.');
+} else {
+  // The code compiles while it arrives; the packed data and the script come alongside.
+  const code = download('rayrunner.wasm').then((response) => WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(response)
+    : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
+  const data = download('rayrunner.data').then((response) => response.arrayBuffer());
+  const stop = (error) => failure(`The game could not be loaded (${error.message ?? error}).`);
+  code.catch(stop);
+  var Module = {
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    locateFile: (file) => file,
+    instantiateWasm: (imports, receive) => {
+      code.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module))).catch(stop);
+      return {};
+    },
+    onGameReady: () => {
+      loading.hidden = true;
+      // Keeps the site for playing without a network, once the game is up.
+      if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('sw.js').catch((error) => console.warn(
+          `playing offline is not available: ${error.message}`));
+      }
+    },
+    onAbort: (what) => failure('The game stopped: ' + what),
+    showFailure: failure,
+  };
+  // The script, asked for at once by the page's preload, runs once the data is there for it; it
+  // counts whole when it has come.
+  data.then((packed) => {
+    Module.getPreloadedPackage = () => packed;
+    const element = document.createElement('script');
+    element.src = 'rayrunner.js';
+    element.onload = () => progress('rayrunner.js', sizes['rayrunner.js'] ?? 0);
+    element.onerror = () => stop(new Error('rayrunner.js could not be loaded'));
+    document.body.appendChild(element);
+  }).catch(stop);
+}
+
