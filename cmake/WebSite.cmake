@@ -4,12 +4,14 @@
 set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # The font keeps only the characters the game can show (Latin-1) and the outlines: the game's
 # text baker neither hints nor kerns, so the hinting programs and the layout tables stay behind.
-# A fiftieth of its size.
+# A fiftieth of its size. Its names keep the copyright (0) and the licence with its address (13,
+# 14), which the font's licence asks every copy to carry: 2 KB of the download, gzip.
 set(WEB_FONT "${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf")
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 add_custom_command(OUTPUT "${WEB_FONT}"
   COMMAND "${PYFTSUBSET}" /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
           "--unicodes=U+0020-007E,U+00A0-00FF" --no-hinting --layout-features=
+          "--name-IDs=0,1,2,3,4,5,6,13,14"
           "--drop-tables+=GPOS,GSUB,GDEF,kern,FFTM" "--output-file=${WEB_FONT}"
   DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
   VERBATIM)
@@ -67,10 +69,16 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_rayrunner_screen_box_json,_malloc,_free"
   ${WEB_PACKED})
 
-# The page's script is a file of its own, for a strict content security policy.
-set_property(TARGET rayrunner_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/page.js")
+# The page's script is a file of its own, for a strict content security policy; the licences go
+# with the site.
+set(WEB_NOTICE_FILES "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES")
+set_property(TARGET rayrunner_web APPEND PROPERTY LINK_DEPENDS ${WEB_NOTICE_FILES}
+             "${CMAKE_SOURCE_DIR}/web/page.js")
 add_custom_command(TARGET rayrunner_web POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/page.js" "${WEB_SITE_DIR}/page.js"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/LICENSE" "${WEB_SITE_DIR}/LICENSE.txt"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES"
+          "${WEB_SITE_DIR}/THIRD_PARTY_NOTICES.txt"
   VERBATIM)
 
 # The page, the manifest, the icons and the service worker, and gzip copies for the server.

@@ -94,4 +94,3 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
     document.body.appendChild(element);
   }).catch(stop);
 }
-

@@ -1,4 +1,5 @@
-// Browser tests of a page under a publisher's strict rules: the strict content security policy.
+// Browser tests of a page under a publisher's strict rules: the strict content security policy,
+// and the licences in the site.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { menuShown, useBrowser } from './support.mjs';
@@ -27,4 +28,18 @@ test('under a strict content security policy the page loads and the level plays'
   await stateIs(page, 'Gameplay');
   assert.deepEqual(problems, [], 'nothing was refused');
   await context.close();
+});
+
+test('the site carries the licence and the third parties\' notices, linked from the page', async () => {
+  for (const file of ['THIRD_PARTY_NOTICES.txt', 'LICENSE.txt']) {
+    const response = await fetch(`${shared.origin}/${file}`);
+    assert.equal(response.status, 200, file);
+  }
+  const notices = await (await fetch(`${shared.origin}/THIRD_PARTY_NOTICES.txt`)).text();
+  for (const name of ['Bullet', 'GLM', 'nlohmann/json', 'stb', 'Emscripten', 'DejaVu']) {
+    assert.ok(notices.includes(name), name);
+  }
+  const page = await (await fetch(`${shared.origin}/index.html`)).text();
+  assert.match(page, /href="THIRD_PARTY_NOTICES\.txt"/);
+  assert.match(page, /<noscript>/);
 });
