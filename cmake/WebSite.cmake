@@ -69,8 +69,10 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_rayrunner_screen_box_json,_malloc,_free"
   ${WEB_PACKED})
 
-# The page's script is a file of its own, for a strict content security policy; the licences go
-# with the site.
+# The licences go with the site, and the version where the page and the site's tools read it.
+file(GENERATE OUTPUT "${WEB_SITE_DIR}/version.json"
+     CONTENT "{\"version\": \"${PROJECT_VERSION}\"}\n")
+# The page's script is a file of its own, for a strict content security policy.
 set(WEB_NOTICE_FILES "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES")
 set_property(TARGET rayrunner_web APPEND PROPERTY LINK_DEPENDS ${WEB_NOTICE_FILES}
              "${CMAKE_SOURCE_DIR}/web/page.js")

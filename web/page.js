@@ -94,3 +94,8 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
     document.body.appendChild(element);
   }).catch(stop);
 }
+
+// The version, small on the loading screen.
+fetch('version.json').then((response) => response.json())
+  .then(({ version }) => { document.getElementById('version').textContent = `v${version}`; })
+  .catch(() => {});

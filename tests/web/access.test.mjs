@@ -42,4 +42,6 @@ test('the site carries the licence and the third parties\' notices, linked from 
   const page = await (await fetch(`${shared.origin}/index.html`)).text();
   assert.match(page, /href="THIRD_PARTY_NOTICES\.txt"/);
   assert.match(page, /<noscript>/);
+  const { version } = await (await fetch(`${shared.origin}/version.json`)).json();
+  assert.match(version, /^\d+\.\d+\.\d+$/);
 });
