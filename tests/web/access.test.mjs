@@ -1,13 +1,43 @@
-// Browser tests of a page under a publisher's strict rules: the strict content security policy,
-// and the licences in the site.
+// Browser tests of playing without touch, and of a page under a publisher's strict rules: the
+// keyboard in a desktop browser, the strict content security policy, and the licences in the
+// site.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { menuShown, useBrowser } from './support.mjs';
+import { menuShown, openGame, useBrowser } from './support.mjs';
 
 const shared = useBrowser();
 const desktop = { width: 540, height: 960 };
+const machineX = (page) => page.evaluate(() => window.rayrunner.position('Player/Machine')[0]);
 const stateIs = (page, state, timeout = 10000) =>
   page.waitForFunction((s) => window.rayrunner.state().state === s, state, { timeout });
+
+test('by keyboard a level starts, steers both ways and is lost, and Enter plays it again', async () => {
+  const { context, page, problems } = await openGame(shared, { viewport: desktop, touch: false });
+
+  await page.keyboard.press('Space');
+  await stateIs(page, 'Gameplay');
+  await page.keyboard.down('ArrowRight');
+  await page.waitForFunction(() => window.rayrunner.position('Player/Machine')[0] > 1.5, null,
+                             { timeout: 10000 });
+  await page.keyboard.up('ArrowRight');
+  await page.waitForFunction(() => window.rayrunner.state().pointer.held === false);
+  const right = await machineX(page);
+  await page.keyboard.down('a');
+  await page.waitForFunction((from) => window.rayrunner.position('Player/Machine')[0] < from - 2,
+                             right, { timeout: 10000 });
+  await page.keyboard.up('a');
+  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the keys do not scroll the page');
+
+  // Nobody taps in the duel, so it is lost.
+  await stateIs(page, 'Finish', 90000);
+  await page.waitForFunction(() => window.rayrunner.screenBox('Canvas/Screens/Play Again Button'), null,
+                             { timeout: 10000 });
+  await page.waitForTimeout(500);  // the button pops in
+  await page.keyboard.press('Enter');
+  await menuShown(page);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
 
 test('under a strict content security policy the page loads and the level plays', async () => {
   const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'";

@@ -51,10 +51,13 @@ export const menuShown = (page, timeout = 30000) =>
   page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null, { timeout });
 
 // The game in a fresh context, waiting in its main menu; console errors and page errors are
-// collected in `problems`.
-export async function openGame(shared, { viewport = phone, deviceScaleFactor = 1, init } = {}) {
+// collected in `problems`. `touch: false` is a desktop browser, with a mouse and a keyboard;
+// `reducedMotion: 'reduce'` emulates the system's setting.
+export async function openGame(shared, {
+  viewport = phone, deviceScaleFactor = 1, init, touch = true, reducedMotion = 'no-preference',
+} = {}) {
   const context = await shared.browser.newContext({
-    viewport, deviceScaleFactor, hasTouch: true, isMobile: true,
+    viewport, deviceScaleFactor, hasTouch: touch, isMobile: touch, reducedMotion,
   });
   const page = await context.newPage();
   const problems = [];

@@ -17,7 +17,6 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -174,7 +173,8 @@ class WindowContext final : public GraphicsContext {
       _mouse.MoveTo(
           MouseToPixels(Vec2(x, y), Vec2(windowWidth, windowHeight), Vec2(_width, _height)));
     }
-    _keys.Update(frameTime, Vec2(_width, _height), _mouseHeld, KeyTapPoint(engine), _mouse);
+    const std::optional<Vec2> tapAt = _keys.TapAsked() ? KeyTapPoint(engine) : std::nullopt;
+    _keys.Update(frameTime, Vec2(_width, _height), _mouseHeld, tapAt, _mouse);
     input.SetPointer(_mouse.NextFrame());
   }
 
@@ -267,14 +267,6 @@ class WindowContext final : public GraphicsContext {
     if (engine.Paused() != _paused) Log::Info(engine.Paused() ? "paused" : "resumed");
     _paused = engine.Paused();
     AudioSystem::Of(engine).SetPaused(Minimised());
-  }
-
-  static std::optional<Vec2> KeyTapPoint(Engine& engine) {
-    const UiSystem* ui = engine.GetSystem<UiSystem>();
-    if (ui == nullptr) return std::nullopt;
-    const std::optional<FocusTarget> target = ui->KeyTapTarget();
-    if (!target) return std::nullopt;
-    return target->centre;
   }
 
   // The whole of the monitor the window is on, and back to the window it was.

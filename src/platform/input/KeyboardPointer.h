@@ -25,6 +25,8 @@ class KeyboardPointer {
   void Release(SteerKey key);
   // Space or Enter: a tap at the next Update's tap position, if it gives one.
   void Tap() { _tapAsked = true; }
+  // Whether the next Update needs a tap position (finding one walks the interface).
+  bool TapAsked() const { return _tapAsked; }
   // The window lost its focus: keys held now will not be seen coming up.
   void ReleaseAll();
 

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/input/KeyboardPointer.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/render/Gl.h"
@@ -171,10 +172,13 @@ class WebGlContext final : public GraphicsContext {
   int _targetHeight = 0;
 };
 
-// The first finger down is the pointer until it lifts; the mouse stands in without touch.
+// The first finger down is the pointer until it lifts; the mouse stands in without touch, and the
+// keyboard while neither is down.
 struct WebPointer {
   PointerQueue queue;
+  KeyboardPointer keys;
   long touch = -1;  // identifier of the tracked finger, -1 for none
+  bool mouseHeld = false;
 };
 
 struct WebGame {
@@ -283,10 +287,38 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   if (game.pointer.touch >= 0 || event->button != 0) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) LetSoundStart(game);
   const Vec2 at = ToPixels(game, event->targetX, event->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) game.pointer.mouseHeld = true;
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) game.pointer.mouseHeld = false;
+  if (game.pointer.keys.Holding() && type == EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_TRUE;
   game.pointer.queue.MoveTo(at);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) game.pointer.queue.Press();
   if (type == EMSCRIPTEN_EVENT_MOUSEUP) game.pointer.queue.Release();
   return EM_TRUE;
+}
+
+// The arrows and A and D steer, Space and Enter tap; other keys stay the browser's.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  const std::string key = event->key;
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  KeyboardPointer& keys = game.pointer.keys;
+  if (key == "ArrowLeft" || key == "a" || key == "A") {
+    down ? keys.Press(SteerKey::Left) : keys.Release(SteerKey::Left);
+  } else if (key == "ArrowRight" || key == "d" || key == "D") {
+    down ? keys.Press(SteerKey::Right) : keys.Release(SteerKey::Right);
+  } else if (key == " " || key == "Enter") {
+    if (down && !event->repeat) keys.Tap();
+  } else {
+    return EM_FALSE;
+  }
+  if (down) LetSoundStart(game);
+  return EM_TRUE;  // no scrolling
+}
+
+// A page left for another window will not see the keys it held come up.
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
+  static_cast<WebGame*>(data)->pointer.keys.ReleaseAll();
+  return EM_FALSE;
 }
 
 // A hidden page pauses, its sound too; on its return the clock restarts, so the game does not
@@ -325,6 +357,10 @@ void Frame(void* data) {
   const auto frameTime = static_cast<float>((now - game.lastFrame) / 1000.0);
   game.lastFrame = now;
   if (game.quality.OnFrame(frameTime)) ChangeQuality(game);
+  KeyboardPointer& keys = game.pointer.keys;
+  const std::optional<Vec2> tapAt = keys.TapAsked() ? KeyTapPoint(*game.engine) : std::nullopt;
+  keys.Update(frameTime, Vec2(game.width, game.height),
+              game.pointer.touch >= 0 || game.pointer.mouseHeld, tapAt, game.pointer.queue);
   game.engine->GetInput().SetPointer(game.pointer.queue.NextFrame());
   game.context.BeginFrame();
   game.engine->RunFrame(frameTime);
@@ -385,6 +421,9 @@ bool StartWeb(WebOptions options) {
   emscripten_set_mousemove_callback(kCanvas, raw, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnMouse);
   emscripten_set_visibilitychange_callback(raw, EM_FALSE, OnVisibility);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnBlur);
   InstallTestHook();
   raw->lastFrame = emscripten_get_now();
   emscripten_set_main_loop_arg(Frame, raw, 0, EM_FALSE);
