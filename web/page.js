@@ -1,7 +1,8 @@
 // The page of the game: its loading screen, which downloads the game's files and counts the
-// bytes, the game's start and the messages when it cannot run. A file of its own, so that the
-// page runs under a strict content security policy (script-src 'self' 'wasm-unsafe-eval'): no
-// inline script, no script from a blob.
+// bytes, the game's start, the messages when it cannot run, and what the page gives those who
+// play without seeing the screen (the live region and the buttons reachable by Tab, which the
+// game keeps up to date). A file of its own, so that the page runs under a strict content
+// security policy (script-src 'self' 'wasm-unsafe-eval'): no inline script, no script from a blob.
 'use strict';
 const loading = document.getElementById('loading');
 const failure = (message) => {
@@ -46,6 +47,46 @@ const counted = (file, response) => {
 };
 const download = (file) => fetch(file).then((response) => counted(file, response));
 
+// For those who play without seeing the screen. The game tells the page, when it changes, what
+// its screen says and which buttons it shows (names and boxes): the live region says the texts
+// that appeared and the names of the buttons that came, and each game button has a transparent
+// button of the page over it, which Tab reaches and Enter or Space press (through the game, as a
+// tap at its centre).
+const announcer = document.getElementById('announcer');
+const pageButtons = document.getElementById('buttons');
+let saidBefore = [];
+let buttonsBefore = [];
+const showAccessible = ({ say, buttons }) => {
+  const labels = buttons.map((button) => button.label);
+  const news = [...say.filter((text) => !saidBefore.includes(text)),
+                ...labels.filter((label) => !buttonsBefore.includes(label))];
+  saidBefore = say;
+  buttonsBefore = labels;
+  if (news.length > 0) announcer.textContent = news.join('. ');
+  const focused = pageButtons.contains(document.activeElement) ? document.activeElement.textContent : null;
+  while (pageButtons.children.length > buttons.length) pageButtons.lastChild.remove();
+  buttons.forEach((button, index) => {
+    let element = pageButtons.children[index];
+    if (!element) {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.addEventListener('click', () => Module['_rayrunner_press'](Number(element.dataset.index)));
+      // The game's own Space and Enter would tap its first button besides this one.
+      element.addEventListener('keydown', (event) => {
+        if (event.key === ' ' || event.key === 'Enter') event.stopPropagation();
+      });
+      pageButtons.appendChild(element);
+    }
+    element.dataset.index = index;
+    element.textContent = button.label;
+    Object.assign(element.style, {
+      left: `${button.left}px`, top: `${button.top}px`,
+      width: `${button.width}px`, height: `${button.height}px`,
+    });
+  });
+  if (focused) [...pageButtons.children].find((element) => element.textContent === focused)?.focus();
+};
+
 // The canvas at its final size already (as WebFrontEnd.cpp sizes it): a context resized later
 // waits for the GPU. The game makes its WebGL context once its level is loaded, and says
 // whether WebGL 2 is there.
@@ -82,6 +123,7 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
     },
     onAbort: (what) => failure('The game stopped: ' + what),
     showFailure: failure,
+    showAccessible,
   };
   // The script, asked for at once by the page's preload, runs once the data is there for it; it
   // counts whole when it has come.

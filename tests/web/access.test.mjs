@@ -1,6 +1,6 @@
-// Browser tests of playing without touch, and of a page under a publisher's strict rules: the
-// keyboard in a desktop browser, the strict content security policy, and the licences in the
-// site.
+// Browser tests of playing without touch or without seeing the screen, and of a page under a
+// publisher's strict rules: the keyboard in a desktop browser, what a screen reader hears and
+// reaches, the strict content security policy, and the licences in the site.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { menuShown, openGame, useBrowser } from './support.mjs';
@@ -11,8 +11,12 @@ const machineX = (page) => page.evaluate(() => window.rayrunner.position('Player
 const stateIs = (page, state, timeout = 10000) =>
   page.waitForFunction((s) => window.rayrunner.state().state === s, state, { timeout });
 
-test('by keyboard a level starts, steers both ways and is lost, and Enter plays it again', async () => {
+test('by keyboard a level starts, steers both ways and is lost, and Enter plays it again, all said aloud', async () => {
   const { context, page, problems } = await openGame(shared, { viewport: desktop, touch: false });
+  assert.equal(await page.getAttribute('canvas', 'aria-label') !== null, true, 'the canvas has a label');
+  await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('LEVEL 1'));
+  const labels = await page.$$eval('#buttons > button', (buttons) => buttons.map((b) => b.textContent));
+  assert.ok(labels.includes('Play') && labels.includes('Settings'), `the menu's buttons: ${labels}`);
 
   await page.keyboard.press('Space');
   await stateIs(page, 'Gameplay');
@@ -30,11 +34,30 @@ test('by keyboard a level starts, steers both ways and is lost, and Enter plays 
 
   // Nobody taps in the duel, so it is lost.
   await stateIs(page, 'Finish', 90000);
-  await page.waitForFunction(() => window.rayrunner.screenBox('Canvas/Screens/Play Again Button'), null,
-                             { timeout: 10000 });
+  await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('Level failed'),
+                             null, { timeout: 10000 });
+  assert.match(await page.textContent('#announcer'), /^Level failed\. Play again/);
   await page.waitForTimeout(500);  // the button pops in
   await page.keyboard.press('Enter');
   await menuShown(page);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('Tab reaches the settings button, and Enter opens the panel whose switches Tab reaches next', async () => {
+  const { context, page, problems } = await openGame(shared, { viewport: desktop, touch: false });
+  await page.waitForFunction(() => document.querySelectorAll('#buttons > button').length >= 2);
+  let focused = '';
+  for (let i = 0; i < 4 && focused !== 'Settings'; ++i) {
+    await page.keyboard.press('Tab');
+    focused = await page.evaluate(() => document.activeElement.textContent);
+  }
+  assert.equal(focused, 'Settings');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => [...document.querySelectorAll('#buttons > button')]
+    .some((button) => button.textContent === 'Sound'));
+  assert.equal((await page.evaluate(() => window.rayrunner.state())).state, 'MainMenu',
+               'the settings opened without starting the level');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -309,6 +309,9 @@ test('a level played through by touch is won, and its next button leads to level
   }
 
   const next = await centreOf(page, 'Canvas/Screens/Next Button');
+  // A screen reader hears the result and the button that came with it.
+  await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('Victory'));
+  assert.match(await page.textContent('#announcer'), /^Victory\. Next level/);
   await tapAt(page, next);
   await page.waitForFunction(() => {
     const { state, level } = window.rayrunner.state();

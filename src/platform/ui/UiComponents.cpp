@@ -2,6 +2,7 @@
 
 #include "platform/anim/AnimationController.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/ui/Announcement.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FaceCamera.h"
@@ -16,6 +17,7 @@ namespace engine {
 void RegisterUiComponents() {
   ComponentRegistry& registry = ComponentRegistry::Global();
   registry.Register<AnimationController>("AnimationController");
+  registry.Register<Announcement>("Announcement");
   registry.Register<Button>("Button");
   registry.Register<Canvas>("Canvas");
   registry.Register<FaceCamera>("FaceCamera");

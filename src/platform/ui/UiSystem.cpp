@@ -5,6 +5,7 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/Overlay.h"
+#include "platform/ui/Announcement.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FaceCamera.h"
 #include "platform/ui/Font.h"
@@ -174,6 +175,21 @@ std::optional<FocusTarget> UiSystem::KeyTapTarget() const {
     if (target.focus->KeyTap()) return target;
   }
   return std::nullopt;
+}
+
+void UiSystem::ShownAnnouncements(std::vector<const Announcement*>& out) const {
+  out.clear();
+  auto collect = [&](SceneObject& object, const UiBox&, const UiTransform&, float alpha) {
+    const Announcement* announcement = object.GetComponent<Announcement>();
+    if (announcement != nullptr && announcement->IsActiveAndEnabled() && alpha > 0.0f) {
+      out.push_back(announcement);
+    }
+  };
+  for (const Ref<CanvasBase>& canvas : _canvases) {
+    if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
+      WalkCanvas(*canvas, collect);
+    }
+  }
 }
 
 const Font* UiSystem::GetFont(Engine& engine) {

@@ -23,6 +23,7 @@ namespace engine {
 class CanvasBase;
 class FaceCamera;
 class Font;
+class Announcement;
 class KeyFocus;
 class Overlay;
 
@@ -54,6 +55,8 @@ class UiSystem final : public EngineSystem {
   void FocusTargets(std::vector<FocusTarget>& out) const;
   // The first of them that Space or Enter press; none when there is none.
   std::optional<FocusTarget> KeyTapTarget() const;
+  // The Announcements of the elements shown on screen canvases now, in drawing order.
+  void ShownAnnouncements(std::vector<const Announcement*>& out) const;
   // The interface font, loaded on first use; nullptr, reported once, when none can be read.
   const Font* GetFont(Engine& engine);
 

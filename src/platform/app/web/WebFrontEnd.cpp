@@ -20,6 +20,8 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/QualityController.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Announcement.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -59,6 +61,11 @@ EM_JS(void, ShowPageFailure, (const char* message), {
 // A short buzz, where the browser can.
 EM_JS(void, VibratePhone, (const int* pattern, int count), {
   if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+});
+
+// What a screen reader gets of the game: the texts to say and the buttons to reach, as JSON.
+EM_JS(void, ShowAccessible, (const char* json), {
+  if (Module['showAccessible']) Module['showAccessible'](JSON.parse(UTF8ToString(json)));
 });
 
 EM_JS(void, InstallTestHook, (), {
@@ -181,6 +188,17 @@ struct WebPointer {
   bool mouseHeld = false;
 };
 
+// The game's buttons and announcements as the page shows them to a screen reader, brought up to
+// date a few times a second.
+struct AccessibleScreen {
+  static constexpr int kFramesBetweenLooks = 10;
+  std::vector<FocusTarget> targets;
+  std::vector<const Announcement*> announcements;
+  std::vector<Vec2> pressAt;  // the centres of the buttons the page was last given
+  std::string sent;
+  int framesToNextLook = 0;
+};
+
 struct WebGame {
   ErrorMemory errors;
   WebOptions options;
@@ -194,6 +212,7 @@ struct WebGame {
   double lastFrame = 0;
   bool shown = false;         // the first frame is on the canvas
   bool soundStarted = false;  // a touch or click has let sound start
+  AccessibleScreen accessible;
 };
 
 WebGame* gGame = nullptr;
@@ -342,6 +361,51 @@ void StartWebSound(Engine& engine) {
   Haptics::Of(engine).SetMotor(VibratePhone);
 }
 
+// The text of a JSON string, quotes included; interface text has no control characters.
+std::string JsonQuoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c == '\n' ? ' ' : c;
+  }
+  return quoted + "\"";
+}
+
+// Tells the page what is on the screen for a screen reader when that has changed: the texts to
+// say, and the buttons with their names and boxes in CSS pixels from the top left.
+void UpdateAccessibleScreen(WebGame& game) {
+  AccessibleScreen& screen = game.accessible;
+  if (--screen.framesToNextLook > 0) return;
+  screen.framesToNextLook = AccessibleScreen::kFramesBetweenLooks;
+  const UiSystem* ui = game.engine->GetSystem<UiSystem>();
+  if (ui == nullptr) return;
+  ui->FocusTargets(screen.targets);
+  ui->ShownAnnouncements(screen.announcements);
+  std::string json = "{\"say\": [";
+  for (std::size_t i = 0; i < screen.announcements.size(); ++i) {
+    json += (i > 0 ? ", " : "") + JsonQuoted(screen.announcements[i]->Says());
+  }
+  json += "], \"buttons\": [";
+  screen.pressAt.clear();
+  const double css = 1.0 / game.pixelRatio;
+  for (std::size_t i = 0; i < screen.targets.size(); ++i) {
+    const FocusTarget& target = screen.targets[i];
+    const std::optional<UiBox> box = ui->ScreenBoxOf(*target.object);
+    if (!box) continue;
+    json += std::string(screen.pressAt.empty() ? "" : ", ") +
+            "{\"label\": " + JsonQuoted(target.focus->Label()) +
+            ", \"left\": " + std::to_string(box->min.x * css) +
+            ", \"top\": " + std::to_string((game.height - box->max.y) * css) +
+            ", \"width\": " + std::to_string((box->max.x - box->min.x) * css) +
+            ", \"height\": " + std::to_string((box->max.y - box->min.y) * css) + "}";
+    screen.pressAt.push_back(target.centre);
+  }
+  json += "]}";
+  if (json == screen.sent) return;
+  screen.sent = std::move(json);
+  ShowAccessible(screen.sent.c_str());
+}
+
 // A level that cannot be loaded stops the game with its reason on the page.
 bool StoppedByLoadFailure(WebGame& game) {
   const std::string failure = SceneLoadFailure(*game.engine, game.errors);
@@ -369,6 +433,7 @@ void Frame(void* data) {
     game.shown = true;
     ShowPageReady();
   }
+  UpdateAccessibleScreen(game);
   if (StoppedByLoadFailure(game)) emscripten_cancel_main_loop();
 }
 
@@ -458,6 +523,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
   }
   text += "}";
   return text.c_str();
+}
+
+// The page's copy of a game button was pressed (by Enter or Space, or a screen reader): a tap at
+// the centre of the button of that index in the list the page was last given.
+extern "C" EMSCRIPTEN_KEEPALIVE void rayrunner_press(int index) {
+  if (engine::gGame == nullptr) return;
+  const std::vector<engine::Vec2>& pressAt = engine::gGame->accessible.pressAt;
+  if (index < 0 || static_cast<std::size_t>(index) >= pressAt.size()) return;
+  engine::PointerQueue& queue = engine::gGame->pointer.queue;
+  queue.MoveTo(pressAt[static_cast<std::size_t>(index)]);
+  queue.Press();
+  queue.Release();
 }
 
 // The world position of the object at a path of names in the active scene, as [x, y, z], or
