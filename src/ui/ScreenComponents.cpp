@@ -9,6 +9,7 @@
 #include "ui/MenusManager.h"
 #include "ui/RestartButton.h"
 #include "ui/SafeArea.h"
+#include "ui/ScreenFlash.h"
 #include "ui/ScreenPictures.h"
 #include "ui/SettingToggle.h"
 #include "ui/SettingsMenu.h"
@@ -26,6 +27,7 @@ void RegisterScreenComponents() {
   registry.Register<MenusManager>("MenusManager");
   registry.Register<RestartButton>("RestartButton");
   registry.Register<SafeArea>("SafeArea");
+  registry.Register<ScreenFlash>("ScreenFlash");
   registry.Register<SettingToggle>("SettingToggle");
   registry.Register<SettingsMenu>("SettingsMenu");
   registry.Register<TapHandler>("TapHandler");

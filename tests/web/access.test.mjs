@@ -62,6 +62,16 @@ test('Tab reaches the settings button, and Enter opens the panel whose switches 
   await context.close();
 });
 
+test('reduced motion follows the browser\'s setting until the player switches it', async () => {
+  for (const reducedMotion of ['reduce', 'no-preference']) {
+    const { context, page, problems } = await openGame(shared, { reducedMotion });
+    assert.equal((await page.evaluate(() => window.rayrunner.state())).reducedMotion,
+                 reducedMotion === 'reduce', reducedMotion);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
 test('under a strict content security policy the page loads and the level plays', async () => {
   const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'";
   const context = await shared.browser.newContext({ viewport: desktop });

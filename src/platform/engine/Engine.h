@@ -53,6 +53,8 @@ struct EngineSettings {
   float maxFrameTime = Time::kDefaultMaxFrameTime;
   // The front end can end the game when the game asks (a window can close, a page cannot).
   bool canQuit = false;
+  // The system asks for reduced motion (ReducedMotion's default until the player chooses).
+  bool reducedMotion = false;
 };
 
 class Engine {

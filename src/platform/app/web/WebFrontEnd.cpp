@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/anim/ReducedMotion.h"
 #include "platform/app/FrontEnd.h"
 #include "platform/app/web/WebPreferences.h"
 #include "platform/audio/AudioSystem.h"
@@ -56,6 +57,11 @@ EM_JS(void, ShowPageReady, (), {
 // The page's message element says why the game cannot go on.
 EM_JS(void, ShowPageFailure, (const char* message), {
   if (Module['showFailure']) Module['showFailure'](UTF8ToString(message));
+});
+
+// The system's setting for motion on the screen, as the browser reads it.
+EM_JS(bool, SystemPrefersReducedMotion, (), {
+  return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
 });
 
 // A short buzz, where the browser can.
@@ -442,8 +448,9 @@ void Frame(void* data) {
 bool StartWeb(WebOptions options) {
   auto game = std::make_unique<WebGame>();
   game->options = std::move(options);
-  game->engine = std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
-                                          std::make_unique<WebPreferences>());
+  EngineSettings settings{game->options.dataDir, game->options.seed};
+  settings.reducedMotion = SystemPrefersReducedMotion();
+  game->engine = std::make_unique<Engine>(settings, std::make_unique<WebPreferences>());
   game->quality = QualityController(game->engine->GetPreferences().GetInt(kQualityKey, 0));
   ApplyQuality(*game);  // sizes only: the framebuffers are made in the first frame
   StartWebSound(*game->engine);
@@ -515,7 +522,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
             std::string(engine::AudioSystem::Of(engine).Enabled() ? "true" : "false") +
             ", \"vibration\": " +
             std::string(engine::Haptics::Of(engine).Enabled() ? "true" : "false") +
-            ", \"soundStarted\": " + std::string(engine::gGame->soundStarted ? "true" : "false");
+            ", \"soundStarted\": " + std::string(engine::gGame->soundStarted ? "true" : "false") +
+            ", \"reducedMotion\": " +
+            std::string(engine::ReducedMotion::Of(engine).Enabled() ? "true" : "false");
     if (engine::gGame->options.describeState) {
       const std::string game = engine::gGame->options.describeState();  // {"key": ...}
       if (game.size() > 2) text += ", " + game.substr(1, game.size() - 2);
