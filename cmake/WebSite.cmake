@@ -78,6 +78,10 @@ set_property(TARGET rayrunner_web APPEND PROPERTY LINK_DEPENDS ${WEB_NOTICE_FILE
              "${CMAKE_SOURCE_DIR}/web/page.js")
 add_custom_command(TARGET rayrunner_web POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/page.js" "${WEB_SITE_DIR}/page.js"
+  # The install sheet's pictures: docs/screenshot-*.png as JPEG. In a folder of their own, so that
+  # the service worker does not keep them for playing offline.
+  COMMAND "${CMAKE_COMMAND}" -E copy_directory "${CMAKE_SOURCE_DIR}/web/screenshots"
+          "${WEB_SITE_DIR}/screenshots"
   COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/LICENSE" "${WEB_SITE_DIR}/LICENSE.txt"
   COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES"
           "${WEB_SITE_DIR}/THIRD_PARTY_NOTICES.txt"
