@@ -18,7 +18,9 @@ add_custom_command(OUTPUT "${WEB_FONT}"
 add_custom_target(web_font DEPENDS "${WEB_FONT}")
 # A change to the page or the tools that finish the site relinks, so the site is made again.
 set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
-    "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
+    "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/download.js"
+    "${CMAKE_SOURCE_DIR}/web/page.js"
+    "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
     "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs")
 file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scenes/*")
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
@@ -72,12 +74,9 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
 # The licences go with the site, and the version where the page and the site's tools read it.
 file(GENERATE OUTPUT "${WEB_SITE_DIR}/version.json"
      CONTENT "{\"version\": \"${PROJECT_VERSION}\"}\n")
-# The page's script is a file of its own, for a strict content security policy.
 set(WEB_NOTICE_FILES "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES")
-set_property(TARGET rayrunner_web APPEND PROPERTY LINK_DEPENDS ${WEB_NOTICE_FILES}
-             "${CMAKE_SOURCE_DIR}/web/page.js")
+set_property(TARGET rayrunner_web APPEND PROPERTY LINK_DEPENDS ${WEB_NOTICE_FILES})
 add_custom_command(TARGET rayrunner_web POST_BUILD
-  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/page.js" "${WEB_SITE_DIR}/page.js"
   # The install sheet's pictures: docs/screenshot-*.png as JPEG. In a folder of their own, so that
   # the service worker does not keep them for playing offline.
   COMMAND "${CMAKE_COMMAND}" -E copy_directory "${CMAKE_SOURCE_DIR}/web/screenshots"
@@ -87,7 +86,7 @@ add_custom_command(TARGET rayrunner_web POST_BUILD
           "${WEB_SITE_DIR}/THIRD_PARTY_NOTICES.txt"
   VERBATIM)
 
-# The page, the manifest, the icons and the service worker, and gzip copies for the server.
+# The page, the manifest, the icons, the service worker, and gzip and brotli copies for hosts.
 add_custom_command(TARGET rayrunner_web POST_BUILD
   COMMAND node "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs" "${WEB_SITE_DIR}"
   COMMAND node "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs" "${WEB_SITE_DIR}" "${CMAKE_SOURCE_DIR}/web"

@@ -4,6 +4,8 @@
 // game keeps up to date). A file of its own, so that the page runs under a strict content
 // security policy (script-src 'self' 'wasm-unsafe-eval'): no inline script, no script from a blob.
 'use strict';
+// The game's script, as the build names it (tools/finish-site.mjs writes it in).
+const gameScript = document.currentScript.dataset.gameScript;
 const loading = document.getElementById('loading');
 const failure = (message) => {
   loading.hidden = true;
@@ -45,7 +47,7 @@ const counted = (file, response) => {
     },
   }), { headers: { 'Content-Type': response.headers.get('Content-Type') ?? '' } });
 };
-const download = (file) => fetch(file).then((response) => counted(file, response));
+const download = (file) => downloadUnpacked(file).then((response) => counted(file, response));
 
 // For those who play without seeing the screen. The game tells the page, when it changes, what
 // its screen says and which buttons it shows (names and boxes): the live region says the texts
@@ -96,9 +98,10 @@ canvas.height = Math.max(1, Math.trunc(canvas.clientHeight * ratio));
 if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
   failure('This game needs a current browser with WebAssembly. Try updating your browser.');
 } else {
-  // The code compiles while it arrives; the packed data and the script come alongside.
+  // The code compiles while it arrives, whatever type the host says it is (some send
+  // application/octet-stream); the packed data and the script come alongside.
   const code = download('rayrunner.wasm').then((response) => WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(response)
+    ? WebAssembly.compileStreaming(new Response(response.body, { headers: { 'Content-Type': 'application/wasm' } }))
     : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
   const data = download('rayrunner.data').then((response) => response.arrayBuffer());
   const stop = (error) => failure(`The game could not be loaded (${error.message ?? error}).`);
@@ -117,20 +120,26 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
       loading.hidden = true;
       // Keeps the site for playing without a network, once the game is up.
       if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').catch((error) => console.warn(
+        navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((error) => console.warn(
           `playing offline is not available: ${error.message}`));
       }
     },
     onAbort: (what) => failure('The game stopped: ' + what),
     showFailure: failure,
+    showPause: (message) => {
+      const box = document.getElementById('paused');
+      box.textContent = message;
+      box.hidden = message === '';
+    },
     showAccessible,
   };
-  // The script, asked for at once by the page's preload, runs once the data is there for it; it
-  // counts whole when it has come.
+  // The game's script runs once the data is there for it, by its address (a strict content
+  // security policy allows no script from a blob), named by its content so that no browser's
+  // HTTP cache gives an earlier build's; it counts whole when it has come.
   data.then((packed) => {
     Module.getPreloadedPackage = () => packed;
     const element = document.createElement('script');
-    element.src = 'rayrunner.js';
+    element.src = gameScript;
     element.onload = () => progress('rayrunner.js', sizes['rayrunner.js'] ?? 0);
     element.onerror = () => stop(new Error('rayrunner.js could not be loaded'));
     document.body.appendChild(element);

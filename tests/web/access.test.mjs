@@ -13,31 +13,49 @@ const stateIs = (page, state, timeout = 10000) =>
 
 test('by keyboard a level starts, steers both ways and is lost, and Enter plays it again, all said aloud', async () => {
   const { context, page, problems } = await openGame(shared, { viewport: desktop, touch: false });
-  assert.equal(await page.getAttribute('canvas', 'aria-label') !== null, true, 'the canvas has a label');
-  await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('LEVEL 1'));
-  const labels = await page.$$eval('#buttons > button', (buttons) => buttons.map((b) => b.textContent));
-  assert.ok(labels.includes('Play') && labels.includes('Settings'), `the menu's buttons: ${labels}`);
+  assert.equal(
+    (await page.getAttribute('canvas', 'aria-label')) !== null,
+    true,
+    'the canvas has a label',
+  );
+  await page.waitForFunction(() =>
+    document.getElementById('announcer').textContent.includes('LEVEL 1'),
+  );
+  const labels = await page.$$eval('#buttons > button', (buttons) =>
+    buttons.map((b) => b.textContent),
+  );
+  assert.ok(
+    labels.includes('Play') && labels.includes('Settings'),
+    `the menu's buttons: ${labels}`,
+  );
 
   await page.keyboard.press('Space');
   await stateIs(page, 'Gameplay');
   await page.keyboard.down('ArrowRight');
-  await page.waitForFunction(() => window.rayrunner.position('Player/Machine')[0] > 1.5, null,
-                             { timeout: 10000 });
+  await page.waitForFunction(() => window.rayrunner.position('Player/Machine')[0] > 1.5, null, {
+    timeout: 10000,
+  });
   await page.keyboard.up('ArrowRight');
   await page.waitForFunction(() => window.rayrunner.state().pointer.held === false);
   const right = await machineX(page);
   await page.keyboard.down('a');
-  await page.waitForFunction((from) => window.rayrunner.position('Player/Machine')[0] < from - 2,
-                             right, { timeout: 10000 });
+  await page.waitForFunction(
+    (from) => window.rayrunner.position('Player/Machine')[0] < from - 2,
+    right,
+    { timeout: 10000 },
+  );
   await page.keyboard.up('a');
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'the keys do not scroll the page');
 
   // Nobody taps in the duel, so it is lost.
   await stateIs(page, 'Finish', 90000);
-  await page.waitForFunction(() => document.getElementById('announcer').textContent.includes('Level failed'),
-                             null, { timeout: 10000 });
+  await page.waitForFunction(
+    () => document.getElementById('announcer').textContent.includes('Level failed'),
+    null,
+    { timeout: 10000 },
+  );
   assert.match(await page.textContent('#announcer'), /^Level failed\. Play again/);
-  await page.waitForTimeout(500);  // the button pops in
+  await page.waitForTimeout(500); // the button pops in
   await page.keyboard.press('Enter');
   await menuShown(page);
   assert.deepEqual(problems, []);
@@ -54,26 +72,36 @@ test('Tab reaches the settings button, and Enter opens the panel whose switches 
   }
   assert.equal(focused, 'Settings');
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => [...document.querySelectorAll('#buttons > button')]
-    .some((button) => button.textContent === 'Sound'));
-  assert.equal((await page.evaluate(() => window.rayrunner.state())).state, 'MainMenu',
-               'the settings opened without starting the level');
+  await page.waitForFunction(() =>
+    [...document.querySelectorAll('#buttons > button')].some(
+      (button) => button.textContent === 'Sound',
+    ),
+  );
+  assert.equal(
+    (await page.evaluate(() => window.rayrunner.state())).state,
+    'MainMenu',
+    'the settings opened without starting the level',
+  );
   assert.deepEqual(problems, []);
   await context.close();
 });
 
-test('reduced motion follows the browser\'s setting until the player switches it', async () => {
+test("reduced motion follows the browser's setting until the player switches it", async () => {
   for (const reducedMotion of ['reduce', 'no-preference']) {
     const { context, page, problems } = await openGame(shared, { reducedMotion });
-    assert.equal((await page.evaluate(() => window.rayrunner.state())).reducedMotion,
-                 reducedMotion === 'reduce', reducedMotion);
+    assert.equal(
+      (await page.evaluate(() => window.rayrunner.state())).reducedMotion,
+      reducedMotion === 'reduce',
+      reducedMotion,
+    );
     assert.deepEqual(problems, []);
     await context.close();
   }
 });
 
 test('under a strict content security policy the page loads and the level plays', async () => {
-  const policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'";
+  const policy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'";
   const context = await shared.browser.newContext({ viewport: desktop });
   const page = await context.newPage();
   const problems = [];
@@ -83,7 +111,10 @@ test('under a strict content security policy the page loads and the level plays'
   });
   await page.route('**/index.html', async (route) => {
     const response = await route.fetch();
-    await route.fulfill({ response, headers: { ...response.headers(), 'content-security-policy': policy } });
+    await route.fulfill({
+      response,
+      headers: { ...response.headers(), 'content-security-policy': policy },
+    });
   });
   await page.goto(`${shared.origin}/index.html`);
   await menuShown(page);
@@ -93,7 +124,7 @@ test('under a strict content security policy the page loads and the level plays'
   await context.close();
 });
 
-test('the site carries the licence and the third parties\' notices, linked from the page', async () => {
+test("the site carries the licence and the third parties' notices, linked from the page", async () => {
   for (const file of ['THIRD_PARTY_NOTICES.txt', 'LICENSE.txt']) {
     const response = await fetch(`${shared.origin}/${file}`);
     assert.equal(response.status, 200, file);

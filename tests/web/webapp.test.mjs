@@ -1,5 +1,5 @@
-// Browser tests of what makes the game a web app: the loading progress, playing offline from the
-// service worker, a landscape window, and the adaptive picture quality.
+// Browser tests of what makes the game a web app: the loading progress, a landscape window, and
+// the adaptive picture quality. Playing offline is in hosting.test.mjs.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { menuShown, openGame, phone, useBrowser } from './support.mjs';
@@ -50,22 +50,6 @@ test('the manifest gives the install sheet its id, language, categories and scre
     assert.equal(response.status, 200, screenshot.src);
     assert.equal(response.headers.get('content-type'), screenshot.type, screenshot.src);
   }
-});
-
-test('with the network cut, a reload opens the game from the service worker', async () => {
-  const { context, page, problems } = await openGame(shared);
-  const cache = await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    return caches.keys();
-  });
-  assert.equal(cache.length, 1);
-  assert.match(cache[0], /^rayrunner-[0-9a-f]{16}$/, 'the cache is named by the build');
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  await context.setOffline(true);
-  await page.reload();
-  await menuShown(page);
-  assert.deepEqual(problems, []);
-  await context.close();
 });
 
 test('in a landscape window the level text and the start button are whole on the screen', async () => {

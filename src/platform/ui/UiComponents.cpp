@@ -1,6 +1,5 @@
 #include "platform/ui/UiComponents.h"
 
-#include "platform/anim/AnimationController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Announcement.h"
 #include "platform/ui/Button.h"
@@ -16,7 +15,6 @@ namespace engine {
 
 void RegisterUiComponents() {
   ComponentRegistry& registry = ComponentRegistry::Global();
-  registry.Register<AnimationController>("AnimationController");
   registry.Register<Announcement>("Announcement");
   registry.Register<Button>("Button");
   registry.Register<Canvas>("Canvas");
