@@ -72,7 +72,7 @@ const showAccessible = ({ say, buttons }) => {
     if (!element) {
       element = document.createElement('button');
       element.type = 'button';
-      element.addEventListener('click', () => Module['_rayrunner_press'](Number(element.dataset.index)));
+      element.addEventListener('click', () => Module['_engine_press'](Number(element.dataset.index)));
       // The game's own Space and Enter would tap its first button besides this one.
       element.addEventListener('keydown', (event) => {
         if (event.key === ' ' || event.key === 'Enter') event.stopPropagation();

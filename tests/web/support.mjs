@@ -26,9 +26,16 @@ export function launchBrowser() {
     executablePath: findChromium(),
     headless: true,
     // WebGL 2 through SwiftShader; no background traffic on a machine without a network.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic'],
+    args: [
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+    ],
   });
 }
 
@@ -57,7 +64,11 @@ export async function openGame(shared, {
   viewport = phone, deviceScaleFactor = 1, init, touch = true, reducedMotion = 'no-preference',
 } = {}) {
   const context = await shared.browser.newContext({
-    viewport, deviceScaleFactor, hasTouch: touch, isMobile: touch, reducedMotion,
+    viewport,
+    deviceScaleFactor,
+    hasTouch: touch,
+    isMobile: touch,
+    reducedMotion,
   });
   const page = await context.newPage();
   const problems = [];

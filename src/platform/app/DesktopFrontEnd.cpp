@@ -28,8 +28,7 @@ std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, int width, int
                                   bool canQuit) {
   EngineSettings settings{options.dataDir, options.seed};
   settings.canQuit = canQuit;
-  auto engine = std::make_unique<Engine>(
-      settings, OpenPreferences(options.memoryPreferences, options.preferencesFile));
+  auto engine = std::make_unique<Engine>(settings, OpenPreferences(options));
   engine->AddSystem(std::make_unique<Renderer>());
   engine->GetInput().SetScreen(width, height,
                                {0, 0, static_cast<float>(width), static_cast<float>(height)});

@@ -79,7 +79,7 @@ EM_JS(void, ShowAccessible, (const char* json), {
   if (Module['showAccessible']) Module['showAccessible'](JSON.parse(UTF8ToString(json)));
 });
 
-EM_JS(void, InstallTestHook, (), {
+EM_JS(void, InstallTestHook, (const char* name), {
   const askAbout = (path, ask) => {
     const size = lengthBytesUTF8(path) + 1;
     const text = Module['_malloc'](size);
@@ -88,18 +88,18 @@ EM_JS(void, InstallTestHook, (), {
     Module['_free'](text);
     return answer;
   };
-  window['rayrunner'] = Object.freeze({
-    'state': () => JSON.parse(UTF8ToString(Module['_rayrunner_state_json']())),
+  window[UTF8ToString(name)] = Object.freeze({
+    'state': () => JSON.parse(UTF8ToString(Module['_engine_state_json']())),
     // The game's sound: "none" without an audio context, "waiting" until the player's first touch
     // or click let it start (a browser may run the context before, the game plays nothing), then
     // the context's state, "running" or "suspended".
     'audio': () => {
       if (typeof AL === 'undefined' || !AL.currentCtx) return 'none';
-      if (!JSON.parse(UTF8ToString(Module['_rayrunner_state_json']()))['soundStarted']) return 'waiting';
+      if (!JSON.parse(UTF8ToString(Module['_engine_state_json']()))['soundStarted']) return 'waiting';
       return AL.currentCtx.audioCtx.state;
     },
-    'position': (path) => askAbout(path, Module['_rayrunner_position_json']),
-    'screenBox': (path) => askAbout(path, Module['_rayrunner_screen_box_json']),
+    'position': (path) => askAbout(path, Module['_engine_position_json']),
+    'screenBox': (path) => askAbout(path, Module['_engine_screen_box_json']),
   });
 });
 // clang-format on
@@ -501,7 +501,8 @@ bool StartWeb(WebOptions options) {
   game->options = std::move(options);
   EngineSettings settings{game->options.dataDir, game->options.seed};
   settings.reducedMotion = SystemPrefersReducedMotion();
-  game->engine = std::make_unique<Engine>(settings, std::make_unique<WebPreferences>());
+  game->engine = std::make_unique<Engine>(
+      settings, std::make_unique<WebPreferences>(game->options.gameName + "."));
   game->quality = QualityController(game->engine->GetPreferences().GetInt(kQualityKey, 0));
   ApplyQuality(*game);  // sizes only: the framebuffers are made in the first frame
   StartWebSound(*game->engine);
@@ -549,7 +550,7 @@ bool StartWeb(WebOptions options) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnBlur);
   emscripten_set_webglcontextlost_callback(kCanvas, raw, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, raw, EM_FALSE, OnContextRestored);
-  InstallTestHook();
+  InstallTestHook(raw->options.gameName.c_str());
   raw->lastFrame = emscripten_get_now();
   emscripten_set_main_loop_arg(Frame, raw, 0, EM_FALSE);
   return true;
@@ -559,7 +560,7 @@ bool StartWeb(WebOptions options) {
 
 // The test hook's reading of the game: the pointer as the game last saw it, the sound and
 // vibration settings, and what the game says of its own state.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_state_json() {
   static std::string text;
   text = "{";
   if (engine::gGame != nullptr) {
@@ -589,7 +590,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
 
 // The page's copy of a game button was pressed (by Enter or Space, or a screen reader): a tap at
 // the centre of the button of that index in the list the page was last given.
-extern "C" EMSCRIPTEN_KEEPALIVE void rayrunner_press(int index) {
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_press(int index) {
   if (engine::gGame == nullptr) return;
   const std::vector<engine::Vec2>& pressAt = engine::gGame->accessible.pressAt;
   if (index < 0 || static_cast<std::size_t>(index) >= pressAt.size()) return;
@@ -601,7 +602,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rayrunner_press(int index) {
 
 // The world position of the object at a path of names in the active scene, as [x, y, z], or
 // null when there is none.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_position_json(const char* path) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_position_json(const char* path) {
   static std::string text;
   text = "null";
   if (engine::gGame == nullptr) return text.c_str();
@@ -615,7 +616,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_position_json(const char* 
 
 // Where an interface element at a path of names lies on the screen, as [left, bottom, right, top]
 // in the game's pixels, or null when it is not shown on a screen canvas.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_screen_box_json(const char* path) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_screen_box_json(const char* path) {
   static std::string text;
   text = "null";
   if (engine::gGame == nullptr) return text.c_str();
