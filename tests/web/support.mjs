@@ -60,9 +60,16 @@ export const menuShown = (page, timeout = 30000) =>
 // The game in a fresh context, waiting in its main menu; console errors and page errors are
 // collected in `problems`. `touch: false` is a desktop browser, with a mouse and a keyboard;
 // `reducedMotion: 'reduce'` emulates the system's setting.
-export async function openGame(shared, {
-  viewport = phone, deviceScaleFactor = 1, init, touch = true, reducedMotion = 'no-preference',
-} = {}) {
+export async function openGame(
+  shared,
+  {
+    viewport = phone,
+    deviceScaleFactor = 1,
+    init,
+    touch = true,
+    reducedMotion = 'no-preference',
+  } = {},
+) {
   const context = await shared.browser.newContext({
     viewport,
     deviceScaleFactor,
