@@ -58,14 +58,16 @@ export const menuShown = (page, timeout = 30000) =>
   page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null, { timeout });
 
 // The game in a fresh context, waiting in its main menu; console errors and page errors are
-// collected in `problems`. `touch: false` is a desktop browser, with a mouse and a keyboard;
-// `reducedMotion: 'reduce'` emulates the system's setting.
+// collected in `problems`, every console line in `messages`; `query` is the address's query.
+// `touch: false` is a desktop browser, with a mouse and a keyboard; `reducedMotion: 'reduce'`
+// emulates the system's setting.
 export async function openGame(
   shared,
   {
     viewport = phone,
     deviceScaleFactor = 1,
     init,
+    query = '',
     touch = true,
     reducedMotion = 'no-preference',
   } = {},
@@ -79,12 +81,14 @@ export async function openGame(
   });
   const page = await context.newPage();
   const problems = [];
+  const messages = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
+    messages.push(message.text());
     if (message.type() === 'error') problems.push(message.text());
   });
   if (init) await page.addInitScript(init);
-  await page.goto(`${shared.origin}/index.html`);
+  await page.goto(`${shared.origin}/index.html${query}`);
   await menuShown(page);
-  return { context, page, problems };
+  return { context, page, problems, messages };
 }

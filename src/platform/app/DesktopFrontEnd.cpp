@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/app/FrontEnd.h"
 #include "platform/audio/AudioSystem.h"
@@ -13,6 +14,7 @@
 #include "platform/input/KeyboardPointer.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenContext.h"
@@ -24,9 +26,9 @@ namespace {
 
 // The engine with its renderer, the screen set, and the boot scene loaded; nullptr when the
 // scene list or the boot scene cannot be loaded (the loader logged why).
-std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, int width, int height,
-                                  bool canQuit) {
-  EngineSettings settings{options.dataDir, options.seed};
+std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, std::uint32_t seed, int width,
+                                  int height, bool canQuit) {
+  EngineSettings settings{options.dataDir, seed};
   settings.canQuit = canQuit;
   auto engine = std::make_unique<Engine>(settings, OpenPreferences(options));
   engine->AddSystem(std::make_unique<Renderer>());
@@ -47,7 +49,8 @@ int RunScreenshot(const FrontEndOptions& options) {
     return 1;
   }
   // The engine, and the renderer's GL objects with it, goes before the context.
-  std::unique_ptr<Engine> engine = StartGame(options, options.width, options.height, false);
+  std::unique_ptr<Engine> engine = StartGame(options, options.seed.value_or(kRepeatableSeed),
+                                             options.width, options.height, false);
   if (!engine) return 1;
   std::string failure;
   const int exitCode = RunFixedFrames(*engine, options, context.get(), errors, failure);
@@ -327,7 +330,10 @@ int RunWindow(const FrontEndOptions& options) {
     } else {
       window.SetIcon(options.dataDir);
       window.ReadFramebufferSize();
-      engine = StartGame(options, window.Width(), window.Height(), true);
+      // Each launch plays its own roads; the seed is logged, so that --seed can play one again.
+      const std::uint32_t seed = options.seed.value_or(LaunchSeed());
+      Log::Info("seed " + std::to_string(seed));
+      engine = StartGame(options, seed, window.Width(), window.Height(), true);
       if (engine) {
         StartAudio(*engine);
       } else {
