@@ -26,8 +26,8 @@ class ScreenFlash final : public engine::Component {
   void Show();
 
   engine::Ref<engine::Image> _image;
-  float _peak = 0.35f;
-  float _seconds = 0.25f;
+  float _peak = 0.35f;     // alpha, 0 to 1, at the flash
+  float _seconds = 0.25f;  // of the fade
   float _strength = 0;
   double _lastFlash = -1e9;  // game time
 };

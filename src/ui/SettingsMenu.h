@@ -57,8 +57,8 @@ class SettingsMenu final : public engine::Component {
   engine::Ref<engine::Text> _title;
   engine::Ref<engine::Text> _doneLabel;
   engine::Ref<engine::SceneObject> _quitButton;
-  std::string _pauseTitle = "PAUSED";
-  std::string _pauseDone = "RESUME";
+  std::string _pauseTitle = "PAUSED";  // the title's text when paused
+  std::string _pauseDone = "RESUME";   // the done button's text when paused
   std::string _settingsTitle;  // what the texts read in the settings, kept on the first frame
   std::string _settingsDone;
   bool _closing = false;
