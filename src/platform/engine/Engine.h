@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/HookList.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/input/Input.h"
 #include "platform/io/SceneLoader.h"
@@ -169,6 +170,7 @@ class Engine {
   void Deactivate(SceneObject& object);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
+  void LeaveHookLists(const Component& component);
   void RegisterSubtree(SceneObject& object);
   void Register(Component& component);
   void DestroyNow(SceneObject& object);
@@ -203,6 +205,9 @@ class Engine {
   std::size_t _liveComponents = 0;
   std::uint64_t _creationCount = 0;
   bool _componentsHaveGaps = false;
+  // The active components whose type has OnFrame, or OnPhysicsStep.
+  HookList _frameHooks;
+  HookList _physicsHooks;
   std::vector<Ref<Component>> _firstFramePending;
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;
