@@ -178,6 +178,7 @@ void UiSystem::OnLateFrame(Engine& engine) {
     FaceCamera* faceCamera = _faceCameras[i].Get();
     if (faceCamera != nullptr && faceCamera->IsActiveAndEnabled()) faceCamera->Face();
   }
+  if (!_overlay.Shown()) return;
   for (std::size_t i = 0; i < _canvases.size(); ++i) {
     const CanvasBase* canvas = _canvases[i].Get();
     if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;

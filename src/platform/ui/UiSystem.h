@@ -8,7 +8,8 @@
 // OnPointerClick too when the release is over that same object. Only screen canvases take input.
 //
 // Late phase, after the animations have posed everything: objects with a FaceCamera turn to the
-// camera, then every canvas lays out its elements and hands their quads to the overlay.
+// camera, then every canvas lays out its elements and hands their quads to the overlay, unless
+// nothing shows the overlay (headless).
 
 #include <memory>
 #include <optional>

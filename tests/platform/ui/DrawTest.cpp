@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiSystem.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -45,6 +46,17 @@ TEST_F(Draw, ElementsDrawInHierarchyOrderWithTheirGroupsAlpha) {
   Get<UiGroup>("Canvas/Panel").SetAlpha(0);
   Frames(1);
   ASSERT_EQ(ScreenQuads().size(), 1u) << "a faded-out panel draws nothing, each frame anew";
+}
+
+// Headless, nothing shows the overlay: the interface lays out nothing for it, yet the pointer
+// still finds its elements.
+TEST_F(Draw, AnOverlayThatNothingShowsGetsNoQuads) {
+  Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Button", "components": [{"type": "Image"}]}]}]})");
+  Overlay::Of(engine).SetShown(false);
+  Frames(1);
+  EXPECT_TRUE(ScreenQuads().empty());
+  EXPECT_EQ(UiSystem::Of(engine).ElementAt({540, 960}), &Object("Canvas/Button"));
 }
 
 TEST_F(Draw, TheFillAmountShowsTheLeftShareOfTheImage) {
