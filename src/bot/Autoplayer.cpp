@@ -152,7 +152,8 @@ void Autoplayer::TapSteadily() {
 }
 
 void Autoplayer::EndScreen() {
-  const MenusManager* menus = _engine.FindComponent<MenusManager>();
+  if (!_visit.menus) _visit.menus = _engine.FindComponent<MenusManager>();
+  const MenusManager* menus = _visit.menus.Get();
   if (menus == nullptr) return;
   const engine::SceneObject* next = menus->NextButton();
   const engine::SceneObject* again = menus->PlayAgainButton();

@@ -24,6 +24,7 @@ class SceneObject;
 }  // namespace engine
 class AbsorbRay;
 class GameStatesManager;
+class MenusManager;
 class PlayerMovementController;
 class UpgradeManager;
 
@@ -47,6 +48,7 @@ class Autoplayer final : public engine::PointerSource {
     engine::Ref<GameStatesManager> manager;
     engine::Ref<PlayerMovementController> machine;
     engine::Ref<UpgradeManager> upgrades;
+    engine::Ref<MenusManager> menus;  // found when the end screen is first looked for
     double arrivedAt = 0;
     double startedAt = 0;
     double lastTapAt = -1;  // the last tap on this level: the start, the duel's or a button
