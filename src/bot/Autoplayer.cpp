@@ -89,7 +89,7 @@ void Autoplayer::WaitToStart() {
   const bool tapped = _visit.lastTapAt >= 0;
   const double since = Now() - (tapped ? _visit.lastTapAt : _visit.arrivedAt);
   if (since < (tapped ? kRetryAfter : kStartPause)) return;
-  if (const TapHandler* tap = _engine.FindComponent<TapHandler>()) TapOn(tap->Object());
+  if (const TapHandler* tap = ShownTapHandler()) TapOn(tap->Object());
 }
 
 void Autoplayer::Steer() {
@@ -148,7 +148,15 @@ void Autoplayer::LeaveTheRoad() {
 
 void Autoplayer::TapSteadily() {
   if (_mode != engine::AutoplayMode::Win || Now() - _visit.lastTapAt < kTapInterval) return;
-  if (const TapHandler* tap = _engine.FindComponent<TapHandler>()) TapOn(tap->Object());
+  if (const TapHandler* tap = ShownTapHandler()) TapOn(tap->Object());
+}
+
+const TapHandler* Autoplayer::ShownTapHandler() {
+  const TapHandler* kept = _visit.tap.Get();
+  if (kept == nullptr || !kept->Object().ActiveInHierarchy()) {
+    _visit.tap = _engine.FindComponent<TapHandler>();
+  }
+  return _visit.tap.Get();
 }
 
 void Autoplayer::EndScreen() {
