@@ -18,8 +18,6 @@ Engine::Engine(EngineSettings settings, std::unique_ptr<Preferences> preferences
   _time.SetPhysicsStep(_settings.physicsStep);
   _time.SetMaxFrameTime(_settings.maxFrameTime);
   _components.reserve(1024);
-  _frameHooks.Reserve(1024);
-  _physicsHooks.Reserve(256);
   _firstFramePending.reserve(256);
   _destroyObjects.reserve(64);
   _destroyComponents.reserve(16);
@@ -69,7 +67,7 @@ void Engine::RunFrame(float frameTime) {
   }
 
   RunFirstFrameHooks();
-  _frameHooks.Walk([](Component& component) {
+  _frameHooks.WalkWhileChanging([](Component& component) {
     if (component._firstFrameDone) component.OnFrame();
   });
 
@@ -90,7 +88,7 @@ void Engine::RunFrame(float frameTime) {
 void Engine::RunPhysicsStep() {
   _time.SetInPhysicsStep(true);
   RunFirstFrameHooks();
-  _physicsHooks.Walk([](Component& component) {
+  _physicsHooks.WalkWhileChanging([](Component& component) {
     if (component._firstFrameDone) component.OnPhysicsStep();
   });
   for (std::size_t i = 0; i < _systems.size(); ++i) {
@@ -156,7 +154,7 @@ void Engine::DisableComponent(Component& component) {
   component.OnDisable();
 }
 
-void Engine::LeaveHookLists(const Component& component) {
+void Engine::LeaveHookLists(Component& component) {
   if (component._wantsFrame) _frameHooks.Remove(component);
   if (component._wantsPhysicsStep) _physicsHooks.Remove(component);
 }
@@ -328,7 +326,7 @@ void Engine::DestroyComponentNow(Component& component) {
 }
 
 void Engine::UnregisterComponent(Component& component) {
-  LeaveHookLists(component);  // a list never outlives its member, however it went
+  LeaveHookLists(component);  // no hook list keeps a component that is going
   const std::size_t index = component._listIndex;
   if (index < _components.size() && _components[index] == &component) {
     _components[index] = nullptr;

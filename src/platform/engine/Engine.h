@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/HookList.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/input/Input.h"
 #include "platform/io/SceneLoader.h"
@@ -30,6 +29,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/ServedList.h"
 #include "platform/storage/Preferences.h"
 #include "platform/time/Time.h"
 
@@ -170,7 +170,7 @@ class Engine {
   void Deactivate(SceneObject& object);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
-  void LeaveHookLists(const Component& component);
+  void LeaveHookLists(Component& component);
   void RegisterSubtree(SceneObject& object);
   void Register(Component& component);
   void DestroyNow(SceneObject& object);
@@ -206,8 +206,8 @@ class Engine {
   std::uint64_t _creationCount = 0;
   bool _componentsHaveGaps = false;
   // The active components whose type has OnFrame, or OnPhysicsStep.
-  HookList _frameHooks;
-  HookList _physicsHooks;
+  ServedList<Component> _frameHooks{1024};
+  ServedList<Component> _physicsHooks{256};
   std::vector<Ref<Component>> _firstFramePending;
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;
