@@ -32,13 +32,15 @@ void AbsorbRay::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_pullPoint", _pullPoint, engine::Required);
   fields.Field("_sourcePoint", _sourcePoint, engine::Required);
   fields.Field("_rayCollider", _rayCollider, engine::Required);
-  fields.Field("_appearingSpeed", _appearingSpeed);
-  fields.Field("_minPullSpeed", _minPullSpeed);
-  fields.Field("_maxPullSpeed", _maxPullSpeed);
-  fields.Field("_rayRotationSpeed", _rayRotationSpeed);
-  fields.Field("_minBossPullSpeed", _minBossPullSpeed);
-  fields.Field("_maxBossPullSpeed", _maxBossPullSpeed);
-  fields.Field("_decreaseThreshold", _decreaseThreshold);
+  fields.Field("_appearingSpeed", _appearingSpeed, engine::Range{0.01, 1000});
+  fields.Field("_minPullSpeed", _minPullSpeed, engine::Range{0.01, 1000});
+  fields.Field("_maxPullSpeed", _maxPullSpeed, engine::Range{0.01, 1000});
+  fields.Field("_rayRotationSpeed", _rayRotationSpeed, engine::Range{0, 1000});
+  fields.Field("_minBossPullSpeed", _minBossPullSpeed, engine::Range{0.01, 1000});
+  fields.Field("_maxBossPullSpeed", _maxBossPullSpeed, engine::Range{0.01, 1000});
+  fields.Field("_decreaseThreshold", _decreaseThreshold, engine::kFraction);
+  fields.Field("_finalAbsorbMinTime", _finalAbsorbMinTime, engine::Range{0, 600});
+  fields.Field("_victoryDelay", _victoryDelay, engine::Range{0, 600});
   fields.Field("_waveEffect", _waveEffect);
   fields.Field("_swallowEffect", _swallowEffect);
   fields.Field("_swallowPop", _swallowPop);
@@ -200,10 +202,10 @@ void AbsorbRay::Swallow(AbsorbablePart& part) {
 }
 
 engine::Routine AbsorbRay::FinalAbsorbHandler() {
-  co_await engine::WaitSeconds{2.0f};
+  co_await engine::WaitSeconds{_finalAbsorbMinTime};
   while (_absorbingPartsContainer && _absorbingPartsContainer->ChildCount() > 0) {
     co_await engine::WaitFrame{};
   }
   _rayDisappear.Start();
-  if (_statesManager) _statesManager->CallVictory(1.0f);
+  if (_statesManager) _statesManager->CallVictory(_victoryDelay);
 }

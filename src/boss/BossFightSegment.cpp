@@ -20,15 +20,16 @@
 namespace {
 
 constexpr float kStartBalance = 0.5f;
-constexpr float kWinDelay = 0.6f;
-constexpr float kDefeatDelay = 1.0f;
 
 }  // namespace
 
 void BossFightSegment::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_preparingToFightDuration", _preparingToFightDuration);
-  fields.Field("_tickDamages", _tickDamages);
-  fields.Field("_tapDamages", _tapDamages);
+  fields.Field("_preparingToFightDuration", _preparingToFightDuration, engine::Range{0.01, 600});
+  fields.Field("_winDelay", _winDelay, engine::Range{0, 600});
+  fields.Field("_defeatDelay", _defeatDelay, engine::Range{0, 600});
+  fields.Field("_tickDamages", _tickDamages, engine::kFraction);
+  fields.Field("_tapDamages", _tapDamages, engine::kFraction);
+  fields.Field("_tickGrowth", _tickGrowth, engine::kFraction);
   fields.Field("_bossController", _bossController, engine::Required);
   fields.Field("_playerCombatManager", _playerCombatManager, engine::Required);
   fields.Field("_bossCombatManager", _bossCombatManager, engine::Required);
@@ -143,7 +144,8 @@ engine::Routine BossFightSegment::PreparingToFight(float duration) {
 engine::Routine BossFightSegment::BossFighting() {
   while (_playerAdvantage > 0.0f && _playerAdvantage < 1.0f) {
     co_await engine::WaitFrame{};
-    _playerAdvantage -= _currentTickDamage * GetTime().DeltaTime();
+    _duelTime += GetTime().DeltaTime();
+    _playerAdvantage -= CurrentTick() * GetTime().DeltaTime();
     _progressBar->SetBarValue(_playerAdvantage);
 
     const engine::Vec3 contact = ContactPoint(_playerAdvantage);
@@ -153,12 +155,12 @@ engine::Routine BossFightSegment::BossFighting() {
     _contactEffect->Object().SetPosition(contact);
   }
   if (_playerAdvantage >= 1.0f) {
-    if (_statesManager) _statesManager->CallPostBossFight(kWinDelay);
+    if (_statesManager) _statesManager->CallPostBossFight(_winDelay);
     _bossCombatManager->PlayDestroyEffects();
     engine::AudioSystem::Of(GetEngine()).Play(sounds::kBossDestroyed);
     if (LevelManager* levels = LevelManager::Instance.Get()) levels->SaveProgress();
   } else {
-    if (_statesManager) _statesManager->CallDefeat(kDefeatDelay);
+    if (_statesManager) _statesManager->CallDefeat(_defeatDelay);
     _playerCombatManager->PlayDestroyEffects();
   }
   SetLazersActive(false);

@@ -23,12 +23,13 @@ constexpr float kTurnRate = 2;
 }  // namespace
 
 void PlayerMovementController::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_smoothness", _smoothness);
+  fields.Field("_smoothness", _smoothness, engine::Range{0.01, 1000});
   fields.Field("_travelLimitRatio", _travelLimitRatio);
   fields.Field("_horizontalClamp", _horizontalClamp);
   fields.Field("_modelAnimator", _modelAnimator);
   fields.Field("_model", _model);
   fields.Field("_tiltDepth", _tiltDepth);
+  fields.Field("_absorbApproachRate", _absorbApproachRate, engine::Range{0.01, 1000});
 }
 
 void PlayerMovementController::OnFirstFrame() {
@@ -160,6 +161,7 @@ engine::Routine PlayerMovementController::MoveToAbsorbPosition(Vec3 position, fl
       if (_statesManager) _statesManager->CallBossAbsorb();
     }
     co_await engine::WaitFrame{};
-    Object().SetPosition(engine::Lerp(Object().Position(), position, GetTime().DeltaTime()));
+    Object().SetPosition(
+        engine::Lerp(Object().Position(), position, _absorbApproachRate * GetTime().DeltaTime()));
   }
 }

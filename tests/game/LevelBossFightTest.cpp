@@ -1,17 +1,19 @@
 // The first level played headless from the start tap to its end, through the boss fight. Tapped
-// five times a second in the duel, the fully upgraded machine wins: the bar slides in and out,
+// five times a second in the duel, the fully upgraded machine wins soon: the bar slides in and out,
 // the beams meet, the boss bursts into its pieces, the machine drives to the absorb point, the
 // ray swallows the boss from the top down and the victory is reported with the next level
 // stored. Without a tap the duel is lost: the machine is blown up, the defeat is reported and
 // the level is kept.
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "absorb/AbsorbRay.h"
 #include "absorb/AbsorbablePart.h"
 #include "boss/BossAbsorbManager.h"
+#include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/analytics/Analytics.h"
@@ -31,13 +33,25 @@ struct Fight {
   int prepared = -1;  // frames at which each phase began
   int duel = -1;
   int decided = -1;
-  int absorbing = -1;  // the first boss piece in the ray
-  int ended = -1;      // the level's end report
+  int absorbing = -1;    // the first boss piece in the ray
+  int ended = -1;        // the level's end report
+  int endScreen = -1;    // the end screen's button switched on
+  float burstApart = 0;  // how far the boss's pieces stand from their places a moment after
   std::size_t mostPlayerBeams = 0;
   std::size_t bossPiecesSeen = 0;
   bool barShownInTheDuel = true;
   bool piecesLeftTopDown = true;  // no piece was taken while a higher one still stood
 };
+
+// The end screen's button is on the screen, popped in, this soon after the duel is decided.
+constexpr float kEndScreenWithin = 2.5f;
+constexpr float kButtonPopIn = 0.25f;
+// A moment after the burst, before the machine has reached the boss.
+constexpr int kBurstFrames = 20;
+
+float SecondsToEndScreen(const Fight& fight) {
+  return static_cast<float>(fight.endScreen - fight.decided) / 60 + kButtonPopIn;
+}
 
 class LevelBossFight : public ::testing::Test {
  protected:
@@ -53,7 +67,7 @@ class LevelBossFight : public ::testing::Test {
     EXPECT_TRUE(run.Start(error)) << error;
     Fight fight;
     std::vector<LineRenderer*> beams;
-    while (run.FrameNumber() < frames && fight.ended < 0) {
+    while (run.FrameNumber() < frames && fight.endScreen < 0) {
       run.Frame();
       GameStatesManager* states = GameStatesManager::Instance.Get();
       if (states == nullptr) continue;
@@ -62,8 +76,12 @@ class LevelBossFight : public ::testing::Test {
       if (fight.prepared < 0 && state == GameState::PrepareBossFight) fight.prepared = frame;
       if (fight.duel < 0 && state == GameState::BossFight) fight.duel = frame;
       if (fight.decided < 0 && state == GameState::Finish) fight.decided = frame;
-      if (!reports.Ends().empty()) fight.ended = frame;
+      if (fight.ended < 0 && !reports.Ends().empty()) fight.ended = frame;
       Scene& scene = engine.ActiveScene();
+      if (fight.endScreen < 0 && (scene.Find("Canvas/Screens/Next Button")->ActiveSelf() ||
+                                  scene.Find("Canvas/Screens/Play Again Button")->ActiveSelf())) {
+        fight.endScreen = frame;
+      }
       if (state == GameState::BossFight) {
         beams.clear();
         scene.Find("Player")->GetComponentsInChildren(beams);
@@ -76,11 +94,25 @@ class LevelBossFight : public ::testing::Test {
                                                ->GetComponent<AnimationController>()
                                                ->CurrentState() == "Shown";
       }
+      if (fight.decided >= 0 && frame == fight.decided + kBurstFrames)
+        fight.burstApart = PiecesMoved(scene);
       if (const AbsorbRay* ray = AbsorbRay::Instance.Get(); ray && fight.decided >= 0) {
         TrackAbsorption(fight, *ray, frame);
       }
     }
     return fight;
+  }
+
+  // The widest step of a boss piece from its place in the intact boss, among those still there.
+  static float PiecesMoved(Scene& scene) {
+    const SceneObject& shattered = *scene.Find("Road/Final Segment/Arena/Boss/Shattered");
+    float widest = 0;
+    for (const Ref<AbsorbablePart>& part :
+         shattered.GetComponent<BossAbsorbManager>()->BossParts()) {
+      const SceneObject& piece = part->Object();
+      widest = std::max(widest, glm::distance(piece.LocalPosition(), part->DefaultPosition()));
+    }
+    return widest;
   }
 
   // No piece is taken while a higher one still stands, by the heights the pieces stood at.
@@ -119,8 +151,8 @@ TEST_F(LevelBossFight, TappedFiveTimesASecondTheDuelIsWonAndTheBossIsSwallowedBe
   EXPECT_GT(fight.duel, fight.prepared);
   ASSERT_GT(fight.decided, fight.duel);
   const float duelSeconds = static_cast<float>(fight.decided - fight.duel) / 60;
-  EXPECT_GE(duelSeconds, 3.0f) << "a fair fight for a fully upgraded machine";
-  EXPECT_LE(duelSeconds, 6.0f);
+  EXPECT_GE(duelSeconds, 1.0f) << "a fight, even for a fully upgraded machine";
+  EXPECT_LE(duelSeconds, 3.0f);
   EXPECT_TRUE(fight.barShownInTheDuel);
   EXPECT_GE(fight.mostPlayerBeams, 5u) << "the upgraded machine fires the beams of its parts";
 
@@ -141,9 +173,12 @@ TEST_F(LevelBossFight, TappedFiveTimesASecondTheDuelIsWonAndTheBossIsSwallowedBe
   for (std::size_t i = 0; i < shattered.ChildCount(); ++i) {
     EXPECT_FALSE(shattered.Child(i).ActiveSelf()) << shattered.Child(i).Name() << " was swallowed";
   }
-  EXPECT_GT(fight.absorbing, fight.decided);
+  EXPECT_GT(fight.absorbing, fight.decided + kBurstFrames);
+  EXPECT_GT(fight.burstApart, 0.3f) << "the burst boss flies apart rather than standing whole";
   EXPECT_EQ(fight.bossPiecesSeen, shattered.ChildCount()) << "the ray took every piece";
   EXPECT_TRUE(fight.piecesLeftTopDown) << "from the top down";
+  EXPECT_GT(fight.endScreen, fight.ended);
+  EXPECT_LE(SecondsToEndScreen(fight), kEndScreenWithin) << "the victory screen comes quickly";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
@@ -151,8 +186,15 @@ TEST_F(LevelBossFight, WithoutATapTheDuelIsLostAndTheLevelIsKept) {
   const Fight fight = Play("tools/scripts/sweep.txt", 50 * 60);
   ASSERT_GT(fight.duel, 0);
   ASSERT_GT(fight.decided, fight.duel);
-  EXPECT_NEAR(static_cast<float>(fight.decided - fight.duel) / 60, 0.5f / 0.14f, 0.05f)
-      << "the boss's tick alone brings the balance from 0.5 to 0";
+  // The boss's rate r grows by g a second: r t + g t^2 / 2 reaches 0.5 at this t.
+  const auto& segment =
+      *engine.ActiveScene().Find("Road/Final Segment")->GetComponent<BossFightSegment>();
+  const float rate = segment.CurrentTickDamage();
+  const float growth = segment.TickGrowth();
+  EXPECT_NEAR(static_cast<float>(fight.decided - fight.duel) / 60,
+              (std::sqrt(rate * rate + growth) - rate) / growth, 0.05f)
+      << "the boss's growing tick alone brings the balance from 0.5 to 0";
+  EXPECT_LE(SecondsToEndScreen(fight), kEndScreenWithin) << "the defeat screen comes quickly";
   ASSERT_EQ(reports.Ends().size(), 1u);
   EXPECT_EQ(reports.Ends()[0].result, 1) << "a defeat";
   EXPECT_FALSE(engine.GetPreferences().HasKey("CurrentLevel")) << "the level is kept";

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -25,7 +28,10 @@ struct OptionInfo {
 
 constexpr OptionInfo kOptions[] = {
     {"--data", "DIR", "the folder that holds scenes/ (default: the source tree)", kBoth},
-    {"--seed", "N", "seed of the game's random numbers (default 1)", kBoth},
+    {"--seed", "N", "seed of the game's random numbers (default 1)", kHeadless},
+    {"--seed", "N",
+     "seed of the game's random numbers (default: drawn at each launch; 1 for a screenshot)",
+     kDesktop},
     {"--preferences", "FILE", "keep the progress in FILE (default: the user's data folder)", kBoth},
     {"--memory-preferences", "", "keep the progress in memory; the saved one stays untouched",
      kBoth},
@@ -46,6 +52,10 @@ constexpr OptionInfo kOptions[] = {
     {"--levels", "N", "with --autoplay: levels to play in a row, at least 1 (default 1)",
      kHeadless},
     {"--report", "FILE", "with --autoplay: append a JSON line to FILE for each finished level",
+     kHeadless},
+    {"--tap-rate", "R",
+     "with --autoplay win or idle: taps a second in the duel, over 0 and at most 20 (default 5 "
+     "with win; idle taps only when given)",
      kHeadless},
     {"--help", "", "print this and exit", kBoth},
 };
@@ -80,6 +90,41 @@ bool ParseSize(const std::string& text, int& width, int& height) {
          width <= kMaxSize && height <= kMaxSize;
 }
 
+// What stops the program from writing `file`, or nothing: an empty name, a folder on the way
+// that is a file, or, with `regularOnly`, something in its place that is not a regular file
+// (a FIFO would block the start until something reads it).
+std::string OutputFileProblem(const std::filesystem::path& file, bool regularOnly) {
+  namespace fs = std::filesystem;
+  if (file.empty()) return "expected a file name, got \"\"";
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (fs::exists(status)) {
+    if (regularOnly && !fs::is_regular_file(status)) {
+      return "\"" + file.string() + "\" is not a regular file";
+    }
+    return {};
+  }
+  for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    const fs::file_status above = fs::status(folder, error);
+    if (fs::exists(above)) {
+      if (fs::is_directory(above)) return {};
+      return "\"" + file.string() + "\" cannot be made: \"" + folder.string() +
+             "\" is not a folder";
+    }
+    if (folder == folder.parent_path()) break;
+  }
+  return {};
+}
+
+// The option's file when it names one the program writes, else nothing.
+std::optional<std::filesystem::path>* OutputFile(std::string_view name, FrontEndOptions& options) {
+  if (name == "--preferences") return &options.preferencesFile;
+  if (name == "--analytics-file") return &options.analyticsFile;
+  if (name == "--report") return &options.report;
+  if (name == "--screenshot") return &options.screenshot;
+  return nullptr;
+}
+
 // Sets the option from its value; false with `error` naming it.
 bool Apply(std::string_view name, const std::string& value, FrontEndOptions& options,
            std::string& error) {
@@ -94,16 +139,15 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     options.help = true;
   } else if (name == "--data") {
     options.dataDir = value;
-  } else if (name == "--preferences") {
-    options.preferencesFile = value;
-  } else if (name == "--analytics-file") {
-    options.analyticsFile = value;
+  } else if (std::optional<std::filesystem::path>* file = OutputFile(name, options)) {
+    // A preferences file that is no regular file is set aside when the game starts.
+    if (std::string problem = OutputFileProblem(value, name != "--preferences"); !problem.empty()) {
+      error = option + ": " + problem;
+      return false;
+    }
+    *file = value;
   } else if (name == "--script") {
     options.script = value;
-  } else if (name == "--screenshot") {
-    options.screenshot = value;
-  } else if (name == "--report") {
-    options.report = value;
   } else if (name == "--autoplay") {
     if (value == "win") {
       options.autoplay = AutoplayMode::Win;
@@ -118,8 +162,16 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     if (!ParseInteger(value, options.levels) || options.levels < 1) {
       return refuse("a count of at least 1");
     }
+  } else if (name == "--tap-rate") {
+    float rate = 0;
+    if (!ParseSeconds(value, rate) || rate <= 0.0f || rate > kMaxTapRate) {
+      return refuse("taps a second over 0 and at most 20");
+    }
+    options.tapRate = rate;
   } else if (name == "--seed") {
-    if (!ParseInteger(value, options.seed)) return refuse("a whole number from 0 to 4294967295");
+    std::uint32_t seed = 0;
+    if (!ParseInteger(value, seed)) return refuse("a whole number from 0 to 4294967295");
+    options.seed = seed;
   } else if (name == "--size") {
     int width = 0, height = 0;
     if (!ParseSize(value, width, height)) {
@@ -162,8 +214,8 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
     const OptionInfo* option = Find(arg == "-h" ? "--help" : arg, kind);
     if (option == nullptr) {
       error = arg == "--screenshot"
-                  ? "--screenshot: the headless build draws nothing; the desktop build "
-                    "(rayrunner) takes screenshots"
+                  ? "--screenshot: the headless build draws nothing; the desktop build takes "
+                    "screenshots"
                   : "unknown option " + arg + " (--help lists them)";
       return false;
     }
@@ -180,11 +232,17 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
         option->name == "--script") {
       fixedFramesOnly = arg;
     }
-    if (option->name == "--levels" || option->name == "--report") autoplayOnly = arg;
+    if (option->name == "--levels" || option->name == "--report" || option->name == "--tap-rate") {
+      autoplayOnly = arg;
+    }
     framesGiven = framesGiven || option->name == "--frames";
   }
   if (!options.autoplay && !autoplayOnly.empty()) {
     error = autoplayOnly + ": goes with --autoplay";
+    return false;
+  }
+  if (options.autoplay == AutoplayMode::Lose && options.tapRate) {
+    error = "--tap-rate: --autoplay lose never taps the duel";
     return false;
   }
   if (options.autoplay && options.script) {
@@ -192,8 +250,10 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
     return false;
   }
   if (options.autoplay && !framesGiven) {
-    const double frames = std::ceil(options.levels * static_cast<double>(kAutoplaySecondsPerLevel) /
-                                    options.frameTime);
+    // The engine plays at most Time::kDefaultMaxFrameTime of game time in a frame.
+    const float gameTime = std::min(options.frameTime, Time::kDefaultMaxFrameTime);
+    const double frames =
+        std::ceil(options.levels * static_cast<double>(kAutoplaySecondsPerLevel) / gameTime);
     options.frames = static_cast<int>(std::min<double>(frames, INT_MAX));
   }
   if (kind == FrontEndKind::Desktop && !fixedFramesOnly.empty() && !options.screenshot &&
@@ -224,12 +284,13 @@ std::string FrontEndUsage(FrontEndKind kind, const std::string& program) {
   return usage;
 }
 
-int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
+int RunFromCommandLine(FrontEndKind kind, int argc, char** argv, const std::string& gameName,
                        const std::filesystem::path& dataDir, void (*registerComponents)(),
                        int (*run)(const FrontEndOptions&)) {
   FrontEndOptions options = DefaultOptions(kind, dataDir);
+  options.gameName = gameName;
   std::string error;
-  const std::string program = argc > 0 ? argv[0] : "rayrunner";
+  const std::string program = argc > 0 ? argv[0] : gameName;
   if (!ParseFrontEndOptions(kind, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                             options, error)) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());

@@ -21,8 +21,8 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
   }
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
-  Engine engine(EngineSettings{options.dataDir, options.seed},
-                OpenPreferences(options.memoryPreferences, options.preferencesFile));
+  Engine engine(EngineSettings{options.dataDir, options.seed.value_or(kRepeatableSeed)},
+                OpenPreferences(options));
   StartAudio(engine);
   Overlay::Of(engine).SetShown(false);  // nothing is drawn
   engine.GetInput().SetScreen(
