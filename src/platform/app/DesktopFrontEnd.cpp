@@ -8,7 +8,6 @@
 #include "platform/app/FrontEnd.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
-#include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
@@ -100,12 +99,17 @@ class WindowContext final : public GraphicsContext {
     glfwMakeContextCurrent(_window);
     glfwSwapInterval(1);
     glfwSetWindowUserPointer(_window, &_mouse);
-    glfwSetMouseButtonCallback(_window, [](GLFWwindow* window, int button, int action, int) {
-      auto* mouse = static_cast<PointerQueue*>(glfwGetWindowUserPointer(window));
-      if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-      if (action == GLFW_PRESS) mouse->Press();
-      if (action == GLFW_RELEASE) mouse->Release();
+    glfwSetCursorPosCallback(_window, [](GLFWwindow* window, double x, double y) {
+      static_cast<MouseFinger*>(glfwGetWindowUserPointer(window))->CursorMoved(Vec2(x, y));
     });
+    glfwSetMouseButtonCallback(_window, [](GLFWwindow* window, int button, int action, int) {
+      if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+      static_cast<MouseFinger*>(glfwGetWindowUserPointer(window))
+          ->ButtonChanged(action == GLFW_PRESS);
+    });
+    double x = 0, y = 0;
+    glfwGetCursorPos(_window, &x, &y);  // where it is before it first moves
+    _mouse.CursorMoved(Vec2(x, y));
     glfwSetKeyCallback(_window, [](GLFWwindow* window, int key, int, int action, int) {
       if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, 1);
     });
@@ -125,12 +129,9 @@ class WindowContext final : public GraphicsContext {
     ReadFramebufferSize();
     int windowWidth = 0, windowHeight = 0;
     glfwGetWindowSize(_window, &windowWidth, &windowHeight);
-    double x = 0, y = 0;
-    glfwGetCursorPos(_window, &x, &y);
     input.SetScreen(_width, _height,
                     {0, 0, static_cast<float>(_width), static_cast<float>(_height)});
-    _mouse.MoveTo(
-        MouseToPixels(Vec2(x, y), Vec2(windowWidth, windowHeight), Vec2(_width, _height)));
+    _mouse.SetWindow(Vec2(windowWidth, windowHeight), Vec2(_width, _height));
     input.SetPointer(_mouse.NextFrame());
   }
 
@@ -156,7 +157,7 @@ class WindowContext final : public GraphicsContext {
   }
 
   GLFWwindow* _window = nullptr;
-  PointerQueue _mouse;
+  MouseFinger _mouse;
   int _width = 0;
   int _height = 0;
 };
@@ -219,6 +220,25 @@ int RunDesktop(const FrontEndOptions& options) {
 Vec2 MouseToPixels(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize) {
   const Vec2 scale = framebufferSize / glm::max(windowSize, Vec2(1.0f));
   return Vec2(cursor.x, windowSize.y - cursor.y) * scale;
+}
+
+void MouseFinger::SetWindow(Vec2 windowSize, Vec2 framebufferSize) {
+  _windowSize = windowSize;
+  _framebufferSize = framebufferSize;
+  CursorMoved(_cursor);
+}
+
+void MouseFinger::CursorMoved(Vec2 cursor) {
+  _cursor = cursor;
+  _queue.MoveTo(MouseToPixels(cursor, _windowSize, _framebufferSize));
+}
+
+void MouseFinger::ButtonChanged(bool pressed) {
+  if (pressed) {
+    _queue.Press();
+  } else {
+    _queue.Release();
+  }
 }
 
 }  // namespace engine

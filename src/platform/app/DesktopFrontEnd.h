@@ -4,6 +4,7 @@
 // written as a PNG.
 
 #include "platform/app/FrontEndOptions.h"
+#include "platform/input/PointerQueue.h"
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -17,5 +18,26 @@ int RunDesktop(const FrontEndOptions& options);
 // The mouse cursor, in window units from the top left, as framebuffer pixels from the bottom
 // left.
 Vec2 MouseToPixels(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize);
+
+// The mouse as the one finger, fed by the window's callbacks in the order a poll delivers them:
+// a move is taken in when it comes, so a press lands where the cursor was when it was pressed,
+// also when the move that took it there came in the same poll (as a touch screen sends them).
+class MouseFinger {
+ public:
+  // The window in screen units and its framebuffer in pixels; the cursor keeps its place in the
+  // window.
+  void SetWindow(Vec2 windowSize, Vec2 framebufferSize);
+  // The cursor, in window units from the top left.
+  void CursorMoved(Vec2 cursor);
+  void ButtonChanged(bool pressed);
+
+  PointerState NextFrame() { return _queue.NextFrame(); }
+
+ private:
+  PointerQueue _queue;
+  Vec2 _cursor{0.0f};
+  Vec2 _windowSize{1.0f};
+  Vec2 _framebufferSize{1.0f};
+};
 
 }  // namespace engine
