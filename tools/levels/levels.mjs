@@ -12,9 +12,8 @@
 // - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options;
 //   set so that on the short road the machine climbs all of it, reaching the top in the road's
 //   second half.
-// - `boss`: the boss's template (tools/make-boss.mjs writes them), and `bossBar`: the boss's
-//   share of the duel's bar and the glow of its arena (ring, walls, lamps), in the glow of its
-//   eyes and beams.
+// - `boss`: the boss's template (tools/make-boss.mjs writes them); its glow, of its eyes and
+//   beams, colours its share of the duel's bar and its arena's lights (ring, walls, lamps).
 // - `duel`: the final segment's damages per upgrade level of the machine: the boss lowers the
 //   balance by `tickDamages` a second, every fight tap raises it by `tapDamages`. Fully upgraded,
 //   five taps a second win in three to six seconds, later levels nearer six; with few upgrades
@@ -53,7 +52,6 @@ export const LEVELS = [
     damaging: { items: ['mine', 'mine', 'mine', 'mine'], spawner: { _minSeriesDelay: 3, _maxSeriesDelay: 6.5 } },
     upgrades: [[15, 1.12], [23, 1.25], [31, 1.4], [42, 1.55], [55, 1.7]],
     boss: 'boss_city',
-    bossBar: '#FFB703',
     duel: { tickDamages: [0.16, 0.16, 0.16, 0.16, 0.16, 0.16], tapDamages: [0.0356, 0.0395, 0.0434, 0.0474, 0.0513, 0.0553] },
   },
   {
@@ -87,7 +85,6 @@ export const LEVELS = [
     damaging: { items: ['hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'], spawner: { _minSeriesDelay: 2.6, _maxSeriesDelay: 6 } },
     upgrades: [[18, 1.12], [26, 1.25], [35, 1.4], [46, 1.55], [59, 1.7]],
     boss: 'boss_desert',
-    bossBar: '#FF7A00',
     duel: { tickDamages: [0.18, 0.18, 0.18, 0.18, 0.18, 0.18], tapDamages: [0.031, 0.041, 0.0449, 0.0488, 0.0528, 0.0568] },
   },
   {
@@ -121,7 +118,6 @@ export const LEVELS = [
     damaging: { items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine'], spawner: { _minSeriesDelay: 2.4, _maxSeriesDelay: 5.4 } },
     upgrades: [[20, 1.12], [28, 1.25], [38, 1.4], [50, 1.55], [64, 1.7]],
     boss: 'boss_snow',
-    bossBar: '#9B5CFF',
     duel: { tickDamages: [0.2, 0.2, 0.2, 0.2, 0.2, 0.2], tapDamages: [0.0323, 0.035, 0.045, 0.0496, 0.0543, 0.0589] },
   },
   {
@@ -156,7 +152,6 @@ export const LEVELS = [
     },
     upgrades: [[21, 1.12], [31, 1.25], [42, 1.4], [55, 1.55], [70, 1.7]],
     boss: 'boss_night',
-    bossBar: '#39FF88',
     duel: { tickDamages: [0.22, 0.22, 0.22, 0.22, 0.22, 0.22], tapDamages: [0.0333, 0.039, 0.049, 0.0533, 0.0576, 0.0619] },
   },
 ];
