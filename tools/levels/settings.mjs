@@ -133,7 +133,7 @@ function desertCacti() {
     mesh('Tumbleweed', 'sphere', [5.6, 0.45, 1.5], [0.9, 0.9, 0.9], '#B08850'),
     mesh('Skull Rock', 'sphere', [-8.5, 0.3, 4.5], [1.2, 0.8, 1], '#E8D5B7'),
     butte('Butte Far Right', [17, 5], [5, 6, 5]),
-    group('Sign', [5, 0, 8.5], [
+    group('Sign', [5.5, 0, 8.5], [
       mesh('Post', 'cylinder', [0, 1, 0], [0.2, 2, 0.2], TRUNK),
       mesh('Board', 'box', [0, 2.1, 0], [1.1, 1.1, 0.1], '#FFB703', { rotation: [0, 0, 45] }),
       mesh('Mark', 'box', [0, 2.1, -0.06], [0.16, 0.6, 0.04], '#22223B'),
