@@ -368,7 +368,7 @@ const PLANS = {
     const armAt = [2.15, 1.0, 0.5];
     return {
       torso,
-      slump: { drop: 0.3, back: 0.2, pitch: 10 },
+      slump: { drop: 0.3, back: 0.2, pitch: 10, guns: 18 },
       sway: 0.06,
       muzzle: muzzleOf(torso, armAt, 0.4, gun),
       parts: [
@@ -413,7 +413,7 @@ const PLANS = {
     const tail = [[0, 0.6, -2.7, 1.3], [0, 1.7, -3.5, 1.15], [0, 3.0, -3.7, 1.0], [0, 4.2, -3.2, 0.9], [0, 5.0, -2.3, 0.8]];
     return {
       torso,
-      slump: { drop: 1.2, back: 0.2, pitch: 8 },
+      slump: { drop: 0.8, back: 0.2, pitch: 8, guns: 10 },
       sway: 0.12,
       muzzle: muzzleOf(torso, armAt, 0.4, gun),
       parts: [
@@ -477,7 +477,7 @@ const PLANS = {
     const rings = [[-1.9, 2.6], [-2.7, 1.9], [-3.4, 1.2]];
     return {
       torso,
-      slump: { drop: 2.2, back: 0.2, pitch: 16 },
+      slump: { drop: 2.2, back: 0.2, pitch: 16, guns: 30 },
       // The head sits low in the hull: the badge looks a little higher to take in its fin.
       portrait: { _lookOffset: [-0.25, 0.6, -0.2] },
       sway: 0.3,
@@ -604,7 +604,8 @@ function absorbZone(shattered) {
 // the wake that lights the eyes and crest and raises it to its rest; the idle sway about it.
 function animation(plan) {
   const [x, y, z] = plan.torso;
-  const { drop, back, pitch } = plan.slump;
+  // The guns hang as far as the slump leaves them room above the ground.
+  const { drop, back, pitch, guns: hang = 62 } = plan.slump;
   const at = (dy, dz) => [x, round(y + dy), round(z + dz)];
   const guns = ['Torso/Arm Left/Gun', 'Torso/Arm Right/Gun'];
   const glows = ['Torso/Head/Eye Left', 'Torso/Head/Eye Right', 'Torso/Head/Crest'];
@@ -616,7 +617,7 @@ function animation(plan) {
         curve('Torso', 'position', [[0, at(-drop, -back)]]),
         curve('Torso', 'rotation', [[0, [pitch, 0, 0]]]),
         curve('Torso/Head', 'rotation', [[0, [24, 0, 0]]]),
-        ...guns.map((gun) => curve(gun, 'rotation', [[0, [62, 0, 0]]])),
+        ...guns.map((gun) => curve(gun, 'rotation', [[0, [hang, 0, 0]]])),
         ...glows.map((glow) => curve(glow, 'active', [[0, false]])),
       ] },
       Wake: { curves: [
@@ -632,7 +633,7 @@ function animation(plan) {
         ]),
         curve('Torso/Head', 'rotation', [[0, [24, 0, 0]], [0.45, [24, 0, 0]], [0.95, [-12, 0, 0], 'outQuad'], [1.3, [0, 0, 0], 'outBack']]),
         ...guns.map((gun, i) => curve(gun, 'rotation', [
-          [0, [62, 0, 0]], [round(0.55 + i * 0.05), [62, 0, 0]], [round(1.15 + i * 0.05), [-10, 0, 0], 'outQuad'], [round(1.4 + i * 0.05), [0, 0, 0], 'outBack'],
+          [0, [hang, 0, 0]], [round(0.55 + i * 0.05), [hang, 0, 0]], [round(1.15 + i * 0.05), [-10, 0, 0], 'outQuad'], [round(1.4 + i * 0.05), [0, 0, 0], 'outBack'],
         ])),
       ] },
       Idle: { length: 2, curves: [
