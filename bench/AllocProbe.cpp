@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "BenchComponents.h"
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "core/GameStatesManager.h"
 #include "platform/event/Event.h"
 #include "platform/routine/FramePool.h"

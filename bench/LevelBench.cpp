@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/engine/Engine.h"

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "core/GameStatesManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"

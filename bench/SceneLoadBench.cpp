@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/io/SceneLoader.h"
 
 namespace {

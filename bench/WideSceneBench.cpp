@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/engine/Engine.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/log/Log.h"
 

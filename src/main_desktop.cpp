@@ -1,6 +1,6 @@
 // The game on the desktop: see platform/app/DesktopFrontEnd.h.
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/app/DesktopFrontEnd.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,8 @@
 // The game without a window: see platform/app/HeadlessFrontEnd.h; with --autoplay the game's
 // own player (bot/Autoplayer.h) plays it.
 
+#include "GameComponents.h"
 #include "bot/Autoplayer.h"
-#include "core/GameComponents.h"
 #include "platform/app/HeadlessFrontEnd.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/app/web/WebFrontEnd.h"

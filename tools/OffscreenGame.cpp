@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
 

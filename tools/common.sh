@@ -100,13 +100,14 @@ ensure_node() {
   command -v node >/dev/null 2>&1 || ensure_packages nodejs
 }
 
-# Installs the web build's tools named in package-lock.json (the script minifier, the browser-test
-# driver), once, and again when the lock file is newer than the installed copy.
+# Installs the tools named in package-lock.json (the web build's script minifier, the browser-test
+# driver, the scripts' linter and formatter), once, and again when the lock file is newer than
+# the installed copy.
 ensure_node_modules() {
   ensure_node
   command -v npm >/dev/null 2>&1 || ensure_packages npm
   if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-    stage "installing the web build's tools"
+    stage "installing the Node.js tools"
     quietly npm-install npm ci --omit=optional --no-audit --no-fund
   fi
 }

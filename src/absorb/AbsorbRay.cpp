@@ -52,10 +52,6 @@ void AbsorbRay::OnCreate() {
 }
 
 void AbsorbRay::OnFirstFrame() {
-  _rayAppear.emplace(this, &AbsorbRay::RayAppearing);
-  _rayDisappear.emplace(this, &AbsorbRay::RayDisappearing);
-  _absorbProcess.emplace(this, &AbsorbRay::Absorbing);
-  _finalAbsorbing.emplace(this, &AbsorbRay::FinalAbsorbHandler);
   Object().SetLocalScale(engine::Vec3(0.0f));
   _statesManager = GameStatesManager::Require(*this);
   if (!_statesManager) return;
@@ -91,16 +87,16 @@ void AbsorbRay::TakePart(AbsorbablePart& part, float pullSpeed) {
 }
 
 void AbsorbRay::EnableRay() {
-  _rayAppear->Start(true);
+  _rayAppear.Start(true);
 }
 
 void AbsorbRay::DisableRay() {
-  _rayDisappear->Start();
+  _rayDisappear.Start();
 }
 
 void AbsorbRay::EnableFinalRay() {
-  _rayAppear->Start(false);
-  _finalAbsorbing->Start();
+  _rayAppear.Start(false);
+  _finalAbsorbing.Start();
 }
 
 void AbsorbRay::SetWaveEffectShown(bool shown) {
@@ -120,7 +116,7 @@ void AbsorbRay::RefreshParts() {
 
 // Each routine starts from the scale it finds, so a reversal half-way goes on smoothly.
 engine::Routine AbsorbRay::RayAppearing(bool enableWaveEffect) {
-  _rayDisappear->Stop();
+  _rayDisappear.Stop();
   engine::SceneObject& self = Object();
   const engine::Vec3 start = self.LocalScale();
   float progress = 0;
@@ -131,11 +127,11 @@ engine::Routine AbsorbRay::RayAppearing(bool enableWaveEffect) {
   } while (progress < 1.0f);
   if (_rayCollider) _rayCollider->SetEnabled(true);
   if (enableWaveEffect) SetWaveEffectShown(true);
-  _absorbProcess->Start();
+  _absorbProcess.Start();
 }
 
 engine::Routine AbsorbRay::RayDisappearing() {
-  _rayAppear->Stop();
+  _rayAppear.Stop();
   engine::SceneObject& self = Object();
   float progress = 0;
   const engine::Vec3 start = self.LocalScale();
@@ -146,7 +142,7 @@ engine::Routine AbsorbRay::RayDisappearing() {
     progress += _appearingSpeed * GetTime().DeltaTime();
     self.SetLocalScale(engine::Lerp(start, engine::Vec3(0.0f), progress));
   }
-  _absorbProcess->Stop();
+  _absorbProcess.Stop();
   RefreshParts();
 }
 
@@ -208,6 +204,6 @@ engine::Routine AbsorbRay::FinalAbsorbHandler() {
   while (_absorbingPartsContainer && _absorbingPartsContainer->ChildCount() > 0) {
     co_await engine::WaitFrame{};
   }
-  _rayDisappear->Start();
+  _rayDisappear.Start();
   if (_statesManager) _statesManager->CallVictory(1.0f);
 }

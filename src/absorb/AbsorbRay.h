@@ -9,7 +9,6 @@
 // The container that holds the pieces being pulled holds nothing else: the final swallowing
 // ends once it is empty.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,10 +87,10 @@ class AbsorbRay final : public engine::Component {
   int _swallowedPieces = 0;
   int _swallowedDamaging = 0;
   std::vector<engine::Ref<AbsorbablePart>> _pass;  // the copy each pass walks, reused
-  std::optional<CustomCoroutine<bool>> _rayAppear;
-  std::optional<CustomCoroutine<>> _rayDisappear;
-  std::optional<CustomCoroutine<>> _absorbProcess;
-  std::optional<CustomCoroutine<>> _finalAbsorbing;
+  CustomCoroutine<bool> _rayAppear{this, &AbsorbRay::RayAppearing};
+  CustomCoroutine<> _rayDisappear{this, &AbsorbRay::RayDisappearing};
+  CustomCoroutine<> _absorbProcess{this, &AbsorbRay::Absorbing};
+  CustomCoroutine<> _finalAbsorbing{this, &AbsorbRay::FinalAbsorbHandler};
   engine::Ref<GameStatesManager> _statesManager;
   engine::Subscriptions _subscriptions;
 };

@@ -14,7 +14,7 @@
 #include "boss/LazerWeapon.h"
 #include "boss/Rocket.h"
 #include "boss/RocketWeapon.h"
-#include "core/RocketsPool.h"
+#include "boss/RocketsPool.h"
 #include "platform/scene/ComponentRegistry.h"
 
 void RegisterBossComponents() {

@@ -1,6 +1,6 @@
 #include "boss/RocketWeapon.h"
 
-#include "core/RocketsPool.h"
+#include "boss/RocketsPool.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 

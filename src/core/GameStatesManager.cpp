@@ -25,7 +25,6 @@ GameStatesManager* GameStatesManager::Require(const engine::Component& user) {
 
 void GameStatesManager::OnCreate() {
   Instance = this;
-  _timer.emplace(this, &GameStatesManager::GameplayTimer);
   _state = GameState::MainMenu;
   engine::Log::Info(std::string("game state ") + ToString(_state));
 }
@@ -99,12 +98,12 @@ void GameStatesManager::SendBeginLevelData() {
   if (!LevelManager::Instance) return;
   _reportedLevel = LevelManager::Instance->CurrentLevel();
   engine::Analytics::Sink().ReportLevelStart(LevelId(*_reportedLevel), true, "", "");
-  _timer->Start();
+  _timer.Start();
 }
 
 void GameStatesManager::SendFinishLevelData(std::int32_t result) {
   if (!LevelManager::Instance) return;
-  _timer->Stop();
+  _timer.Stop();
   const auto playTime = static_cast<std::int32_t>(_gameplayTime);  // truncates toward zero
   // A won duel saves the progress before the victory is reported: the end names the level that
   // was started, not the one that follows it.

@@ -58,5 +58,5 @@ class GameStatesManager final : public engine::Component {
   GameState _state = GameState::MainMenu;
   float _gameplayTime = 0;
   std::optional<std::int32_t> _reportedLevel;  // the level of the start report, once sent
-  std::optional<CustomCoroutine<>> _timer;
+  CustomCoroutine<> _timer{this, &GameStatesManager::GameplayTimer};
 };

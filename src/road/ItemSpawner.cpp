@@ -23,7 +23,6 @@ void ItemSpawner::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void ItemSpawner::OnFirstFrame() {
-  _spawning.emplace(this, &ItemSpawner::SpawningItem);
   if (GameStatesManager* manager = GameStatesManager::Require(*this)) {
     _subscriptions.Subscribe(manager->OnStartLevel, this, &ItemSpawner::StartSpawning);
     _subscriptions.Subscribe(manager->OnEnableFinalSegment, this, &ItemSpawner::StopSpawning);

@@ -4,7 +4,6 @@
 // EachSerie gives a whole series one sideways position; EachSpawn gives each item its own.
 
 #include <cstdint>
-#include <optional>
 
 #include "core/ChildPool.h"
 #include "core/CustomCoroutine.h"
@@ -18,8 +17,8 @@ enum class RandomnessOption : std::int32_t { EachSpawn = 0, EachSerie = 1 };
 
 class ItemSpawner final : public engine::Component {
  public:
-  void StartSpawning() { _spawning->Start(); }
-  void StopSpawning() { _spawning->Stop(); }
+  void StartSpawning() { _spawning.Start(); }
+  void StopSpawning() { _spawning.Stop(); }
 
   float GetDelayBetweenSeries();
   float GetDelayBetweenSpawns();
@@ -53,7 +52,7 @@ class ItemSpawner final : public engine::Component {
   float _maxRotation = 360;
 
   ChildPool<Item> _items;
-  std::optional<CustomCoroutine<>> _spawning;
+  CustomCoroutine<> _spawning{this, &ItemSpawner::SpawningItem};
   engine::Subscriptions _subscriptions;
   bool _firstSpawn = true;
 };

@@ -14,7 +14,6 @@ void RoadGenerator::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void RoadGenerator::OnFirstFrame() {
-  _generating.emplace(this, &RoadGenerator::RoadGenerating);
   _statesManager = GameStatesManager::Require(*this);
   if (_statesManager) {
     _subscriptions.Subscribe(_statesManager->OnStartLevel, this, &RoadGenerator::StartGenerating);
@@ -44,7 +43,7 @@ engine::Vec3 RoadGenerator::GetNextSegmentPosition() {
 }
 
 void RoadGenerator::StartGenerating() {
-  _generating->Start(_levelDuration);
+  _generating.Start(_levelDuration);
 }
 
 void RoadGenerator::EnableFinalSegment() {
@@ -60,5 +59,5 @@ void RoadGenerator::EnableFinalSegment() {
 engine::Routine RoadGenerator::RoadGenerating(float duration) {
   co_await engine::WaitSeconds{duration};
   _finalGenerations = true;
-  _statesManager->CallFinalSegment();
+  if (_statesManager) _statesManager->CallFinalSegment();
 }

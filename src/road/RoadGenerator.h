@@ -4,8 +4,6 @@
 // road root. When the level time is over the final segment is placed at the front, and once the
 // road has grown past it no segment moves again.
 
-#include <optional>
-
 #include "core/CustomCoroutine.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/math/Math.h"
@@ -38,6 +36,6 @@ class RoadGenerator final : public engine::Component {
   engine::Vec3 _lastAllowedPosition{0.0f};
   bool _stopGeneration = false;
   engine::Ref<GameStatesManager> _statesManager;
-  std::optional<CustomCoroutine<float>> _generating;
+  CustomCoroutine<float> _generating{this, &RoadGenerator::RoadGenerating};
   engine::Subscriptions _subscriptions;
 };

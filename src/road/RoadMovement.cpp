@@ -16,7 +16,6 @@ void RoadMovement::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void RoadMovement::OnFirstFrame() {
-  _changingSpeedMult.emplace(this, &RoadMovement::ChangeSpeedMult);
   GameStatesManager* manager = GameStatesManager::Require(*this);
   if (!manager) return;
   _subscriptions.Subscribe(manager->OnStartLevel, this, &RoadMovement::StartMovement);
@@ -33,7 +32,7 @@ void RoadMovement::StartMovement() {
 }
 
 void RoadMovement::StopMovement() {
-  _changingSpeedMult->Start(0.0f, _acceleration);
+  _changingSpeedMult.Start(0.0f, _acceleration);
 }
 
 // Closes the share acceleration x frame time of the gap each frame, then snaps within 0.01.
@@ -47,7 +46,7 @@ engine::Routine RoadMovement::ChangeSpeedMult(float finalValue, float accelerati
 
 // The boost's last step replaces whatever change runs then, a stop included.
 engine::Routine RoadMovement::StartAcceleration(float duration, float speedMult) {
-  _changingSpeedMult->Start(speedMult, _acceleration);
+  _changingSpeedMult.Start(speedMult, _acceleration);
   co_await engine::WaitSeconds{duration};
-  _changingSpeedMult->Start(1.0f, _startDeceleration);
+  _changingSpeedMult.Start(1.0f, _startDeceleration);
 }

@@ -3,8 +3,6 @@
 // multiplier. The multiplier is 0 in the main menu, rises to a start boost when the level
 // starts, settles to 1 and eases to 0 when the boss fight is prepared.
 
-#include <optional>
-
 #include "core/CustomCoroutine.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
@@ -33,6 +31,6 @@ class RoadMovement final : public engine::Component {
   float _startDeceleration = 1;
 
   float _speedMult = 0;
-  std::optional<CustomCoroutine<float, float>> _changingSpeedMult;
+  CustomCoroutine<float, float> _changingSpeedMult{this, &RoadMovement::ChangeSpeedMult};
   engine::Subscriptions _subscriptions;
 };

@@ -17,7 +17,6 @@ void VehicleSpawner::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void VehicleSpawner::OnFirstFrame() {
-  _spawning.emplace(this, &VehicleSpawner::SpawningVehicle);
   if (GameStatesManager* manager = GameStatesManager::Require(*this)) {
     _subscriptions.Subscribe(manager->OnStartLevel, this, &VehicleSpawner::StartSpawning);
     _subscriptions.Subscribe(manager->OnEnableFinalSegment, this, &VehicleSpawner::StopSpawning);

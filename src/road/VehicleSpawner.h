@@ -3,7 +3,6 @@
 // place with a random sideways offset and speed, facing the spawner's direction.
 
 #include <cstdint>
-#include <optional>
 
 #include "core/ChildPool.h"
 #include "core/CustomCoroutine.h"
@@ -16,8 +15,8 @@ enum class SpawnDirection : std::int32_t { forward = 0, backward = 1 };
 
 class VehicleSpawner final : public engine::Component {
  public:
-  void StartSpawning() { _spawning->Start(); }
-  void StopSpawning() { _spawning->Stop(); }
+  void StartSpawning() { _spawning.Start(); }
+  void StopSpawning() { _spawning.Stop(); }
   float GetDelay();
 
   void DescribeFields(engine::FieldVisitor& fields) override;
@@ -36,6 +35,6 @@ class VehicleSpawner final : public engine::Component {
   float _maxRightOffset = 0.3f;
 
   ChildPool<Vehicle> _vehicles;
-  std::optional<CustomCoroutine<>> _spawning;
+  CustomCoroutine<> _spawning{this, &VehicleSpawner::SpawningVehicle};
   engine::Subscriptions _subscriptions;
 };

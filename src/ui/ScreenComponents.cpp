@@ -5,6 +5,7 @@
 #include "ui/BlackoutManager.h"
 #include "ui/ConfettiManager.h"
 #include "ui/CustomButton.h"
+#include "ui/GameFeedback.h"
 #include "ui/LevelTitle.h"
 #include "ui/MenusManager.h"
 #include "ui/RestartButton.h"
@@ -21,6 +22,7 @@ void RegisterScreenComponents() {
   registry.Register<BlackoutManager>("BlackoutManager");
   registry.Register<ConfettiManager>("ConfettiManager");
   registry.Register<CustomButton>("CustomButton");
+  registry.Register<GameFeedback>("GameFeedback");
   registry.Register<LevelTitle>("LevelTitle");
   registry.Register<MenusManager>("MenusManager");
   registry.Register<RestartButton>("RestartButton");

@@ -10,7 +10,7 @@
 #include "boss/LazerLine.h"
 #include "boss/Rocket.h"
 #include "boss/RocketWeapon.h"
-#include "core/RocketsPool.h"
+#include "boss/RocketsPool.h"
 #include "platform/log/Log.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/render/LineRenderer.h"

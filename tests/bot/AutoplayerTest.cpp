@@ -43,7 +43,7 @@ TEST(Autoplay, StartsSteersAndPressesTheEndScreensButtonsUntilItsLevelsArePlayed
   LevelManager::Instance->SaveProgress();
   won->CallVictory(1.0f);
   ASSERT_TRUE(run.PlayUntil([&] { return Manager() != won; }, 4)) << "next level pressed";
-  EXPECT_EQ(engine.ActiveSceneIndex(), engine.SceneCount() > 2 ? 2 : 1);
+  EXPECT_EQ(engine.ActiveSceneIndex(), 2);
   EXPECT_EQ(StoredLevel(engine), 2);
 
   // A lost one, twice: play again reloads it, and once the levels are played the player stops.

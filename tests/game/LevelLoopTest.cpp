@@ -1,8 +1,10 @@
 // The whole game headless, from the boot scene through a level's end to the next level, with the
-// end screens' buttons pressed through the pointer as a player presses them. The level's end is
-// raised through the game states manager as the duel raises it.
+// progress kept across launches and the end screens' buttons pressed through the pointer as a
+// player presses them. Most tests raise the level's end through the game states manager as the
+// duel raises it; one has the game's own player play a level through to its end.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -10,9 +12,11 @@
 #include "core/LevelManager.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "support/AutoplayRun.h"
 #include "support/DataFolder.h"
 #include "support/Journal.h"
 #include "ui/RestartButton.h"
@@ -33,9 +37,9 @@ class LevelLoop : public ::testing::Test {
   ~LevelLoop() override { Analytics::SetSink(nullptr); }
 
   // Starts the game as a player does, with the progress kept in the folder's file.
-  void Launch() {
+  void Launch(std::uint32_t seed = 7) {
     engine.reset();
-    engine = std::make_unique<Engine>(EngineSettings{GAME_DATA_DIR, 7},
+    engine = std::make_unique<Engine>(EngineSettings{GAME_DATA_DIR, seed},
                                       std::make_unique<FilePreferences>(preferencesFile));
     ASSERT_TRUE(engine->LoadSceneList());
     ASSERT_TRUE(engine->LoadSceneNow(0));
@@ -108,8 +112,7 @@ TEST_F(LevelLoop, AVictorysButtonLoadsTheNextLevelWhichARelaunchKeeps) {
   GameStatesManager* won = &Manager();
   Press("Next Button");
 
-  const int level2Scene = engine->SceneCount() > 2 ? 2 : 1;
-  EXPECT_EQ(engine->ActiveSceneIndex(), level2Scene);
+  EXPECT_EQ(engine->ActiveSceneIndex(), 2);
   EXPECT_NE(&Manager(), won) << "a fresh scene";
   EXPECT_EQ(State(), GameState::MainMenu);
   EXPECT_EQ(StoredLevel(), 2);
@@ -121,8 +124,54 @@ TEST_F(LevelLoop, AVictorysButtonLoadsTheNextLevelWhichARelaunchKeeps) {
   EXPECT_EQ(reports.Ends()[0].result, 0);
 
   Launch();
-  EXPECT_EQ(engine->ActiveSceneIndex(), level2Scene);
+  EXPECT_EQ(engine->ActiveSceneIndex(), 2);
   EXPECT_EQ(LevelText(), "LEVEL 2");
+}
+
+// The game's own player plays level 1 from its menu through the duel it wins and on to level 2,
+// and its report names the level it played.
+TEST_F(LevelLoop, TheGamesOwnPlayerWinsLevel1AndGoesOnToLevel2) {
+  const std::filesystem::path reportFile = folder.Root() / "report.jsonl";
+  test::AutoplayRun run(*engine, AutoplayMode::Win, 2, reportFile);
+  const auto& records = run.Player().Records();
+  ASSERT_TRUE(run.PlayUntil([&] { return !records.empty(); }, 90)) << "the level came to its end";
+  EXPECT_TRUE(records[0].won);
+  EXPECT_EQ(records[0].level, 1);
+  EXPECT_EQ(records[0].scene, 1);
+  std::ifstream report(reportFile);
+  std::string line;
+  ASSERT_TRUE(std::getline(report, line));
+  EXPECT_EQ(line, bot::ToJsonLine(records[0]));
+
+  GameStatesManager* won = &Manager();
+  ASSERT_TRUE(run.PlayUntil([&] { return test::Manager() != won; }, 3)) << "next level pressed";
+  run.Play(0.1f);
+  EXPECT_EQ(LevelText(), "LEVEL 2");
+  EXPECT_EQ(State(), GameState::MainMenu);
+}
+
+// Past the last level scene a level plays a scene drawn with the level's own seed, the same one
+// at every launch.
+TEST_F(LevelLoop, AfterTheLastLevelSceneTheNextLevelPlaysItsSeededDraw) {
+  const int scenes = engine->SceneCount();
+  const int lastLevel = scenes - 1;
+  engine->GetPreferences().SetInt(LevelManager::LevelKey, lastLevel);
+  Launch();
+  EXPECT_EQ(engine->ActiveSceneIndex(), lastLevel);
+  StartLevel();
+  WinDuel();
+  Run(1.5f);
+  Press("Next Button");
+
+  Random draw;
+  draw.Seed(1);  // the first level past the last scene
+  const int drawn = draw.Range(1, scenes);
+  EXPECT_EQ(engine->ActiveSceneIndex(), drawn);
+  Run(0.1f);
+  EXPECT_EQ(LevelText(), "LEVEL " + std::to_string(scenes));
+
+  Launch(99);
+  EXPECT_EQ(engine->ActiveSceneIndex(), drawn) << "another launch, another seed: the same scene";
 }
 
 TEST_F(LevelLoop, ADefeatKeepsTheLevelAndPlayAgainReloadsIt) {

@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "support/Journal.h"
@@ -97,6 +98,33 @@ TEST_F(Lifecycle, DestructionIsDeferredAndLeavesReferencesReadingNone) {
   SceneObject& newcomer = engine.CreateObject("Newcomer");
   EXPECT_FALSE(objectRef);
   EXPECT_NE(objectRef.Get(), &newcomer);
+}
+
+// References compare by what they were taken of, as handles do, whether it lives or not: two
+// dead ones are not the same reference, and erasing one from a list leaves the others.
+TEST_F(Lifecycle, ReferencesAreEqualOnlyWhenTakenOfTheSameObject) {
+  SceneObject& first = engine.CreateObject("First");
+  SceneObject& second = engine.CreateObject("Second");
+  const Ref<SceneObject> firstRef(first);
+  const Ref<SceneObject> secondRef(second);
+  EXPECT_EQ(firstRef, Ref<SceneObject>(first));
+  EXPECT_NE(firstRef, secondRef);
+  EXPECT_EQ(firstRef, &first);
+
+  engine.Destroy(first);
+  engine.Destroy(second);
+  engine.RunFrame(0.02f);
+  std::vector<Ref<SceneObject>> list{firstRef, secondRef, Ref<SceneObject>()};
+  EXPECT_NE(firstRef, secondRef) << "both dead, still two objects";
+  EXPECT_EQ(firstRef, Ref<SceneObject>(firstRef));
+  EXPECT_NE(firstRef, Ref<SceneObject>()) << "a dead reference is not one never set";
+  EXPECT_EQ(firstRef, nullptr) << "but it reads as none";
+  std::erase(list, firstRef);
+  EXPECT_EQ(list, (std::vector<Ref<SceneObject>>{secondRef, Ref<SceneObject>()}));
+
+  SceneObject& newcomer = engine.CreateObject("Newcomer");
+  EXPECT_NE(Ref<SceneObject>(newcomer), firstRef) << "even in the slot the first one had";
+  EXPECT_NE(Ref<SceneObject>(newcomer), secondRef);
 }
 
 TEST_F(Lifecycle, DestroyingAComponentRemovesOnlyIt) {

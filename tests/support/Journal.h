@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
+#include "GameComponents.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Drawable.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -4,7 +4,6 @@
 
 import { building, group, mesh, pine, roadStrip, roundTree, segment, sequence, streetLamp } from './parts.mjs';
 
-const GLASS = '#2B3A55';
 const WHITE = '#F5F5F0';
 const TRUNK = '#8A5A3B';
 const LEAVES = { trunk: TRUNK, leaves: '#3E9C4B' };

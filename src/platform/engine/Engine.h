@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Scheduler.h"
 #include "platform/input/Input.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/random/Random.h"
-#include "platform/routine/Scheduler.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"

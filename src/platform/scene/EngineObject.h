@@ -65,7 +65,10 @@ class Ref {
   ObjectId Id() const { return _id; }
   void Reset() { _id = {}; }
 
-  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  // Two references are equal when taken of the same object, alive or not, as handles are: two
+  // dead ones are not the same. Against a pointer a reference compares what it reads, so a dead
+  // one equals nullptr.
+  friend bool operator==(const Ref& a, const Ref& b) { return a._id == b._id; }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
  private:

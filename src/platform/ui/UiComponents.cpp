@@ -1,6 +1,5 @@
 #include "platform/ui/UiComponents.h"
 
-#include "platform/anim/AnimationController.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -14,7 +13,6 @@ namespace engine {
 
 void RegisterUiComponents() {
   ComponentRegistry& registry = ComponentRegistry::Global();
-  registry.Register<AnimationController>("AnimationController");
   registry.Register<Button>("Button");
   registry.Register<Canvas>("Canvas");
   registry.Register<FaceCamera>("FaceCamera");

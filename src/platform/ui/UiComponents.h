@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers the interface's and the animation's component types under their class names.
+// Registers the interface's component types under their class names.
 void RegisterUiComponents();
 
 }  // namespace engine

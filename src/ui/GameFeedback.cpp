@@ -1,4 +1,4 @@
-#include "core/GameFeedback.h"
+#include "ui/GameFeedback.h"
 
 #include "core/GameSounds.h"
 #include "core/GameStatesManager.h"

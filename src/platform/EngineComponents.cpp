@@ -1,5 +1,6 @@
-#include "platform/app/EngineComponents.h"
+#include "platform/EngineComponents.h"
 
+#include "platform/anim/AnimationController.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/physics/RegisterPhysics.h"
@@ -15,6 +16,7 @@ void RegisterEngineComponents() {
   RegisterRenderComponents();
   RegisterUiComponents();
   ComponentRegistry& registry = ComponentRegistry::Global();
+  registry.Register<AnimationController>("AnimationController");
   registry.Register<ParticleEffect>("ParticleEffect");
   registry.Register<SoundPlayer>("SoundPlayer");
   RegisterOperation<SoundPlayer>("Play", &SoundPlayer::Play);

@@ -1,4 +1,4 @@
-#include "platform/routine/Scheduler.h"
+#include "platform/engine/Scheduler.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,0 +1,22 @@
+// The lint of the tools and the browser tests (`npm run lint`, and a stage of ./test).
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  // web/sw.js is a template the build fills in (its file list and cache name).
+  { ignores: ['build/', 'node_modules/', 'web/sw.js'] },
+  js.configs.recommended,
+  {
+    files: ['**/*.mjs'],
+    languageOptions: {
+      ecmaVersion: 'latest',
+      sourceType: 'module',
+      globals: { ...globals.node },
+    },
+  },
+  // Functions the browser tests hand to the page run there.
+  {
+    files: ['tests/web/**/*.mjs', 'tools/first-frame.mjs', 'tools/frame-rate.mjs'],
+    languageOptions: { globals: { ...globals.browser } },
+  },
+];
