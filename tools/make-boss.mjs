@@ -265,7 +265,6 @@ function arm(d, p, gun, side, [x, y, z], reach = 1.3, thickness = 0.8) {
   ]);
 }
 
-// Where an arm's muzzle stands in the boss, the torso at rest.
 // A box from one point to another in the boss's upright plane (x, y), `thickness` square.
 function strut(name, [x0, y0], [x1, y1], thickness) {
   const length = round(Math.hypot(x1 - x0, y1 - y0));
@@ -273,11 +272,12 @@ function strut(name, [x0, y0], [x1, y1], thickness) {
   return box(name, [round((x0 + x1) / 2), round((y0 + y1) / 2), 0], [thickness, length, thickness], { rotation: [0, 0, roll] });
 }
 
+// Where an arm's muzzle stands in the boss, the torso at rest.
 const muzzleOf = (torso, armAt, reach, gun) => add(add(torso, armAt), [0, round(-reach / 2 - 0.9), round(0.1 + gun.muzzle)]);
 
 // The chest of the upright plans: a waist, a chest of `chest` [width, height, depth] with its
 // plate and glowing core, the design's shoulders, two stacks at the back and the head on top.
-function upperBody(d, p, extra = []) {
+function upperBody(d, p) {
   const [width, height, depth] = d.chest;
   const chestY = round(0.45 + height / 2);
   const top = round(0.45 + height);
@@ -296,7 +296,6 @@ function upperBody(d, p, extra = []) {
       p.dark(cylinder('Stack Right', [0.8, round(top - 0.05), round(-depth / 2 - 0.15)], [0.55, 1.5, 0.55])),
       p.glow(cylinder('Stack Glow Left', [-0.8, round(top + 0.71), round(-depth / 2 - 0.15)], [0.4, 0.05, 0.4])),
       p.glow(cylinder('Stack Glow Right', [0.8, round(top + 0.71), round(-depth / 2 - 0.15)], [0.4, 0.05, 0.4])),
-      ...extra,
       // The aiming bone of the head.
       group('Head', [0, round(top + 0.1), 0.2], HEADS[d.head](p)),
     ],
