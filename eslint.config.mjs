@@ -14,6 +14,14 @@ export default [
       globals: { ...globals.node },
     },
   },
+  // The page's download, a classic script the page and its service worker both load.
+  {
+    files: ['web/download.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: { ...globals.browser, ...globals.serviceworker },
+    },
+  },
   // Functions the browser tests hand to the page run there.
   {
     files: ['tests/web/**/*.mjs', 'tools/first-frame.mjs', 'tools/frame-rate.mjs'],

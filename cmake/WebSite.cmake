@@ -16,7 +16,8 @@ add_custom_command(OUTPUT "${WEB_FONT}"
 add_custom_target(web_font DEPENDS "${WEB_FONT}")
 # A change to the page or the tools that finish the site relinks, so the site is made again.
 set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
-    "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
+    "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/download.js"
+    "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
     "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs")
 file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scenes/*")
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
@@ -67,7 +68,7 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   "-sEXPORTED_FUNCTIONS=_main,_rayrunner_state_json,_rayrunner_position_json,_rayrunner_screen_box_json,_malloc,_free"
   ${WEB_PACKED})
 
-# The page, the manifest, the icons and the service worker, and gzip copies for the server.
+# The page, the manifest, the icons, the service worker, and gzip and brotli copies for hosts.
 add_custom_command(TARGET rayrunner_web POST_BUILD
   COMMAND node "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs" "${WEB_SITE_DIR}"
   COMMAND node "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs" "${WEB_SITE_DIR}" "${CMAKE_SOURCE_DIR}/web"

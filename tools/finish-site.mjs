@@ -1,11 +1,20 @@
 // Finishes the web build's site: the page with the sizes of the game's files written in (its
-// progress bar counts against them), the service worker with the site's file list and a hash of
-// their contents, and a gzip copy of every file worth compressing, which tools/serve.mjs sends
-// to browsers that accept it, as any real host would.
+// progress bar counts against them), the script that fetches them (web/download.js), the
+// service worker with the site's file list, the hash of each file and of the build, and a gzip
+// and a brotli copy of every file worth compressing. A host set up to send the precompressed
+// copies (tools/serve.mjs does) sends the brotli or the gzip one to a browser that accepts it;
+// from a host that sends only the files as they are, the page fetches the gzip copies itself.
 //   node tools/finish-site.mjs SITE_DIR WEB_SOURCE_DIR
 import { createHash } from 'node:crypto';
-import { gzipSync } from 'node:zlib';
-import { readdirSync, readFileSync, statSync, unlinkSync, writeFileSync } from 'node:fs';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import {
+  copyFileSync,
+  readdirSync,
+  readFileSync,
+  statSync,
+  unlinkSync,
+  writeFileSync,
+} from 'node:fs';
 import path from 'node:path';
 
 const [site, source] = process.argv.slice(2);
@@ -21,34 +30,85 @@ function fill(text, placeholder, value, file) {
   return text.replace(placeholder, value);
 }
 
+const compressedCopies = [
+  { suffix: '.gz', compress: (bytes) => gzipSync(bytes, { level: 9 }) },
+  {
+    suffix: '.br',
+    compress: (bytes) =>
+      brotliCompressSync(bytes, {
+        params: {
+          [constants.BROTLI_PARAM_QUALITY]: 11,
+          [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+        },
+      }),
+  },
+];
+const isCopy = (name) => compressedCopies.some(({ suffix }) => name.endsWith(suffix));
+
+function writeCompressedCopies(file) {
+  if (!compressed.has(path.extname(file))) return;
+  const bytes = readFileSync(file);
+  for (const { suffix, compress } of compressedCopies)
+    writeFileSync(file + suffix, compress(bytes));
+}
+
+// The page's scripts go out without their comment lines, which are for their readers here.
+const withoutCommentLines = (text) =>
+  text
+    .split('\n')
+    .filter((line) => !/^\s*(\/\/.*)?$/.test(line))
+    .join('\n') + '\n';
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest();
+
 try {
   for (const name of readdirSync(site)) {
-    if (name.endsWith('.gz')) unlinkSync(path.join(site, name));  // from an earlier build
+    if (isCopy(name)) unlinkSync(path.join(site, name)); // from an earlier build
   }
-  const sizes = Object.fromEntries(gameFiles.map((name) => [name, statSync(path.join(site, name)).size]));
-  const page = fill(readFileSync(path.join(source, 'index.html'), 'utf8'),
-                    '<script type="application/json" id="download-sizes">{}</script>',
-                    `<script type="application/json" id="download-sizes">${JSON.stringify(sizes)}</script>`,
-                    'index.html');
+  const sizes = Object.fromEntries(
+    gameFiles.map((name) => [name, statSync(path.join(site, name)).size]),
+  );
+  let page = fill(
+    withoutCommentLines(readFileSync(path.join(source, 'index.html'), 'utf8')),
+    '<script type="application/json" id="download-sizes">{}</script>',
+    `<script type="application/json" id="download-sizes">${JSON.stringify(sizes)}</script>`,
+    'index.html',
+  );
+  const loader = withoutCommentLines(readFileSync(path.join(source, 'download.js'), 'utf8'));
+  writeFileSync(path.join(site, 'download.js'), loader);
+  // Named by its content in the page, so that no browser's HTTP cache gives an earlier build's.
+  page = fill(
+    page,
+    '<script src="download.js"></script>',
+    `<script src="download.js?${sha256(loader).toString('hex').slice(0, 16)}"></script>`,
+    'index.html',
+  );
   writeFileSync(path.join(site, 'index.html'), page);
-  writeFileSync(path.join(site, 'manifest.webmanifest'),
-                readFileSync(path.join(source, 'manifest.webmanifest')));
+  copyFileSync(path.join(source, 'manifest.webmanifest'), path.join(site, 'manifest.webmanifest'));
 
   const siteFiles = readdirSync(site)
     .filter((name) => name !== 'sw.js' && statSync(path.join(site, name)).isFile())
     .sort();
-  const hash = createHash('sha256');
-  for (const name of siteFiles) hash.update(name).update('\0').update(readFileSync(path.join(site, name)));
-  let worker = readFileSync(path.join(source, 'sw.js'), 'utf8');
-  worker = fill(worker, '@CONTENT_HASH@', hash.digest('hex').slice(0, 16), 'sw.js');
-  worker = fill(worker, '@SITE_FILES@', JSON.stringify(['./', ...siteFiles]), 'sw.js');
-  writeFileSync(path.join(site, 'sw.js'), worker);
-
-  for (const name of [...siteFiles, 'sw.js']) {
-    if (!compressed.has(path.extname(name))) continue;
-    const file = path.join(site, name);
-    writeFileSync(`${file}.gz`, gzipSync(readFileSync(file), { level: 9 }));
+  for (const name of siteFiles) writeCompressedCopies(path.join(site, name));
+  // The service worker checks what it keeps against these: the files it lists and the gzip
+  // copies of the game's files. 128 bits of SHA-256 tell two builds apart.
+  const checked = (bytes) => sha256(bytes).subarray(0, 16).toString('base64');
+  const build = createHash('sha256');
+  const hashes = { './': checked(page) };
+  for (const name of siteFiles) {
+    const bytes = readFileSync(path.join(site, name));
+    hashes[name] = checked(bytes);
+    build.update(name).update('\0').update(bytes);
   }
+  for (const name of gameFiles)
+    hashes[`${name}.gz`] = checked(readFileSync(path.join(site, `${name}.gz`)));
+  let worker = withoutCommentLines(readFileSync(path.join(source, 'sw.js'), 'utf8'));
+  worker = fill(worker, '@CONTENT_HASH@', build.digest('hex').slice(0, 16), 'sw.js');
+  worker = fill(worker, '@SITE_FILES@', JSON.stringify(['./', ...siteFiles]), 'sw.js');
+  worker = fill(worker, '@GAME_FILES@', JSON.stringify(gameFiles), 'sw.js');
+  worker = fill(worker, '@FILE_HASHES@', JSON.stringify(hashes), 'sw.js');
+  writeFileSync(path.join(site, 'sw.js'), worker);
+  writeCompressedCopies(path.join(site, 'sw.js'));
 } catch (error) {
   console.error(`finish-site: ${error.message}`);
   process.exit(1);

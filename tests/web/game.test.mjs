@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 import { startServer } from '../../tools/serve.mjs';
 import { menuShown, openGame as openGameIn, phone, site, useBrowser } from './support.mjs';
 
@@ -44,6 +45,36 @@ test('a tap starts the level', async () => {
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay', null,
                              { timeout: 10000 });
+  await context.close();
+});
+
+// Phones' browsers take a page's WebGL context away, after a long while in the background
+// most often, with everything in it.
+test('a lost WebGL context pauses the level under a message; given back, the level is drawn on from where it was', async () => {
+  const { context, page, problems } = await openGame();
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+  const road = () => page.evaluate(() => window.rayrunner.position('Road')[2]);
+  const start = await road();
+  await page.waitForTimeout(1000);
+  await page.evaluate(() => {
+    window.contextControl = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.contextControl.loseContext();
+  });
+  const message = page.locator('#paused');
+  await message.waitFor({ state: 'visible', timeout: 5000 });
+  const lostAt = await road();
+  assert.notEqual(lostAt, start, 'the road had rolled');
+  await page.waitForTimeout(700);
+  assert.equal(await road(), lostAt, 'the level waits while the picture is gone');
+
+  await page.evaluate(() => window.contextControl.restoreContext());
+  await message.waitFor({ state: 'hidden', timeout: 5000 });
+  await page.waitForFunction((at) => window.rayrunner.position('Road')[2] !== at, lostAt);
+  assert.equal((await gameState(page)).state, 'Gameplay');
+  assert.ok(Math.abs(await road() - start) > Math.abs(lostAt - start), 'the road rolls on from where it stopped');
+  assert.ok(await distinctColours(page) > 20, 'the scene is drawn again');
+  assert.deepEqual(problems, []);
   await context.close();
 });
 
@@ -179,8 +210,11 @@ test('a level scene missing from the download or malformed in it is shown on the
       const script = await fs.readFile(path.join(copy, 'rayrunner.js'), 'utf8');
       const target = path.join(copy, file);
       const original = file.endsWith('.js') ? script : await fs.readFile(target);
-      await fs.writeFile(target, damage(original, script));
-      await fs.rm(`${target}.gz`);  // else the server sends the undamaged copy
+      const damaged = damage(original, script);
+      await fs.writeFile(target, damaged);
+      // The compressed copies as the build makes them, else an undamaged one is sent.
+      await fs.writeFile(`${target}.gz`, gzipSync(damaged));
+      await fs.rm(`${target}.br`);
 
       const context = await shared.browser.newContext({ viewport: phone, deviceScaleFactor: 1 });
       const page = await context.newPage();

@@ -1,5 +1,5 @@
-// Browser tests of what makes the game a web app: the loading progress, playing offline from the
-// service worker, a landscape window, and the adaptive picture quality.
+// Browser tests of what makes the game a web app: the loading progress, a landscape window, and
+// the adaptive picture quality. Playing offline is in hosting.test.mjs.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { menuShown, openGame, phone, useBrowser } from './support.mjs';
@@ -36,22 +36,6 @@ test('the progress bar counts the bytes received up to the whole download', asyn
   }
   assert.equal(readings.at(-1)[0], total, 'it ends at the whole download');
   assert.equal(await page.evaluate(() => document.getElementById('loading').hidden), true);
-  await context.close();
-});
-
-test('with the network cut, a reload opens the game from the service worker', async () => {
-  const { context, page, problems } = await openGame(shared);
-  const cache = await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    return caches.keys();
-  });
-  assert.equal(cache.length, 1);
-  assert.match(cache[0], /^rayrunner-[0-9a-f]{16}$/, 'the cache is named by the build');
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-  await context.setOffline(true);
-  await page.reload();
-  await menuShown(page);
-  assert.deepEqual(problems, []);
   await context.close();
 });
 

@@ -126,6 +126,11 @@ PendingPixels::~PendingPixels() {
   glDeleteBuffers(1, &_buffer);
 }
 
+void PendingPixels::Forget() {
+  _buffer = 0;
+  _fence = nullptr;
+}
+
 bool PendingPixels::Ready() const {
   const GLenum status = glClientWaitSync(static_cast<GLsync>(_fence), 0, 0);
   return status == GL_ALREADY_SIGNALED || status == GL_CONDITION_SATISFIED;

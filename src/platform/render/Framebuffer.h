@@ -68,6 +68,8 @@ class PendingPixels {
   bool Ready() const;
   // The pixels, rows from the top, once Ready; false where GL would not hand them over.
   bool Take(Picture& picture);
+  // The context went with the copy: nothing is left to take or to free.
+  void Forget();
 
  private:
   int _width = 0;

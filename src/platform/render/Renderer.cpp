@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -211,9 +212,26 @@ bool Renderer::Initialise() {
   return !_failed;
 }
 
+void Renderer::ForgetContext() {
+  for (PendingPicture& pending : _pendingPictures) {
+    if (pending.pixels) pending.pixels->Forget();
+    pending.pixels.reset();
+  }
+  _initialised = false;
+  _failed = false;
+  _shadersStarted = false;
+  std::fill(std::begin(_pendingPrograms), std::end(_pendingPrograms), PendingProgram{});
+  _meshProgram = _skyProgram = _spriteProgram = 0;
+  std::fill(std::begin(_meshVertexArrays), std::end(_meshVertexArrays), 0u);
+  std::fill(std::begin(_meshBuffers), std::end(_meshBuffers), 0u);
+  _instanceBuffer = _skyVertexArray = _spriteVertexArray = _spriteBuffer = _whiteTexture = 0;
+  _pictures.clear();
+}
+
 void Renderer::OnRender(Engine& engine) {
   _stats = {};
   if (_failed || (!_initialised && !Initialise())) return;
+  RedrawPictures(engine);
   DeliverPictures();
   const int width = engine.GetInput().ScreenWidth();
   const int height = engine.GetInput().ScreenHeight();
@@ -250,11 +268,30 @@ bool Renderer::DrawPicture(Engine& engine, const PictureView& view, int width, i
   target.Bind();
   Draw(width, height);
   target.Resolve();
-  _pendingPictures.push_back({std::make_unique<PendingPixels>(target), std::move(ready)});
+  _pendingPictures.push_back(
+      {std::make_unique<PendingPixels>(target), std::move(ready), view, width, height});
   target.Free();  // GL keeps what the queued copy needs
   frame.Restore();
   _stats = frameStats;
   return true;
+}
+
+void Renderer::RedrawPictures(Engine& engine) {
+  std::vector<PendingPicture> lost;
+  for (PendingPicture& pending : _pendingPictures) {
+    if (!pending.pixels) lost.push_back(std::move(pending));
+  }
+  if (lost.empty()) return;
+  std::erase_if(_pendingPictures, [](const PendingPicture& pending) { return !pending.pixels; });
+  for (PendingPicture& picture : lost) {
+    std::string why;
+    if (!DrawPicture(engine, picture.view, picture.width, picture.height, std::move(picture.ready),
+                     why)) {
+      Log::Error(
+          "renderer: a picture of the scene lost with the GL context cannot be drawn again: " +
+          why);
+    }
+  }
 }
 
 // In order, and each taken off the list before it is handed over: a handler may ask for another.

@@ -63,6 +63,12 @@ class Renderer final : public EngineSystem {
   // (loading the first scene) while the driver compiles, and then makes the rest.
   void StartShaders();
   bool Initialise();
+  // The GL context went, and everything made in it with it (a browser loses a WebGL context
+  // when its GPU is needed elsewhere): forgets every GL object without deleting it. The next
+  // frame, in the context made anew, makes them again: the programs, buffers and textures, the
+  // pictures uploaded from the overlay's store as they are met, and the pictures of the scene
+  // that were still on the GPU, drawn again from their views.
+  void ForgetContext();
 
  private:
   struct View {
@@ -138,6 +144,7 @@ class Renderer final : public EngineSystem {
   bool _failed = false;
   RenderStats _stats;
 
+  // The GL objects, each forgotten by ForgetContext.
   bool _shadersStarted = false;
   PendingProgram _pendingPrograms[3];  // mesh, sky, sprite
   GLuint _meshProgram = 0;
@@ -165,9 +172,14 @@ class Renderer final : public EngineSystem {
   std::size_t _opaqueCount = 0;  // _items holds the opaque ones first
 
   struct PendingPicture {
-    std::unique_ptr<PendingPixels> pixels;
+    std::unique_ptr<PendingPixels> pixels;  // none while it waits to be drawn again
     PictureReady ready;
+    PictureView view;
+    int width;
+    int height;
   };
+  // Draws again the pictures whose pixels went with a lost context.
+  void RedrawPictures(Engine& engine);
   std::vector<PendingPicture> _pendingPictures;
 
   // Reused every frame, so a steady frame does not allocate.

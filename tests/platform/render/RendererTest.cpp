@@ -343,6 +343,48 @@ TEST_F(Renderer3D, APictureStillOnItsWayWhenTheRendererGoesIsNeverHandedOver) {
   EXPECT_FALSE(handed);
 }
 
+// A browser takes a WebGL context away with everything made in it, and later gives an empty
+// one back: here a context goes and a new one takes its place.
+TEST_F(Renderer3D, AfterTheContextIsLostTheNextOneShowsTheSameFrameAndThePictureOnItsWay) {
+  Load(Box("Lit", {0, 0, 5}, "#4D96FF") + "," + Box("Red", {10, 0, 5}, "#E63946", "unlit"));
+  const std::uint32_t id = Overlay::Of(*game).Pictures().Add(
+      "halves", {2, 1, {0xE6, 0x39, 0x46, 0xFF, 0x6B, 0xCB, 0x77, 0xFF}});
+  struct Fill final : EngineSystem {
+    explicit Fill(std::uint32_t picture) : picture(picture) {}
+    void OnLateFrame(Engine& engine) override {
+      Overlay::Of(engine).ScreenQuads().push_back(
+          {{4, 4}, {24, 24}, {0, 0}, {1, 1}, Vec4(1), picture});
+    }
+    std::uint32_t picture;
+  };
+  game->AddSystem(std::make_unique<Fill>(id));
+  Render();
+  const Picture before = frame;
+  Picture picture;
+  std::string why;
+  ASSERT_EQ(DrawScenePicture(
+                *game, PictureView::LookingAt({10, 0, 0}, {10, 0, 5}, 60, 0.3f, 100), 32, 24,
+                [&](Picture given) { picture = std::move(given); }, why),
+            PictureDrawn::Yes)
+      << why;
+
+  renderer->ForgetContext();
+  context.reset();
+  std::string error;
+  context = OffscreenContext::Create(kWidth, kHeight, error);
+  ASSERT_TRUE(context) << error;
+  Render();
+  EXPECT_EQ(frame.rgba, before.rgba) << "programs, meshes and the picture's texture made anew";
+  for (int frames = 0; picture.width == 0 && frames < 30; ++frames) Render();
+  ASSERT_EQ(picture.width, 32) << "the picture lost on its way is drawn again";
+  const std::size_t middle = (12 * 32 + 16) * 4;
+  EXPECT_LT(
+      Difference(
+          Vec3(picture.rgba[middle], picture.rgba[middle + 1], picture.rgba[middle + 2]) / 255.0f,
+          Hex(0xE63946)),
+      kTolerance);
+}
+
 TEST(ScenePicture, WithoutARendererNothingIsDrawnAndTheCallerIsTold) {
   engine::Engine headless(engine::EngineSettings{GAME_DATA_DIR, 1});
   Picture picture{1, 1, {1, 2, 3, 4}};

@@ -55,6 +55,11 @@ EM_JS(void, ShowPageFailure, (const char* message), {
   if (Module['showFailure']) Module['showFailure'](UTF8ToString(message));
 });
 
+// The page says why the game waits, over the canvas; an empty message takes it away.
+EM_JS(void, ShowPagePause, (const char* message), {
+  if (Module['showPause']) Module['showPause'](UTF8ToString(message));
+});
+
 // A short buzz, where the browser can.
 EM_JS(void, VibratePhone, (const int* pattern, int count), {
   if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
@@ -130,6 +135,13 @@ class WebGlContext final : public GraphicsContext {
     _multisampling = on;
     if (!on) DropTarget();  // four samples a pixel are a lot of memory to keep unused
   }
+  // The context went with the multisampled target; the next frame makes it anew.
+  void ForgetTarget() {
+    _framebuffer = 0;
+    _renderbuffers[0] = _renderbuffers[1] = 0;
+    _targetWidth = _targetHeight = 0;
+  }
+  void MakeCurrent() { emscripten_webgl_make_context_current(_context); }
 
  private:
   void MakeTarget() {
@@ -190,6 +202,9 @@ struct WebGame {
   double lastFrame = 0;
   bool shown = false;         // the first frame is on the canvas
   bool soundStarted = false;  // a touch or click has let sound start
+  bool hidden = false;        // the page is not shown
+  bool contextLost = false;   // the browser took the WebGL context, and may give it back
+  bool running = true;        // the main loop runs
 };
 
 WebGame* gGame = nullptr;
@@ -289,18 +304,54 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   return EM_TRUE;
 }
 
-// A hidden page pauses, its sound too; on its return the clock restarts, so the game does not
-// catch up.
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
-  WebGame& game = *static_cast<WebGame*>(data);
-  AudioSystem::Of(*game.engine).SetPaused(event->hidden);
-  if (event->hidden) {
-    emscripten_pause_main_loop();
-  } else {
+// The game, its sound too, pauses while the page is hidden or has no WebGL context; on its
+// return the clock restarts, so the game does not catch up.
+void UpdateRunning(WebGame& game) {
+  const bool run = !game.hidden && !game.contextLost;
+  if (run == game.running) return;
+  game.running = run;
+  AudioSystem::Of(*game.engine).SetPaused(!run);
+  if (run) {
     game.lastFrame = emscripten_get_now();
     emscripten_resume_main_loop();
+  } else {
+    emscripten_pause_main_loop();
   }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.hidden = event->hidden;
+  UpdateRunning(game);
   return EM_FALSE;
+}
+
+// A browser takes a page's WebGL context when its GPU is wanted elsewhere (a phone's browser
+// after a long while in the background) or resets; everything made in it goes with it. The game
+// waits, under a message, for the browser to give it back: saying so (the event's default
+// prevented) is what lets the browser restore it at all.
+EM_BOOL OnContextLost(int, const void*, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  Log::Warning("WebGL: the context was lost; the game waits for it to come back");
+  game.contextLost = true;
+  UpdateRunning(game);
+  if (Renderer* renderer = game.engine->GetSystem<Renderer>()) renderer->ForgetContext();
+  game.context.ForgetTarget();
+  ShowPagePause("Paused: the browser took the game's picture away. It comes back in a moment.");
+  return EM_TRUE;
+}
+
+// The same context, empty: the renderer makes everything again in the next frame, and the game
+// goes on where it was.
+EM_BOOL OnContextRestored(int, const void*, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  Log::Info("WebGL: the context is back");
+  game.context.MakeCurrent();
+  if (Renderer* renderer = game.engine->GetSystem<Renderer>()) renderer->StartShaders();
+  game.contextLost = false;
+  ShowPagePause("");
+  UpdateRunning(game);
+  return EM_TRUE;
 }
 
 // The audio context waits, suspended, for the player's first touch; the phone's motor is the
@@ -385,6 +436,8 @@ bool StartWeb(WebOptions options) {
   emscripten_set_mousemove_callback(kCanvas, raw, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnMouse);
   emscripten_set_visibilitychange_callback(raw, EM_FALSE, OnVisibility);
+  emscripten_set_webglcontextlost_callback(kCanvas, raw, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, raw, EM_FALSE, OnContextRestored);
   InstallTestHook();
   raw->lastFrame = emscripten_get_now();
   emscripten_set_main_loop_arg(Frame, raw, 0, EM_FALSE);
