@@ -60,13 +60,17 @@ function arenaGlows(level1) {
   const boss = bossGlow(templateName(find(level1, 'Final Segment/Arena/Boss').template));
   const track = readTemplate('boss_bar').children?.find((child) => child.name === 'Track');
   const bar = track?.children?.find((child) => child.name === 'Boss Fill');
-  for (const [what, colour] of [['arena', glow], ['boss bar', colourOf(bar, 'Image')]]) {
+  for (const [what, colour] of [
+    ['arena', glow],
+    ['boss bar', colourOf(bar, 'Image')],
+  ]) {
     if (colour !== boss) fail(`level 1's ${what} is ${colour}, its boss glows ${boss}`);
   }
   const parts = [];
   const walk = (object, path) => {
     if (glowOf(object) === glow) parts.push(path);
-    for (const child of object.children ?? []) walk(child, path ? `${path}/${child.name}` : child.name);
+    for (const child of object.children ?? [])
+      walk(child, path ? `${path}/${child.name}` : child.name);
   };
   for (const child of arena.children ?? []) walk(child, child.name);
   return parts;
@@ -90,7 +94,11 @@ function fillPool(scene, path, entries) {
   pool.children = [
     ...entries.map((entry, i) => {
       const [name, colour] = Array.isArray(entry) ? entry : [entry];
-      const member = { template: templatePath(name), name: `${prefix} ${i}`, position: first.position };
+      const member = {
+        template: templatePath(name),
+        name: `${prefix} ${i}`,
+        position: first.position,
+      };
       const overrides = [...(first.overrides ?? []), ...(colour ? [paint(colour)] : [])];
       if (overrides.length > 0) member.overrides = overrides;
       return member;
@@ -116,11 +124,17 @@ function makeLevel(level1, level, glows) {
   setFields(scene, 'Render Settings', 'RenderSettings', level.render);
   setFields(scene, 'Road', 'RoadGenerator', { _levelDuration: level.levelTime });
   replaceSegments(scene, level.setting, level.segments);
-  for (const [key, path] of [['sameWay', 'Traffic/Same Way'], ['oncoming', 'Traffic/Oncoming']]) {
+  for (const [key, path] of [
+    ['sameWay', 'Traffic/Same Way'],
+    ['oncoming', 'Traffic/Oncoming'],
+  ]) {
     fillPool(scene, path, level[key].vehicles);
     if (level[key].spawner) setFields(scene, path, 'VehicleSpawner', level[key].spawner);
   }
-  for (const [key, path] of [['harmless', 'Items/Harmless'], ['damaging', 'Items/Damaging']]) {
+  for (const [key, path] of [
+    ['harmless', 'Items/Harmless'],
+    ['damaging', 'Items/Damaging'],
+  ]) {
     fillPool(scene, path, level[key].items);
     if (level[key].spawner) setFields(scene, path, 'ItemSpawner', level[key].spawner);
   }
@@ -141,7 +155,11 @@ function makeLevel(level1, level, glows) {
     _tapDamages: level.duel.tapDamages,
   });
   const [near, far] = ARENA_GROUNDS[level.setting];
-  const recolour = (object, colour) => ({ object, component: 'MeshRenderer', fields: { _colour: colour } });
+  const recolour = (object, colour) => ({
+    object,
+    component: 'MeshRenderer',
+    fields: { _colour: colour },
+  });
   addOverrides(find(scene, 'Final Segment/Arena'), [
     recolour('Grass Left', near),
     recolour('Grass Right', near),
@@ -159,7 +177,10 @@ function outputs() {
     files.set(templatePath(name), formatTemplate(make()) + '\n');
   }
   for (const level of LEVELS) {
-    files.set(`scenes/${level.file}`, JSON.stringify(makeLevel(level1, level, glows), null, 2) + '\n');
+    files.set(
+      `scenes/${level.file}`,
+      JSON.stringify(makeLevel(level1, level, glows), null, 2) + '\n',
+    );
   }
   const list = ['boot.json', 'level1.json', ...LEVELS.map((level) => level.file)];
   files.set('scenes/scenes.json', formatTemplate({ scenes: list }) + '\n');
@@ -169,9 +190,13 @@ function outputs() {
 try {
   const files = outputs();
   if (process.argv.includes('--check')) {
-    const stale = [...files].filter(([path, text]) => !existsSync(path) || readFileSync(path, 'utf8') !== text);
+    const stale = [...files].filter(
+      ([path, text]) => !existsSync(path) || readFileSync(path, 'utf8') !== text,
+    );
     if (stale.length > 0) {
-      fail(`out of date: ${stale.map(([path]) => path).join(', ')}; run node tools/make-levels.mjs`);
+      fail(
+        `out of date: ${stale.map(([path]) => path).join(', ')}; run node tools/make-levels.mjs`,
+      );
     }
     console.log(`make-levels: ${files.size} files up to date`);
   } else {
