@@ -16,10 +16,13 @@ const option = (name, fallback) => {
   return at >= 0 ? args.splice(at, 2)[1] : fallback;
 };
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
-const levelScenes = JSON.parse(fs.readFileSync(path.join(root, 'scenes/scenes.json'))).scenes.length - 1;
+const levelScenes =
+  JSON.parse(fs.readFileSync(path.join(root, 'scenes/scenes.json'))).scenes.length - 1;
 const seeds = Number(option('--seeds', String(Math.ceil(100 / levelScenes))));
 const jobs = Number(option('--jobs', '8'));
-const headless = path.resolve(option('--headless', path.join(root, 'build/release/src/rayrunner_headless')));
+const headless = path.resolve(
+  option('--headless', path.join(root, 'build/release/src/rayrunner_headless')),
+);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'autoplay-figures-'));
 
 // One headless run; resolves with its report's lines, or an empty list (the failure told).
@@ -27,15 +30,33 @@ function play(name, mode, seed, levels, storedLevel) {
   const preferences = path.join(work, `${name}.json`);
   const report = path.join(work, `${name}.jsonl`);
   fs.writeFileSync(preferences, JSON.stringify({ CurrentLevel: storedLevel }));
-  const argv = ['--autoplay', mode, '--levels', String(levels), '--seed', String(seed),
-    '--preferences', preferences, '--report', report];
+  const argv = [
+    '--autoplay',
+    mode,
+    '--levels',
+    String(levels),
+    '--seed',
+    String(seed),
+    '--preferences',
+    preferences,
+    '--report',
+    report,
+  ];
   return new Promise((resolve) => {
     execFile(headless, argv, { maxBuffer: 64 << 20 }, (error, stdout, stderr) => {
       const lines = fs.existsSync(report)
-        ? fs.readFileSync(report, 'utf8').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l))
+        ? fs
+            .readFileSync(report, 'utf8')
+            .trim()
+            .split('\n')
+            .filter(Boolean)
+            .map((l) => JSON.parse(l))
         : [];
       if (error) {
-        const last = (stdout + stderr).split('\n').filter((l) => l.includes('[error]')).pop();
+        const last = (stdout + stderr)
+          .split('\n')
+          .filter((l) => l.includes('[error]'))
+          .pop();
         console.error(`${name}: exit ${error.code}: ${last}`);
       }
       resolve(lines);
@@ -57,11 +78,17 @@ async function inParallel(tasks) {
 }
 
 const seedList = Array.from({ length: seeds }, (_, i) => i + 1);
-const wins = await inParallel(seedList.map((seed) => () =>
-  play(`win-${seed}`, 'win', seed, levelScenes, 1)));
-const losses = await inParallel(seedList.flatMap((seed) =>
-  Array.from({ length: levelScenes }, (_, i) => () =>
-    play(`lose-${seed}-${i + 1}`, 'lose', seed, 1, i + 1))));
+const wins = await inParallel(
+  seedList.map((seed) => () => play(`win-${seed}`, 'win', seed, levelScenes, 1)),
+);
+const losses = await inParallel(
+  seedList.flatMap((seed) =>
+    Array.from(
+      { length: levelScenes },
+      (_, i) => () => play(`lose-${seed}-${i + 1}`, 'lose', seed, 1, i + 1),
+    ),
+  ),
+);
 fs.rmSync(work, { recursive: true, force: true });
 
 const mean = (values) => values.reduce((a, b) => a + b, 0) / Math.max(values.length, 1);
@@ -71,16 +98,20 @@ console.log('scene  levels  won  seconds mean (min-max)  upgrade mean  pieces me
 for (let scene = 1; scene <= levelScenes; ++scene) {
   const played = wins.filter((r) => r.scene === scene);
   const seconds = played.map((r) => r.seconds);
-  const range = played.length ? `${fixed(Math.min(...seconds))}-${fixed(Math.max(...seconds))}` : '-';
-  console.log([
-    String(scene).padStart(5),
-    String(played.length).padStart(7),
-    String(played.filter((r) => r.result === 'win').length).padStart(4),
-    `${fixed(mean(seconds))} (${range})`.padStart(23),
-    fixed(mean(played.map((r) => r.upgrade))).padStart(13),
-    fixed(mean(played.map((r) => r.pieces)), 0).padStart(12),
-    fixed(mean(played.map((r) => r.hits))).padStart(10),
-  ].join(''));
+  const range = played.length
+    ? `${fixed(Math.min(...seconds))}-${fixed(Math.max(...seconds))}`
+    : '-';
+  console.log(
+    [
+      String(scene).padStart(5),
+      String(played.length).padStart(7),
+      String(played.filter((r) => r.result === 'win').length).padStart(4),
+      `${fixed(mean(seconds))} (${range})`.padStart(23),
+      fixed(mean(played.map((r) => r.upgrade))).padStart(13),
+      fixed(mean(played.map((r) => r.pieces)), 0).padStart(12),
+      fixed(mean(played.map((r) => r.hits))).padStart(10),
+    ].join(''),
+  );
 }
 const expected = seeds * levelScenes;
 const won = (records) => records.filter((r) => r.result === 'win').length;

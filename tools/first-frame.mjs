@@ -16,13 +16,16 @@ if (!Number.isInteger(runs) || runs < 1) {
   process.exit(2);
 }
 const site = path.resolve(args[0] ?? 'build/web/site');
-const chromiumPath = process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim();
+const chromiumPath =
+  process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim();
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 
 async function menuOnScreen(page) {
-  await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null,
-                             { timeout: 60000, polling: 'raf' });
+  await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null, {
+    timeout: 60000,
+    polling: 'raf',
+  });
   return page.evaluate(() => performance.now());
 }
 
@@ -32,16 +35,26 @@ try {
   for (let run = 0; run < runs; ++run) {
     const browser = await chromium.launch({
       executablePath: chromiumPath,
-      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync',
-             '--no-first-run', '--disable-quic'],
+      args: [
+        '--use-angle=swiftshader',
+        '--enable-unsafe-swiftshader',
+        '--ignore-gpu-blocklist',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--no-first-run',
+        '--disable-quic',
+      ],
     });
     try {
-      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true });
+      const context = await browser.newContext({
+        viewport: { width: 390, height: 844 },
+        hasTouch: true,
+      });
       const page = await context.newPage();
       await page.goto(url);
       cold.push(await menuOnScreen(page));
-      await page.waitForTimeout(1500);  // the service worker installs once the game is up
+      await page.waitForTimeout(1500); // the service worker installs once the game is up
       for (let again = 0; again < 2; ++again) {
         await page.goto(url);
         warm.push(await menuOnScreen(page));
@@ -59,8 +72,13 @@ const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-for (const [name, values] of [['cold', cold], ['warm', warm]]) {
-  console.log(`${name}: median ${median(values).toFixed(0)} ms, ` +
-              `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)} ms over ` +
-              `${values.length} runs (${values.map((v) => v.toFixed(0)).join(', ')})`);
+for (const [name, values] of [
+  ['cold', cold],
+  ['warm', warm],
+]) {
+  console.log(
+    `${name}: median ${median(values).toFixed(0)} ms, ` +
+      `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)} ms over ` +
+      `${values.length} runs (${values.map((v) => v.toFixed(0)).join(', ')})`,
+  );
 }

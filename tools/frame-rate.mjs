@@ -51,38 +51,61 @@ requestAnimationFrame(frame);
 // Records the time of every animation frame the page gets, from before any of its scripts.
 const recorder = () => {
   window.frameTimes = [];
-  const tick = (time) => { window.frameTimes.push(time); requestAnimationFrame(tick); };
+  const tick = (time) => {
+    window.frameTimes.push(time);
+    requestAnimationFrame(tick);
+  };
   requestAnimationFrame(tick);
 };
 
 function summary(times) {
   const intervals = times.slice(1).map((t, i) => t - times[i]);
   const span = (times.at(-1) - times[0]) / 1000;
-  return { fps: intervals.length / span, late: intervals.filter((i) => i > 17.5).length / intervals.length };
+  return {
+    fps: intervals.length / span,
+    late: intervals.filter((i) => i > 17.5).length / intervals.length,
+  };
 }
 
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim(),
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run', '--disable-quic'],
+  executablePath:
+    process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim(),
+  args: [
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+  ],
 });
 
 async function measure(scale, game) {
-  const context = await browser.newContext({ viewport: phone, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
+  const context = await browser.newContext({
+    viewport: phone,
+    deviceScaleFactor: scale,
+    hasTouch: true,
+    isMobile: true,
+  });
   try {
     const page = await context.newPage();
     await page.addInitScript(recorder);
     let quality = '';
     if (game) {
       await page.goto(`${origin}/index.html`);
-      await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null, { timeout: 60000 });
+      await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null, {
+        timeout: 60000,
+      });
       await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
       await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
     } else {
-      await page.route(`${origin}/trivial.html`, (route) => route.fulfill({ contentType: 'text/html', body: trivialPage }));
+      await page.route(`${origin}/trivial.html`, (route) =>
+        route.fulfill({ contentType: 'text/html', body: trivialPage }),
+      );
       await page.goto(`${origin}/trivial.html`);
       await page.waitForTimeout(1000);
     }
@@ -99,15 +122,21 @@ async function measure(scale, game) {
 
 try {
   const percent = (share) => `${(share * 100).toFixed(1)} %`;
-  console.log(`${seconds} s of play, ${phone.width}x${phone.height} touch context, headless Chromium (SwiftShader)`);
-  console.log('scale   game fps   over 17.5 ms   trivial fps   over 17.5 ms   game/trivial   last 5 s   quality step');
+  console.log(
+    `${seconds} s of play, ${phone.width}x${phone.height} touch context, headless Chromium (SwiftShader)`,
+  );
+  console.log(
+    'scale   game fps   over 17.5 ms   trivial fps   over 17.5 ms   game/trivial   last 5 s   quality step',
+  );
   for (const scale of scales) {
     const game = await measure(scale, true);
     const trivial = await measure(scale, false);
-    console.log(`${String(scale).padStart(5)}   ${game.fps.toFixed(1).padStart(8)}   ${percent(game.late).padStart(12)}` +
-                `   ${trivial.fps.toFixed(1).padStart(11)}   ${percent(trivial.late).padStart(12)}` +
-                `   ${percent(game.fps / trivial.fps).padStart(12)}   ${game.settledFps.toFixed(1).padStart(8)}` +
-                `   ${game.quality.padStart(12)}`);
+    console.log(
+      `${String(scale).padStart(5)}   ${game.fps.toFixed(1).padStart(8)}   ${percent(game.late).padStart(12)}` +
+        `   ${trivial.fps.toFixed(1).padStart(11)}   ${percent(trivial.late).padStart(12)}` +
+        `   ${percent(game.fps / trivial.fps).padStart(12)}   ${game.settledFps.toFixed(1).padStart(8)}` +
+        `   ${game.quality.padStart(12)}`,
+    );
   }
 } finally {
   await browser.close();

@@ -18,10 +18,19 @@ const site = path.resolve(args[0] ?? 'build/web/site');
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
 const port = 9300 + Math.floor(Math.random() * 500);
 const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim(),
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run', '--disable-quic', `--remote-debugging-port=${port}`],
+  executablePath:
+    process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim(),
+  args: [
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+    `--remote-debugging-port=${port}`,
+  ],
 });
 
 const figures = {
@@ -29,7 +38,8 @@ const figures = {
   'first contentful paint (s)': (lhr) => lhr.audits['first-contentful-paint'].numericValue / 1000,
   'total blocking time (ms)': (lhr) => lhr.audits['total-blocking-time'].numericValue,
   // null when an audit it needs has no value (a page drawn on a canvas has no largest paint)
-  performance: (lhr) => (lhr.categories.performance.score === null ? null : lhr.categories.performance.score * 100),
+  performance: (lhr) =>
+    lhr.categories.performance.score === null ? null : lhr.categories.performance.score * 100,
   accessibility: (lhr) => lhr.categories.accessibility.score * 100,
   'best practices': (lhr) => lhr.categories['best-practices'].score * 100,
   SEO: (lhr) => lhr.categories.seo.score * 100,
@@ -40,13 +50,16 @@ const failing = new Set();
 try {
   for (let run = 0; run < runs; ++run) {
     const { lhr } = await lighthouse(`http://127.0.0.1:${server.address().port}/index.html`, {
-      port, output: 'json', logLevel: 'error',
+      port,
+      output: 'json',
+      logLevel: 'error',
       onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'],
     });
     version = lhr.lighthouseVersion;
     for (const [name, read] of Object.entries(figures)) values[name].push(read(lhr));
     for (const audit of Object.values(lhr.audits)) {
-      if (audit.score !== null && audit.score < 1 && audit.scoreDisplayMode === 'binary') failing.add(audit.title);
+      if (audit.score !== null && audit.score < 1 && audit.scoreDisplayMode === 'binary')
+        failing.add(audit.title);
     }
   }
 } finally {
@@ -62,6 +75,8 @@ for (const [name, all] of Object.entries(values)) {
     console.log(`${name.padEnd(30)} ${'n/a'.padStart(7)}`);
     continue;
   }
-  console.log(`${name.padEnd(30)} ${shown(median(list)).padStart(7)}  (${shown(Math.min(...list))}-${shown(Math.max(...list))})`);
+  console.log(
+    `${name.padEnd(30)} ${shown(median(list)).padStart(7)}  (${shown(Math.min(...list))}-${shown(Math.max(...list))})`,
+  );
 }
 if (failing.size > 0) console.log(`audits not passed: ${[...failing].join('; ')}`);

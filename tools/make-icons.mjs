@@ -8,8 +8,14 @@ import path from 'node:path';
 
 const hex = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
 const palette = {
-  skyTop: hex('#6EC6FF'), horizon: hex('#FFE3B3'), asphalt: hex('#3B3F4A'), mark: hex('#F5F5F0'),
-  grass: hex('#7BC95A'), machine: hex('#F1F3F8'), accent: hex('#00C2FF'), ray: hex('#00E5FF'),
+  skyTop: hex('#6EC6FF'),
+  horizon: hex('#FFE3B3'),
+  asphalt: hex('#3B3F4A'),
+  mark: hex('#F5F5F0'),
+  grass: hex('#7BC95A'),
+  machine: hex('#F1F3F8'),
+  accent: hex('#00C2FF'),
+  ray: hex('#00E5FF'),
 };
 
 // Shapes in unit coordinates (0..1, y down); the last one that covers a point wins.
@@ -18,7 +24,7 @@ const insidePolygon = (points, x, y) => {
   for (let i = 0, j = points.length - 1; i < points.length; j = i++) {
     const [xi, yi] = points[i];
     const [xj, yj] = points[j];
-    if ((yi > y) !== (yj > y) && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) inside = !inside;
+    if (yi > y !== yj > y && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) inside = !inside;
   }
   return inside;
 };
@@ -30,9 +36,50 @@ const roundRect = (x0, y0, x1, y1, r) => (x, y) => {
 const shapes = [
   { colour: palette.grass, alpha: 1, covers: (x, y) => y > 0.45 },
   // The road runs on past the bottom edge, for the maskable icon's margin.
-  { colour: palette.asphalt, alpha: 1, covers: (x, y) => insidePolygon([[0.42, 0.45], [0.58, 0.45], [1.15, 1.3], [-0.15, 1.3]], x, y) },
-  { colour: palette.mark, alpha: 1, covers: (x, y) => insidePolygon([[0.495, 0.5], [0.505, 0.5], [0.515, 0.62], [0.485, 0.62]], x, y) },
-  { colour: palette.ray, alpha: 0.45, covers: (x, y) => insidePolygon([[0.5, 0.74], [0.3, 0.5], [0.7, 0.5]], x, y) },
+  {
+    colour: palette.asphalt,
+    alpha: 1,
+    covers: (x, y) =>
+      insidePolygon(
+        [
+          [0.42, 0.45],
+          [0.58, 0.45],
+          [1.15, 1.3],
+          [-0.15, 1.3],
+        ],
+        x,
+        y,
+      ),
+  },
+  {
+    colour: palette.mark,
+    alpha: 1,
+    covers: (x, y) =>
+      insidePolygon(
+        [
+          [0.495, 0.5],
+          [0.505, 0.5],
+          [0.515, 0.62],
+          [0.485, 0.62],
+        ],
+        x,
+        y,
+      ),
+  },
+  {
+    colour: palette.ray,
+    alpha: 0.45,
+    covers: (x, y) =>
+      insidePolygon(
+        [
+          [0.5, 0.74],
+          [0.3, 0.5],
+          [0.7, 0.5],
+        ],
+        x,
+        y,
+      ),
+  },
   { colour: palette.machine, alpha: 1, covers: roundRect(0.33, 0.7, 0.67, 0.9, 0.06) },
   { colour: palette.accent, alpha: 1, covers: roundRect(0.4, 0.66, 0.6, 0.76, 0.04) },
 ];
@@ -72,7 +119,7 @@ const chunk = (type, data) => {
 
 // `zoom` below 1 shrinks the picture about the middle and fills the margin around it.
 function png(size, zoom = 1) {
-  const samples = 4;  // per axis, for smooth edges
+  const samples = 4; // per axis, for smooth edges
   const rows = Buffer.alloc(size * (size * 3 + 1));
   for (let y = 0; y < size; ++y) {
     rows[y * (size * 3 + 1)] = 0;
@@ -80,7 +127,7 @@ function png(size, zoom = 1) {
       const sum = [0, 0, 0];
       for (let sy = 0; sy < samples; ++sy) {
         for (let sx = 0; sx < samples; ++sx) {
-          const at = (v, s) => 0.5 + (((v + (s + 0.5) / samples) / size) - 0.5) / zoom;
+          const at = (v, s) => 0.5 + ((v + (s + 0.5) / samples) / size - 0.5) / zoom;
           const c = pixel(at(x, sx), at(y, sy));
           for (let i = 0; i < 3; ++i) sum[i] += c[i];
         }
@@ -94,16 +141,21 @@ function png(size, zoom = 1) {
   // zeros, which deflate packs tight.
   const stride = size * 3 + 1;
   for (let y = size - 1; y > 0; --y) {
-    rows[y * stride] = 2;  // the "up" filter
-    for (let i = y * stride + 1; i < (y + 1) * stride; ++i) rows[i] = (rows[i] - rows[i - stride]) & 0xff;
+    rows[y * stride] = 2; // the "up" filter
+    for (let i = y * stride + 1; i < (y + 1) * stride; ++i)
+      rows[i] = (rows[i] - rows[i - stride]) & 0xff;
   }
   const header = Buffer.alloc(13);
   header.writeUInt32BE(size, 0);
   header.writeUInt32BE(size, 4);
-  header[8] = 8;  // bit depth
-  header[9] = 2;  // RGB
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
-                        chunk('IDAT', deflateSync(rows, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
+  header[8] = 8; // bit depth
+  header[9] = 2; // RGB
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(rows, { level: 9 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
 }
 
 const out = process.argv[2];

@@ -12,13 +12,19 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { formatTemplate } from './levels/format.mjs';
 
 // Parts that break in two: along an axis, into the two names given (minus side first).
-const CAR_SPLITS = { Body: ['x', 'Shell Left', 'Shell Right'], Cabin: ['x', 'Roof Left', 'Roof Right'] };
+const CAR_SPLITS = {
+  Body: ['x', 'Shell Left', 'Shell Right'],
+  Cabin: ['x', 'Roof Left', 'Roof Right'],
+};
 const TRUCK_SPLITS = {
   Cab: ['x', 'Door Left', 'Door Right'],
   Cargo: ['z', 'Cargo Rear', 'Cargo Front'],
   Chassis: ['z', 'Chassis Rear', 'Chassis Front'],
 };
-const BUS_SPLITS = { Body: ['x', 'Side Left', 'Side Right'], Roof: ['z', 'Roof Rear', 'Roof Front'] };
+const BUS_SPLITS = {
+  Body: ['x', 'Side Left', 'Side Right'],
+  Roof: ['z', 'Roof Rear', 'Roof Front'],
+};
 // `paint`: the parts in the body colour, which a scene may repaint through the model's Paint.
 const CAR = { vehicle: true, splits: CAR_SPLITS, paint: ['Body', 'Nose', 'Tail', 'Cabin'] };
 const MODELS = {
@@ -58,15 +64,23 @@ function bounds(parts) {
   const hi = [-Infinity, -Infinity, -Infinity];
   for (const part of parts) {
     const scale = part.scale ?? [1, 1, 1];
-    for (const corner of [-0.5, 0.5].flatMap((x) => [-0.5, 0.5].flatMap((y) => [-0.5, 0.5].map((z) => [x, y, z])))) {
-      const turned = rotate(part.rotation ?? [0, 0, 0], corner.map((c, i) => c * scale[i]));
+    for (const corner of [-0.5, 0.5].flatMap((x) =>
+      [-0.5, 0.5].flatMap((y) => [-0.5, 0.5].map((z) => [x, y, z])),
+    )) {
+      const turned = rotate(
+        part.rotation ?? [0, 0, 0],
+        corner.map((c, i) => c * scale[i]),
+      );
       turned.forEach((c, i) => {
         lo[i] = Math.min(lo[i], c + part.position[i]);
         hi[i] = Math.max(hi[i], c + part.position[i]);
       });
     }
   }
-  return { centre: lo.map((l, i) => round((l + hi[i]) / 2)), size: lo.map((l, i) => round(hi[i] - l)) };
+  return {
+    centre: lo.map((l, i) => round((l + hi[i]) / 2)),
+    size: lo.map((l, i) => round(hi[i] - l)),
+  };
 }
 
 // How far the model reaches from its vertical axis.
@@ -74,8 +88,13 @@ function reach(parts) {
   let far = 0;
   for (const part of parts) {
     const scale = part.scale ?? [1, 1, 1];
-    for (const corner of [-0.5, 0.5].flatMap((x) => [-0.5, 0.5].flatMap((y) => [-0.5, 0.5].map((z) => [x, y, z])))) {
-      const [x, , z] = rotate(part.rotation ?? [0, 0, 0], corner.map((c, i) => c * scale[i]));
+    for (const corner of [-0.5, 0.5].flatMap((x) =>
+      [-0.5, 0.5].flatMap((y) => [-0.5, 0.5].map((z) => [x, y, z])),
+    )) {
+      const [x, , z] = rotate(
+        part.rotation ?? [0, 0, 0],
+        corner.map((c, i) => c * scale[i]),
+      );
       far = Math.max(far, Math.hypot(x + part.position[0], z + part.position[2]));
     }
   }
@@ -96,7 +115,11 @@ function piece(part, name, position, scale) {
   out.components = [
     renderer,
     { type: 'BoxCollider', _isTrigger: true, _layer: 'Pieces' },
-    { type: 'RigidBody', _mass: round(Math.max(0.2, scale[0] * scale[1] * scale[2])), _useGravity: false },
+    {
+      type: 'RigidBody',
+      _mass: round(Math.max(0.2, scale[0] * scale[1] * scale[2])),
+      _useGravity: false,
+    },
     { type: 'AbsorbablePart', _upgradePrice: price(scale) },
   ];
   return out;
@@ -151,7 +174,13 @@ function shatter(file, { vehicle, splits, paint = [] }) {
   const behaviours = [`:${behaviour.type}`, 'Switch:AbsorbableObject', ':BoxCollider'];
   template.components = [
     behaviour,
-    { type: 'BoxCollider', _isTrigger: true, _size: box.size, _center: box.centre, _layer: 'Vehicles' },
+    {
+      type: 'BoxCollider',
+      _isTrigger: true,
+      _size: box.size,
+      _center: box.centre,
+      _layer: 'Vehicles',
+    },
     {
       type: 'AbsorbDetector',
       _absorbable: 'Switch',
@@ -171,7 +200,12 @@ function shatter(file, { vehicle, splits, paint = [] }) {
         children: members.flatMap((part) => pieces(part, splits)),
       })),
     },
-    { name: 'Switch', components: [{ type: 'AbsorbableObject', _fullVersion: 'Full', _shatteredVersion: 'Shattered' }] },
+    {
+      name: 'Switch',
+      components: [
+        { type: 'AbsorbableObject', _fullVersion: 'Full', _shatteredVersion: 'Shattered' },
+      ],
+    },
   ];
   writeFileSync(path, formatTemplate(template) + '\n');
   const count = template.children[1].children.reduce((n, g) => n + g.children.length, 0);

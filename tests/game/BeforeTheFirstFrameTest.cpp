@@ -4,6 +4,7 @@
 // then plays on.
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "absorb/AbsorbRay.h"
@@ -29,6 +30,10 @@ struct Operations {
   std::string component;
   std::function<void(Engine&)> call;  // every public operation of the component, in turn
 };
+
+void PrintTo(const Operations& operations, std::ostream* out) {
+  *out << operations.component;
+}
 
 // The operations of the level's first active T.
 template <class T>

@@ -33,7 +33,7 @@ async function distinctColours(page) {
 test('the page loads and draws a frame that is not blank', async () => {
   const { context, page, problems } = await openGame();
   await page.waitForTimeout(500);
-  assert.ok(await distinctColours(page) > 20, 'the first frames show a scene, not one colour');
+  assert.ok((await distinctColours(page)) > 20, 'the first frames show a scene, not one colour');
   assert.deepEqual(problems, []);
   const hidden = await page.evaluate(() => document.getElementById('loading').hidden);
   assert.equal(hidden, true, 'the loading indicator is gone');
@@ -43,8 +43,9 @@ test('the page loads and draws a frame that is not blank', async () => {
 test('a tap starts the level', async () => {
   const { context, page } = await openGame();
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
-  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay', null,
-                             { timeout: 10000 });
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay', null, {
+    timeout: 10000,
+  });
   await context.close();
 });
 
@@ -58,7 +59,10 @@ test('a lost WebGL context pauses the level under a message; given back, the lev
   const start = await road();
   await page.waitForTimeout(1000);
   await page.evaluate(() => {
-    window.contextControl = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.contextControl = document
+      .getElementById('canvas')
+      .getContext('webgl2')
+      .getExtension('WEBGL_lose_context');
     window.contextControl.loseContext();
   });
   const message = page.locator('#paused');
@@ -72,8 +76,11 @@ test('a lost WebGL context pauses the level under a message; given back, the lev
   await message.waitFor({ state: 'hidden', timeout: 5000 });
   await page.waitForFunction((at) => window.rayrunner.position('Road')[2] !== at, lostAt);
   assert.equal((await gameState(page)).state, 'Gameplay');
-  assert.ok(Math.abs(await road() - start) > Math.abs(lostAt - start), 'the road rolls on from where it stopped');
-  assert.ok(await distinctColours(page) > 20, 'the scene is drawn again');
+  assert.ok(
+    Math.abs((await road()) - start) > Math.abs(lostAt - start),
+    'the road rolls on from where it stopped',
+  );
+  assert.ok((await distinctColours(page)) > 20, 'the scene is drawn again');
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -81,9 +88,11 @@ test('a lost WebGL context pauses the level under a message; given back, the lev
 test('a touch drag reaches the game as the pointer', async () => {
   const { context, page } = await openGame();
   const session = await context.newCDPSession(page);
-  const touch = (type, x, y) => session.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }],
-  });
+  const touch = (type, x, y) =>
+    session.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' ? [] : [{ x, y }],
+    });
   await touch('touchStart', 100, 700);
   await page.waitForFunction(() => window.rayrunner.state().pointer.held === true);
   for (let x = 110; x <= 300; x += 20) await touch('touchMove', x, 700);
@@ -108,9 +117,11 @@ test('a touch drag steers the machine its way and never past the clamp', async (
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
   const session = await context.newCDPSession(page);
-  const touch = (type, x) => session.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y: 600 }],
-  });
+  const touch = (type, x) =>
+    session.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' ? [] : [{ x, y: 600 }],
+    });
   const machineX = () => page.evaluate(() => window.rayrunner.position('Player/Machine')[0]);
   const centre = phone.width / 2;
   assert.equal(await machineX(), 0, 'the machine starts on the centre line');
@@ -118,22 +129,28 @@ test('a touch drag steers the machine its way and never past the clamp', async (
   // Past 40 % of the width to the right, in steps as a finger moves, then held.
   await touch('touchStart', centre);
   for (let x = centre; x <= centre + 0.45 * phone.width; x += 12) await touch('touchMove', x);
-  await page.waitForFunction((bound) => window.rayrunner.position('Player/Machine')[0] > bound - 0.05,
-                             clamp, { timeout: 10000 });
+  await page.waitForFunction(
+    (bound) => window.rayrunner.position('Player/Machine')[0] > bound - 0.05,
+    clamp,
+    { timeout: 10000 },
+  );
   await page.waitForTimeout(300);
-  assert.ok(await machineX() <= clamp, 'held at the right bound');
+  assert.ok((await machineX()) <= clamp, 'held at the right bound');
 
   // Back across to the left of the press, in the same drag.
   for (let x = centre + 0.45 * phone.width; x >= centre - 0.45 * phone.width; x -= 12) {
     await touch('touchMove', x);
   }
-  await page.waitForFunction((bound) => window.rayrunner.position('Player/Machine')[0] < -bound + 0.05,
-                             clamp, { timeout: 10000 });
+  await page.waitForFunction(
+    (bound) => window.rayrunner.position('Player/Machine')[0] < -bound + 0.05,
+    clamp,
+    { timeout: 10000 },
+  );
   await page.waitForTimeout(300);
-  assert.ok(await machineX() >= -clamp, 'held at the left bound');
+  assert.ok((await machineX()) >= -clamp, 'held at the left bound');
   await touch('touchEnd', centre - 0.45 * phone.width);
   await page.waitForFunction(() => window.rayrunner.state().pointer.held === false);
-  await page.waitForTimeout(100);  // the step that consumes the last drag
+  await page.waitForTimeout(100); // the step that consumes the last drag
   const released = await machineX();
   await page.waitForTimeout(300);
   assert.equal(await machineX(), released, 'a release leaves the machine where it is');
@@ -152,11 +169,12 @@ test('the restart button mid-level reports a restart and reloads the level', asy
   });
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
-  await page.waitForTimeout(1500);  // it slides in, and a second of play passes
+  await page.waitForTimeout(1500); // it slides in, and a second of play passes
   const unit = phone.width / 1080;
   await page.touchscreen.tap(phone.width - (36 + 85) * unit, (244 + 85) * unit);
-  await page.waitForFunction(() => window.rayrunner.state().state === 'MainMenu', null,
-                             { timeout: 10000 });
+  await page.waitForFunction(() => window.rayrunner.state().state === 'MainMenu', null, {
+    timeout: 10000,
+  });
   assert.equal(reports.length, 1);
   assert.match(reports[0], /level=level_1 result=2 time=[0-9]+ /);
   assert.equal((await gameState(page)).level, 1);
@@ -232,9 +250,12 @@ test('a level scene missing from the download or malformed in it is shown on the
 
 // Sound and settings. Points of the 1080-wide interface in CSS pixels of the phone: the canvas
 // scales it to the width, and the settings panel sits in the middle of the screen.
-const ui = (x, fromMiddle) => ({ x: x * phone.width / 1080, y: phone.height / 2 - fromMiddle * phone.width / 1080 });
+const ui = (x, fromMiddle) => ({
+  x: (x * phone.width) / 1080,
+  y: phone.height / 2 - (fromMiddle * phone.width) / 1080,
+});
 const settingsPoints = {
-  gear: { x: (1080 - 125) * phone.width / 1080, y: 125 * phone.width / 1080 },
+  gear: { x: ((1080 - 125) * phone.width) / 1080, y: (125 * phone.width) / 1080 },
   sound: ui(540, 125),
   vibration: ui(540, -65),
   done: ui(540, -274),
@@ -243,20 +264,29 @@ const tapAt = (page, point) => page.touchscreen.tap(point.x, point.y);
 // Waits until an interface element has come to rest: the same place on screen over ten animation
 // frames in a row (the game draws one in each). Its animation runs on game time, which a busy
 // machine slows, so a look by the clock could see it still between two slow frames.
-const settled = (page, path) => page.waitForFunction((element) => {
-  const box = JSON.stringify(window.rayrunner.screenBox(element));
-  window.stillFor = box !== 'null' && box === window.lastBox ? (window.stillFor ?? 0) + 1 : 0;
-  window.lastBox = box;
-  return window.stillFor >= 10;
-}, path, { polling: 'raf', timeout: 15000 });
+const settled = (page, path) =>
+  page.waitForFunction(
+    (element) => {
+      const box = JSON.stringify(window.rayrunner.screenBox(element));
+      window.stillFor = box !== 'null' && box === window.lastBox ? (window.stillFor ?? 0) + 1 : 0;
+      window.lastBox = box;
+      return window.stillFor >= 10;
+    },
+    path,
+    { polling: 'raf', timeout: 15000 },
+  );
 const audioState = (page) => page.evaluate(() => window.rayrunner.audio());
 
 // The page as a hidden tab sees it, or back in view.
-const setHidden = (page, hidden) => page.evaluate((hide) => {
-  Object.defineProperty(document, 'hidden', { value: hide, configurable: true });
-  Object.defineProperty(document, 'visibilityState', { value: hide ? 'hidden' : 'visible', configurable: true });
-  document.dispatchEvent(new Event('visibilitychange'));
-}, hidden);
+const setHidden = (page, hidden) =>
+  page.evaluate((hide) => {
+    Object.defineProperty(document, 'hidden', { value: hide, configurable: true });
+    Object.defineProperty(document, 'visibilityState', {
+      value: hide ? 'hidden' : 'visible',
+      configurable: true,
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 
 test('sound starts with the first tap, stops while the page is hidden and comes back', async () => {
   const { context, page, problems } = await openGame();
@@ -264,7 +294,9 @@ test('sound starts with the first tap, stops while the page is hidden and comes 
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
   await setHidden(page, true);
-  await page.waitForFunction(() => window.rayrunner.audio() === 'suspended', null, { timeout: 5000 });
+  await page.waitForFunction(() => window.rayrunner.audio() === 'suspended', null, {
+    timeout: 5000,
+  });
   await setHidden(page, false);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
   assert.deepEqual(problems, []);
@@ -275,13 +307,18 @@ test('the sound and vibration switches act at once, buzz when turned on and outl
   const { context, page, problems } = await openGame();
   await page.evaluate(() => {
     window.buzzes = [];
-    navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+    navigator.vibrate = (pattern) => {
+      window.buzzes.push(pattern);
+      return true;
+    };
   });
   await tapAt(page, settingsPoints.gear);
   await settled(page, 'Canvas/Settings/Panel/Box');
   await tapAt(page, settingsPoints.sound);
   await tapAt(page, settingsPoints.vibration);
-  await page.waitForFunction(() => !window.rayrunner.state().sound && !window.rayrunner.state().vibration);
+  await page.waitForFunction(
+    () => !window.rayrunner.state().sound && !window.rayrunner.state().vibration,
+  );
   assert.equal(await page.evaluate(() => localStorage.getItem('rayrunner.Sound')), '0');
   await tapAt(page, settingsPoints.vibration);
   await page.waitForFunction(() => window.rayrunner.state().vibration);
@@ -289,7 +326,11 @@ test('the sound and vibration switches act at once, buzz when turned on and outl
   await tapAt(page, settingsPoints.vibration);
   await tapAt(page, settingsPoints.done);
   await page.waitForTimeout(300);
-  assert.equal((await gameState(page)).state, 'MainMenu', 'the panel\'s taps do not start the level');
+  assert.equal(
+    (await gameState(page)).state,
+    'MainMenu',
+    "the panel's taps do not start the level",
+  );
 
   await page.reload();
   await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu');
@@ -303,10 +344,14 @@ test('the sound and vibration switches act at once, buzz when turned on and outl
 // The centre of an interface element, in the page's pixels, once it is on screen (buttons pop in
 // and breathe about their centre, so it stays put).
 async function centreOf(page, path) {
-  const handle = await page.waitForFunction((element) => {
-    const box = window.rayrunner.screenBox(element);
-    return box && box[2] - box[0] > 40 ? box : null;
-  }, path, { polling: 100, timeout: 30000 });
+  const handle = await page.waitForFunction(
+    (element) => {
+      const box = window.rayrunner.screenBox(element);
+      return box && box[2] - box[0] > 40 ? box : null;
+    },
+    path,
+    { polling: 100, timeout: 30000 },
+  );
   const [left, bottom, right, top] = await handle.jsonValue();
   const { screen } = await gameState(page);
   const ratio = screen[0] / phone.width;
@@ -316,9 +361,11 @@ async function centreOf(page, path) {
 test('a level played through by touch is won, and its next button leads to level 2, kept across a reload', async () => {
   const { context, page, problems } = await openGame();
   const session = await context.newCDPSession(page);
-  const touch = (type, x, y) => session.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }],
-  });
+  const touch = (type, x, y) =>
+    session.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' ? [] : [{ x, y }],
+    });
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
 
@@ -335,8 +382,9 @@ test('a level played through by touch is won, and its next button leads to level
   await touch('touchEnd');
 
   // The duel: taps as fast as a determined thumb.
-  await page.waitForFunction(() => window.rayrunner.state().state === 'BossFight', null,
-                             { timeout: 30000 });
+  await page.waitForFunction(() => window.rayrunner.state().state === 'BossFight', null, {
+    timeout: 30000,
+  });
   while ((await gameState(page)).state === 'BossFight') {
     await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
     await page.waitForTimeout(80);
@@ -344,10 +392,14 @@ test('a level played through by touch is won, and its next button leads to level
 
   const next = await centreOf(page, 'Canvas/Screens/Next Button');
   await tapAt(page, next);
-  await page.waitForFunction(() => {
-    const { state, level } = window.rayrunner.state();
-    return state === 'MainMenu' && level === 2;
-  }, null, { timeout: 30000 });
+  await page.waitForFunction(
+    () => {
+      const { state, level } = window.rayrunner.state();
+      return state === 'MainMenu' && level === 2;
+    },
+    null,
+    { timeout: 30000 },
+  );
   await page.reload();
   await menuShown(page);
   assert.equal((await gameState(page)).level, 2, 'the next launch plays level 2');

@@ -26,9 +26,16 @@ export function launchBrowser() {
     executablePath: findChromium(),
     headless: true,
     // WebGL 2 through SwiftShader; no background traffic on a machine without a network.
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic'],
+    args: [
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+    ],
   });
 }
 
@@ -54,7 +61,10 @@ export const menuShown = (page, timeout = 30000) =>
 // collected in `problems`.
 export async function openGame(shared, { viewport = phone, deviceScaleFactor = 1, init } = {}) {
   const context = await shared.browser.newContext({
-    viewport, deviceScaleFactor, hasTouch: true, isMobile: true,
+    viewport,
+    deviceScaleFactor,
+    hasTouch: true,
+    isMobile: true,
   });
   const page = await context.newPage();
   const problems = [];

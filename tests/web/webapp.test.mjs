@@ -7,13 +7,20 @@ import { menuShown, openGame, phone, useBrowser } from './support.mjs';
 const shared = useBrowser();
 
 test('the progress bar counts the bytes received up to the whole download', async () => {
-  const context = await shared.browser.newContext({ viewport: phone, hasTouch: true, isMobile: true });
+  const context = await shared.browser.newContext({
+    viewport: phone,
+    hasTouch: true,
+    isMobile: true,
+  });
   const page = await context.newPage();
   // A slow phone network, so that the download takes a few seconds.
   const session = await context.newCDPSession(page);
   await session.send('Network.enable');
   await session.send('Network.emulateNetworkConditions', {
-    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+    offline: false,
+    latency: 150,
+    downloadThroughput: 1.6e6 / 8,
+    uploadThroughput: 0.75e6 / 8,
   });
   await page.addInitScript(() => {
     window.progressSeen = [];
@@ -25,8 +32,10 @@ test('the progress bar counts the bytes received up to the whole download', asyn
   await page.goto(`${shared.origin}/index.html`);
   await menuShown(page, 60000);
   const seen = await page.evaluate(() => window.progressSeen);
-  const readings = seen.map((text) => text.match(/([\d,]+) of ([\d,]+) KB/))
-    .filter(Boolean).map(([, got, of]) => [Number(got.replace(/,/g, '')), Number(of.replace(/,/g, ''))]);
+  const readings = seen
+    .map((text) => text.match(/([\d,]+) of ([\d,]+) KB/))
+    .filter(Boolean)
+    .map(([, got, of]) => [Number(got.replace(/,/g, '')), Number(of.replace(/,/g, ''))]);
   assert.ok(readings.length >= 5, `the bar moves while the game downloads: ${seen.join(' | ')}`);
   const total = readings[0][1];
   assert.ok(total > 100, 'the total is the size of the download');
@@ -40,7 +49,10 @@ test('the progress bar counts the bytes received up to the whole download', asyn
 });
 
 test('in a landscape window the level text and the start button are whole on the screen', async () => {
-  for (const viewport of [{ width: 844, height: 390 }, { width: 1280, height: 720 }]) {
+  for (const viewport of [
+    { width: 844, height: 390 },
+    { width: 1280, height: 720 },
+  ]) {
     const { context, page } = await openGame(shared, { viewport });
     const { screen } = await page.evaluate(() => window.rayrunner.state());
     const where = `${viewport.width}x${viewport.height}`;
@@ -49,12 +61,16 @@ test('in a landscape window the level text and the start button are whole on the
       const box = await page.evaluate((p) => window.rayrunner.screenBox(p), path);
       assert.ok(box, `${path} is shown in ${where}`);
       const [left, bottom, right, top] = box;
-      assert.ok(left >= 0 && bottom >= 0 && right <= screen[0] && top <= screen[1],
-                `${path} lies inside the ${screen.join('x')} screen in ${where}: ${box}`);
+      assert.ok(
+        left >= 0 && bottom >= 0 && right <= screen[0] && top <= screen[1],
+        `${path} lies inside the ${screen.join('x')} screen in ${where}: ${box}`,
+      );
       boxes[path] = box;
     }
-    assert.ok(boxes['Canvas/Safe Frame/Level Text'][1] > boxes['Canvas/Safe Frame/Start Hint/Box'][3],
-              `the level text stays above the start button in ${where}`);
+    assert.ok(
+      boxes['Canvas/Safe Frame/Level Text'][1] > boxes['Canvas/Safe Frame/Start Hint/Box'][3],
+      `the level text stays above the start button in ${where}`,
+    );
     await context.close();
   }
 });
@@ -77,7 +93,10 @@ test('the picture quality holds on a fast page and steps down, for good, on a sl
   const fast = await openGame(shared, {
     init: () => {
       window.frameTimes = [];
-      const tick = (time) => { window.frameTimes.push(time); requestAnimationFrame(tick); };
+      const tick = (time) => {
+        window.frameTimes.push(time);
+        requestAnimationFrame(tick);
+      };
       requestAnimationFrame(tick);
     },
   });
@@ -87,7 +106,8 @@ test('the picture quality holds on a fast page and steps down, for good, on a sl
   const most = mostLateInAWindow(await fast.page.evaluate(() => window.frameTimes));
   // The game times its frames when its callback runs, the page by the refresh's own clock, so a
   // busy machine's jitter can part the two: only a page that plainly keeps up is judged.
-  if (most < 6) assert.equal(quality, 0, `full quality on a page that keeps up (${most} late in 120)`);
+  if (most < 6)
+    assert.equal(quality, 0, `full quality on a page that keeps up (${most} late in 120)`);
   await fast.context.close();
 
   // A page that spends 30 ms of every frame elsewhere misses every other refresh.
@@ -95,18 +115,27 @@ test('the picture quality holds on a fast page and steps down, for good, on a sl
     init: () => {
       const burn = () => {
         const until = performance.now() + 30;
-        while (performance.now() < until) { /* busy */ }
+        while (performance.now() < until) {
+          /* busy */
+        }
         requestAnimationFrame(burn);
       };
       requestAnimationFrame(burn);
     },
   });
-  await slow.page.waitForFunction(() => window.rayrunner.state().quality > 0, null, { timeout: 15000 });
-  const kept = await slow.page.evaluate(() => Number(localStorage.getItem('rayrunner.PictureQuality')));
+  await slow.page.waitForFunction(() => window.rayrunner.state().quality > 0, null, {
+    timeout: 15000,
+  });
+  const kept = await slow.page.evaluate(() =>
+    Number(localStorage.getItem('rayrunner.PictureQuality')),
+  );
   assert.ok(kept > 0, 'the step is kept in the preferences');
   await slow.page.reload();
   await menuShown(slow.page);
   const reloaded = (await slow.page.evaluate(() => window.rayrunner.state())).quality;
-  assert.ok(reloaded >= kept, `the next launch starts at the kept step (${reloaded} after ${kept})`);
+  assert.ok(
+    reloaded >= kept,
+    `the next launch starts at the kept step (${reloaded} after ${kept})`,
+  );
   await slow.context.close();
 });

@@ -42,18 +42,28 @@ export function roadStrip(style) {
       ],
     },
   ];
-  for (const [side, x] of [['Left', -1.2], ['Right', 1.2]]) {
+  for (const [side, x] of [
+    ['Left', -1.2],
+    ['Right', 1.2],
+  ]) {
     children.push(mesh(`Lane Dash ${side} 1`, 'box', [x, 0, 2.5], [0.2, 0.04, 2], marks));
     children.push(mesh(`Lane Dash ${side} 2`, 'box', [x, 0, 7.5], [0.2, 0.04, 2], marks));
   }
-  for (const [side, sign] of [['Left', -1], ['Right', 1]]) {
-    children.push(mesh(`Edge Line ${side}`, 'box', [sign * 3.32, 0, 5], [0.16, 0.04, 10.02], marks));
+  for (const [side, sign] of [
+    ['Left', -1],
+    ['Right', 1],
+  ]) {
+    children.push(
+      mesh(`Edge Line ${side}`, 'box', [sign * 3.32, 0, 5], [0.16, 0.04, 10.02], marks),
+    );
     const stripes = [0.5, 2.5, 4.5, 6.5, 8.5].map((z, i) =>
       mesh(`Stripe ${i + 1}`, 'box', [0, -0.02, z], [0.52, 0.3, 1], curb[1]),
     );
     const curbParts = [mesh('Base', 'box', [0, -0.03, 5], [0.5, 0.3, 10.04], curb[0]), ...stripes];
     if (style.shoulder) {
-      curbParts.push(mesh('Bank', 'box', [sign * 0.2, 0.16, 5], [0.7, 0.26, 10.04], style.shoulder));
+      curbParts.push(
+        mesh('Bank', 'box', [sign * 0.2, 0.16, 5], [0.7, 0.26, 10.04], style.shoulder),
+      );
     }
     children.push(group(`Curb ${side}`, [sign * 3.75, 0, 0], curbParts));
     const x = sign * 15;
@@ -99,12 +109,24 @@ export function building(name, [x, z], [w, d, h], colour, windows, random) {
     const along = Math.max(1, Math.round(d / 2.2));
     for (let i = 0; i < along; ++i) {
       const pz = -d / 2 + (d * (i + 0.5)) / along;
-      parts.push(pane(`Pane ${f + 1}.${i + 1}`, [faceX, y, pz], [0.08, floor * 0.5, Math.min(1.2, d / along - 0.5)]));
+      parts.push(
+        pane(
+          `Pane ${f + 1}.${i + 1}`,
+          [faceX, y, pz],
+          [0.08, floor * 0.5, Math.min(1.2, d / along - 0.5)],
+        ),
+      );
     }
     const across = Math.max(1, Math.round(w / 2.2));
     for (let i = 0; i < across; ++i) {
       const px = -w / 2 + (w * (i + 0.5)) / across;
-      parts.push(pane(`Front Pane ${f + 1}.${i + 1}`, [px, y, faceZ], [Math.min(1.2, w / across - 0.5), floor * 0.5, 0.08]));
+      parts.push(
+        pane(
+          `Front Pane ${f + 1}.${i + 1}`,
+          [px, y, faceZ],
+          [Math.min(1.2, w / across - 0.5), floor * 0.5, 0.08],
+        ),
+      );
     }
   }
   return group(name, [x, 0, z], parts);
@@ -117,28 +139,67 @@ export function streetLamp(name, [x, z], colours, glow) {
     mesh('Foot', 'box', [0, 0.2, 0], [0.5, 0.4, 0.5], colours.pole),
     mesh('Pole', 'cylinder', [0, 1.9, 0], [0.28, 3.8, 0.28], colours.pole),
     mesh('Arm', 'box', [inward * 1, 3.7, 0], [2.2, 0.24, 0.28], colours.pole),
-    mesh('Lamp', 'box', [inward * 1.85, 3.52, 0], [0.8, 0.2, 0.5], colours.lamp, glow ? { material: 'unlit' } : {}),
+    mesh(
+      'Lamp',
+      'box',
+      [inward * 1.85, 3.52, 0],
+      [0.8, 0.2, 0.5],
+      colours.lamp,
+      glow ? { material: 'unlit' } : {},
+    ),
   ];
   return group(name, [x, 0, z], parts);
 }
 
 export function roundTree(name, [x, z], size, colours) {
-  return group(name, [x, 0, z], [
-    mesh('Trunk', 'cylinder', [0, 0.5 * size, 0], [0.45 * size, 1 * size, 0.45 * size], colours.trunk),
-    mesh('Crown', 'sphere', [0, 1.75 * size, 0], [2 * size, 1.8 * size, 2 * size], colours.leaves),
-  ]);
+  return group(
+    name,
+    [x, 0, z],
+    [
+      mesh(
+        'Trunk',
+        'cylinder',
+        [0, 0.5 * size, 0],
+        [0.45 * size, 1 * size, 0.45 * size],
+        colours.trunk,
+      ),
+      mesh(
+        'Crown',
+        'sphere',
+        [0, 1.75 * size, 0],
+        [2 * size, 1.8 * size, 2 * size],
+        colours.leaves,
+      ),
+    ],
+  );
 }
 
 // A pine; `snow` caps each tier.
 export function pine(name, [x, z], size, colours, snow) {
   const parts = [
-    mesh('Trunk', 'cylinder', [0, 0.45 * size, 0], [0.45 * size, 0.9 * size, 0.45 * size], colours.trunk),
+    mesh(
+      'Trunk',
+      'cylinder',
+      [0, 0.45 * size, 0],
+      [0.45 * size, 0.9 * size, 0.45 * size],
+      colours.trunk,
+    ),
     mesh('Crown', 'cone', [0, 1.8 * size, 0], [2.3 * size, 2.2 * size, 2.3 * size], colours.leaves),
-    mesh('Crown Top', 'cone', [0, 3 * size, 0], [1.7 * size, 1.9 * size, 1.7 * size], colours.leaves),
+    mesh(
+      'Crown Top',
+      'cone',
+      [0, 3 * size, 0],
+      [1.7 * size, 1.9 * size, 1.7 * size],
+      colours.leaves,
+    ),
   ];
   if (snow) {
-    parts.push(mesh('Snow', 'cone', [0, 2.35 * size, 0], [1.5 * size, 1.1 * size, 1.5 * size], snow));
-    parts.push(mesh('Snow Top', 'cone', [0, 3.55 * size, 0], [0.9 * size, 0.8 * size, 0.9 * size], snow));
+    parts.push(
+      mesh('Snow', 'cone', [0, 2.35 * size, 0], [1.5 * size, 1.1 * size, 1.5 * size], snow),
+    );
+    parts.push(
+      mesh('Snow Top', 'cone', [0, 3.55 * size, 0], [0.9 * size, 0.8 * size, 0.9 * size], snow),
+    );
   }
   return group(name, [x, 0, z], parts);
 }
