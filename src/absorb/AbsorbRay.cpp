@@ -39,6 +39,8 @@ void AbsorbRay::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_minBossPullSpeed", _minBossPullSpeed);
   fields.Field("_maxBossPullSpeed", _maxBossPullSpeed);
   fields.Field("_decreaseThreshold", _decreaseThreshold);
+  fields.Field("_finalAbsorbMinTime", _finalAbsorbMinTime);
+  fields.Field("_victoryDelay", _victoryDelay);
   fields.Field("_waveEffect", _waveEffect);
   fields.Field("_swallowEffect", _swallowEffect);
   fields.Field("_swallowPop", _swallowPop);
@@ -200,10 +202,10 @@ void AbsorbRay::Swallow(AbsorbablePart& part) {
 }
 
 engine::Routine AbsorbRay::FinalAbsorbHandler() {
-  co_await engine::WaitSeconds{2.0f};
+  co_await engine::WaitSeconds{_finalAbsorbMinTime};
   while (_absorbingPartsContainer && _absorbingPartsContainer->ChildCount() > 0) {
     co_await engine::WaitFrame{};
   }
   _rayDisappear.Start();
-  if (_statesManager) _statesManager->CallVictory(1.0f);
+  if (_statesManager) _statesManager->CallVictory(_victoryDelay);
 }

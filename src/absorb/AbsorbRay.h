@@ -75,6 +75,10 @@ class AbsorbRay final : public engine::Component {
   float _minBossPullSpeed = 5;
   float _maxBossPullSpeed = 8;
   float _decreaseThreshold = 0.2f;
+  // The boss's swallowing lasts at least this long before the victory, which is announced with
+  // the delay after it.
+  float _finalAbsorbMinTime = 2;
+  float _victoryDelay = 1;
   engine::Ref<engine::ParticleEffect> _waveEffect;
   // Feedback for every ordinary piece swallowed, both optional: a burst at the emitter and the
   // trigger "Pop" of an animator (the upgrade bar's line).

@@ -19,6 +19,8 @@ class AbsorbablePart final : public engine::Component {
   bool IsPulling() const { return _isPulling; }
   float UpgradePrice() const { return _upgradePrice; }
   float PullSpeed() const { return _pullSpeed; }
+  // Where the part belongs under its own parent.
+  const engine::Vec3& DefaultPosition() const { return _defaultPosition; }
 
   // The ray takes the part: it moves under `parent` (the ray's container) keeping its world
   // pose, and remembers its size and its distance to `pullPoint` (in the container's space).

@@ -20,13 +20,13 @@
 namespace {
 
 constexpr float kStartBalance = 0.5f;
-constexpr float kWinDelay = 0.6f;
-constexpr float kDefeatDelay = 1.0f;
 
 }  // namespace
 
 void BossFightSegment::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_preparingToFightDuration", _preparingToFightDuration);
+  fields.Field("_winDelay", _winDelay);
+  fields.Field("_defeatDelay", _defeatDelay);
   fields.Field("_tickDamages", _tickDamages);
   fields.Field("_tapDamages", _tapDamages);
   fields.Field("_bossController", _bossController, engine::Required);
@@ -153,12 +153,12 @@ engine::Routine BossFightSegment::BossFighting() {
     _contactEffect->Object().SetPosition(contact);
   }
   if (_playerAdvantage >= 1.0f) {
-    if (_statesManager) _statesManager->CallPostBossFight(kWinDelay);
+    if (_statesManager) _statesManager->CallPostBossFight(_winDelay);
     _bossCombatManager->PlayDestroyEffects();
     engine::AudioSystem::Of(GetEngine()).Play(sounds::kBossDestroyed);
     if (LevelManager* levels = LevelManager::Instance.Get()) levels->SaveProgress();
   } else {
-    if (_statesManager) _statesManager->CallDefeat(kDefeatDelay);
+    if (_statesManager) _statesManager->CallDefeat(_defeatDelay);
     _playerCombatManager->PlayDestroyEffects();
   }
   SetLazersActive(false);

@@ -65,6 +65,10 @@ class BossFightSegment final : public engine::Component {
   void SetLazersActive(bool value);
 
   float _preparingToFightDuration = 1;
+  // The delays the duel's outcome is announced with: the machine sets off toward the absorb
+  // point after the first, the defeat screen comes after the second.
+  float _winDelay = 0.6f;
+  float _defeatDelay = 1;
   std::vector<float> _tickDamages;
   std::vector<float> _tapDamages;
   engine::Ref<BossController> _bossController;

@@ -6,6 +6,7 @@
 // launch; below 0 is a normal launch that writes level 1 back at every load.
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/scene/Component.h"
 
@@ -21,6 +22,11 @@ class LevelManager final : public engine::Component {
   void SaveProgress();
   // Loads the scene of CurrentLevel at the end of the frame.
   void LoadLevel();
+  // The next level scene starts its level by itself, as if its start had been tapped: the
+  // defeat's play-again button puts the player straight back on the road. Nothing is stored.
+  void RequestStartOnLoad() { _startOnLoad = true; }
+  // Whether the level scene just loaded is to start by itself; asking clears the request.
+  bool TakeStartOnLoad() { return std::exchange(_startOnLoad, false); }
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnCreate() override;
@@ -32,4 +38,5 @@ class LevelManager final : public engine::Component {
   std::int32_t _level = 0;
   std::int32_t _currentLevel = 1;
   std::int32_t _currentTestLevel = 0;
+  bool _startOnLoad = false;
 };

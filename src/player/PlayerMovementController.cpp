@@ -29,6 +29,7 @@ void PlayerMovementController::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_modelAnimator", _modelAnimator);
   fields.Field("_model", _model);
   fields.Field("_tiltDepth", _tiltDepth);
+  fields.Field("_absorbApproachRate", _absorbApproachRate);
 }
 
 void PlayerMovementController::OnFirstFrame() {
@@ -168,6 +169,7 @@ engine::Routine PlayerMovementController::MoveToAbsorbPosition(Vec3 position, fl
       if (_statesManager) _statesManager->CallBossAbsorb();
     }
     co_await engine::WaitFrame{};
-    Object().SetPosition(engine::Lerp(Object().Position(), position, GetTime().DeltaTime()));
+    Object().SetPosition(
+        engine::Lerp(Object().Position(), position, _absorbApproachRate * GetTime().DeltaTime()));
   }
 }

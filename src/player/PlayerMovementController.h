@@ -66,6 +66,8 @@ class PlayerMovementController final : public engine::Component {
   engine::Ref<engine::AnimationController> _modelAnimator;
   engine::Ref<engine::SceneObject> _model;
   float _tiltDepth = 15;
+  // The share of the way to the absorb point closed per second of the drive after a won duel.
+  float _absorbApproachRate = 1;
 
   // Run-time.
   engine::Vec3 _startMousePosition{0.0f};

@@ -63,6 +63,7 @@ void UpgradeManager::IncreaseUpgradeProgress(float points) {
     _currentPoints += points;
   }
   if (_progressBar) _progressBar->SetProgress(ProgressPercents(), false);
+  OnPointsChanged.Raise(points);
 }
 
 // The part of a damage that the points held do not cover is taken from the top of the level
@@ -88,6 +89,7 @@ void UpgradeManager::DecreaseUpgradeProgress(float damage) {
     _currentPoints -= damage;
   }
   if (_progressBar) _progressBar->SetProgress(ProgressPercents(), true);
+  OnPointsChanged.Raise(-damage);
 }
 
 // A drop shrinks the machine back and softens its joint, so the size always tells the level.

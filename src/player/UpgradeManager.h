@@ -23,6 +23,9 @@ class UpgradeManager final : public engine::Component {
  public:
   // The level after every change, and after every damage that exceeds the points held.
   engine::Event<std::int32_t> OnUpgrading;
+  // The points each call took in, after it: positive for a gain, negative for a damage. Calls
+  // that change nothing (outside play, gains at the top level) raise nothing.
+  engine::Event<float> OnPointsChanged;
 
   std::int32_t UpgradesCount() const { return static_cast<std::int32_t>(_upgrades.size()); }
   std::int32_t UpgradeLevel() const { return _currentUpgradeLevel; }

@@ -1,5 +1,8 @@
 #include "player/UpgradeProgressBar.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/engine/Engine.h"
@@ -7,10 +10,13 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/UpgradeManager.h"
 
 void UpgradeProgressBar::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_progressLine", _progressLine, engine::Required);
   fields.Field("_animator", _animator, engine::Required);
+  fields.Field("_levelLabel", _levelLabel);
 }
 
 void UpgradeProgressBar::OnFirstFrame() {
@@ -23,6 +29,18 @@ void UpgradeProgressBar::OnFirstFrame() {
     _mainCamera = &camera->Object();
   }
   SetParentScale(0);
+  if (UpgradeManager* upgrades = GetEngine().FindComponent<UpgradeManager>()) {
+    _subscriptions.Subscribe(upgrades->OnUpgrading, this, &UpgradeProgressBar::ShowLevel);
+    ShowLevel(upgrades->UpgradeLevel());
+  }
+}
+
+// Written on a change of level only, and short enough to stay in the string's own buffer.
+void UpgradeProgressBar::ShowLevel(std::int32_t upgradeLevel) {
+  if (!_levelLabel) return;
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "LV %d", static_cast<int>(upgradeLevel) + 1);
+  _levelLabel->SetText(std::string(text, static_cast<std::size_t>(length)));
 }
 
 void UpgradeProgressBar::OnFrame() {

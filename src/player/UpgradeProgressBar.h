@@ -1,7 +1,8 @@
 #pragma once
 // The small bar in the world over the machine that shows how far the current upgrade level is
-// filled. It hides by setting its parent's scale to 0 until the level starts, and turns every
-// frame to face the screen squarely.
+// filled, and, beside it, the level it fills ("LV 2" while the machine climbs from level 1 to 2;
+// _levelLabel, optional). It hides by setting its parent's scale to 0 until the level starts,
+// and turns every frame to face the screen squarely.
 
 #include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
@@ -9,6 +10,7 @@
 namespace engine {
 class AnimationController;
 class Image;
+class Text;
 class SceneObject;
 }  // namespace engine
 
@@ -27,9 +29,11 @@ class UpgradeProgressBar final : public engine::Component {
 
  private:
   void SetParentScale(float scale);
+  void ShowLevel(std::int32_t upgradeLevel);
 
   engine::Ref<engine::Image> _progressLine;
   engine::Ref<engine::AnimationController> _animator;
+  engine::Ref<engine::Text> _levelLabel;
 
   engine::Ref<engine::SceneObject> _mainCamera;
   engine::Subscriptions _subscriptions;

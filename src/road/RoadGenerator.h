@@ -16,6 +16,7 @@ class RoadGenerator final : public engine::Component {
  public:
   bool StopGeneration() const { return _stopGeneration; }
   float Offset() const { return _offset; }
+  float LevelDuration() const { return _levelDuration; }
 
   // Where the next recycled or placed segment goes; may set StopGeneration.
   engine::Vec3 GetNextSegmentPosition();

@@ -10,6 +10,7 @@
 class RoadMovement final : public engine::Component {
  public:
   float SpeedMult() const { return _speedMult; }
+  float BaseSpeed() const { return _speed; }
 
   void StartMovement();
   void StopMovement();

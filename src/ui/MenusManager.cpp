@@ -42,6 +42,11 @@ void MenusManager::NextLevel() {
   LevelManager::Instance->LoadLevel();
 }
 
+void MenusManager::PlayAgain() {
+  if (LevelManager::Instance) LevelManager::Instance->RequestStartOnLoad();
+  NextLevel();
+}
+
 // The title is on the screen from the start, drawn at nothing until its animation pops it in.
 engine::Routine MenusManager::EnablingVictory(float delay) {
   co_await engine::WaitSeconds{delay};

@@ -19,6 +19,8 @@ class MenusManager final : public engine::Component {
   // For the end screens' buttons: loads the scene of the current level number, which a won
   // duel has already advanced and a lost one left alone.
   void NextLevel();
+  // For the defeat's button: loads the level again and starts it at once.
+  void PlayAgain();
 
   // The screens' buttons, for whoever must find them on the screen.
   engine::SceneObject* NextButton() const;

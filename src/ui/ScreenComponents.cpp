@@ -5,10 +5,13 @@
 #include "ui/BlackoutManager.h"
 #include "ui/ConfettiManager.h"
 #include "ui/CustomButton.h"
+#include "ui/DragHint.h"
+#include "ui/GainNumbers.h"
 #include "ui/GameFeedback.h"
 #include "ui/LevelTitle.h"
 #include "ui/MenusManager.h"
 #include "ui/RestartButton.h"
+#include "ui/RoadProgressBar.h"
 #include "ui/SafeArea.h"
 #include "ui/ScreenPictures.h"
 #include "ui/SettingToggle.h"
@@ -22,10 +25,13 @@ void RegisterScreenComponents() {
   registry.Register<BlackoutManager>("BlackoutManager");
   registry.Register<ConfettiManager>("ConfettiManager");
   registry.Register<CustomButton>("CustomButton");
+  registry.Register<DragHint>("DragHint");
+  registry.Register<GainNumbers>("GainNumbers");
   registry.Register<GameFeedback>("GameFeedback");
   registry.Register<LevelTitle>("LevelTitle");
   registry.Register<MenusManager>("MenusManager");
   registry.Register<RestartButton>("RestartButton");
+  registry.Register<RoadProgressBar>("RoadProgressBar");
   registry.Register<SafeArea>("SafeArea");
   registry.Register<SettingToggle>("SettingToggle");
   registry.Register<SettingsMenu>("SettingsMenu");
@@ -33,6 +39,7 @@ void RegisterScreenComponents() {
   registry.Register<TutorialManager>("TutorialManager");
 
   engine::RegisterOperation<MenusManager>("NextLevel", &MenusManager::NextLevel);
+  engine::RegisterOperation<MenusManager>("PlayAgain", &MenusManager::PlayAgain);
   engine::RegisterOperation<RestartButton>("RestartLevel", &RestartButton::RestartLevel);
   engine::RegisterOperation<SettingsMenu>("OpenSettings", &SettingsMenu::OpenSettings);
   engine::RegisterOperation<SettingsMenu>("CloseSettings", &SettingsMenu::CloseSettings);

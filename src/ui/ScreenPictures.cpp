@@ -166,6 +166,19 @@ Shape Shifted(Shape shape, Vec2 by) {
   return [shape = std::move(shape), by](Vec2 p) { return shape(p - by); };
 }
 
+// A stroke with round ends from a to b, `radius` thick on each side.
+Shape Capsule(Vec2 a, Vec2 b, float radius) {
+  return [=](Vec2 p) {
+    const Vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + t * ab)) - radius;
+  };
+}
+
+Shape Circle(Vec2 centre, float radius) {
+  return [=](Vec2 p) { return glm::length(p - centre) - radius; };
+}
+
 // A raised button: a soft drop shadow, the lip, the face with a lighter upper half. Held down,
 // the face sinks by most of the lip and darkens a little.
 Picture Button(int width, int height, bool held) {
@@ -224,15 +237,47 @@ Picture NextIcon() {
   const Vec2 top(size * 0.36f, size * 0.2f);
   const Vec2 point(size * 0.68f, size * 0.5f);
   const Vec2 bottom(size * 0.36f, size * 0.8f);
-  auto stroke = [thick](Vec2 a, Vec2 b) {
-    return [=](Vec2 p) {
-      const Vec2 ab = b - a;
-      const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-      return glm::length(p - (a + t * ab)) - thick;
-    };
-  };
-  return Icon(static_cast<int>(size), Union(stroke(top, point), stroke(point, bottom)),
-              size * 0.05f);
+  return Icon(static_cast<int>(size),
+              Union(Capsule(top, point, thick), Capsule(point, bottom, thick)), size * 0.05f);
+}
+
+// The drag hint's hand: a finger pointing up from a palm with a thumb and folded fingers, white
+// over a dark outline with a soft shadow below and to the right. The fingertip is at the top
+// middle, 14 pixels down.
+Picture HintHand() {
+  const int width = 160;
+  const int height = 200;
+  Shape hand = Capsule({76, 36}, {76, 112}, 22);
+  hand = Union(std::move(hand), RoundedBox({44, 98}, {136, 186}, 32));
+  hand = Union(std::move(hand), Capsule({52, 132}, {26, 104}, 16));
+  hand = Union(std::move(hand), Circle({106, 104}, 19));
+  hand = Union(std::move(hand), Circle({128, 114}, 16));
+  Painter painter(width, height);
+  painter.Fill(Shifted(Grown(hand, 5), Vec2(7, 9)), kDrop);
+  painter.Fill(Grown(hand, 5), kOutline);
+  painter.Fill(hand, kWhite);
+  return painter.Finish();
+}
+
+// The path the hand slides along: white dots on a shallow arc that sags in the middle, from
+// 60 pixels down at the ends to 120 in the middle of a 600 by 160 picture.
+Picture HintArc() {
+  const int width = 600;
+  const int height = 160;
+  const Vec2 centre(300, -560);
+  const float radius = 680;
+  constexpr int kDots = 15;
+  const float reach = std::asin(280.0f / radius);
+  Shape dots = Circle(centre + radius * Vec2(-std::sin(reach), std::cos(reach)), 9);
+  for (int i = 1; i < kDots; ++i) {
+    const float angle = -reach + 2 * reach * static_cast<float>(i) / (kDots - 1);
+    dots =
+        Union(std::move(dots), Circle(centre + radius * Vec2(std::sin(angle), std::cos(angle)), 9));
+  }
+  Painter painter(width, height);
+  painter.Fill(Grown(dots, 3), Colour(0x1D1D2C, 0.5f));
+  painter.Fill(dots, Colour(0xFFFFFF, 0.9f));
+  return painter.Finish();
 }
 
 // A ribbon: a wide band in front of two darker tails with a notch cut into their outer ends.
@@ -262,6 +307,31 @@ Picture Banner() {
   return painter.Finish();
 }
 
+// A white rounded bar, to be tinted: the road's progress bar's track and fill.
+Picture RoundedBar() {
+  const int width = 256;
+  const int height = 32;
+  Painter painter(width, height);
+  painter.Fill(RoundedBox({1, 1}, {width - 1.0f, height - 1.0f}, (height - 2) * 0.5f), kWhite);
+  return painter.Finish();
+}
+
+// The machine seen from above on a white disc with a dark rim: the hull with its cyan stripe
+// and canopy, the emitter at the front (the top).
+Picture MachineIcon() {
+  const int size = 96;
+  Painter painter(size, size);
+  const Vec2 centre(size * 0.5f, size * 0.5f);
+  painter.Fill(Circle(centre, size * 0.5f - 1), kOutline);
+  painter.Fill(Circle(centre, size * 0.5f - 6), kWhite);
+  painter.Fill(RoundedBox({30, 26}, {66, 74}, 12), kOutline);
+  painter.Fill(RoundedBox({33, 29}, {63, 71}, 10), Colour(0xF1F3F8));
+  painter.Fill(RoundedBox({44, 30}, {52, 70}, 4), kRibbon);
+  painter.Fill(Circle({48, 54}, 8), kRibbon);
+  painter.Fill(RoundedBox({40, 18}, {56, 30}, 5), kFace);
+  return painter.Finish();
+}
+
 }  // namespace
 
 void RegisterScreenPictures() {
@@ -272,4 +342,8 @@ void RegisterScreenPictures() {
   engine::RegisterPicturePainter("icon_restart", RestartIcon);
   engine::RegisterPicturePainter("icon_next", NextIcon);
   engine::RegisterPicturePainter("banner", Banner);
+  engine::RegisterPicturePainter("hint_hand", HintHand);
+  engine::RegisterPicturePainter("hint_arc", HintArc);
+  engine::RegisterPicturePainter("bar_rounded", RoundedBar);
+  engine::RegisterPicturePainter("icon_machine", MachineIcon);
 }

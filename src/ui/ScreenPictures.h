@@ -5,6 +5,9 @@
 //   "button_round", "button_round_pressed"  the square in-game button, up and held down
 //   "icon_restart", "icon_next"             white icons with a dark outline
 //   "banner"                                the ribbon behind the victory title
+//   "hint_hand", "hint_arc"                 the drag hint's hand and the dotted arc it slides on
+//   "bar_rounded"                           a white rounded bar, tinted by its image's colour
+//   "icon_machine"                          the machine seen from above, on a white disc
 //
 // Buttons are #FFB703 on a #FB8500 lip; held down, the face sinks onto a thinner lip.
 

@@ -1,5 +1,6 @@
 #include "ui/TapHandler.h"
 
+#include "core/LevelManager.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 
@@ -26,6 +27,16 @@ void TapHandler::OnFirstFrame() {
   _subscriptions.Subscribe(_statesManager->OnStartLevel, this, &TapHandler::DisableImage);
   _subscriptions.Subscribe(_statesManager->OnStartBossFight, this, &TapHandler::EnableImage);
   _subscriptions.Subscribe(_statesManager->OnVictory, this, &TapHandler::DisableImage);
+  if (LevelManager* levels = LevelManager::Instance.Get(); levels && levels->TakeStartOnLoad()) {
+    StartRoutine(StartingAtOnce());
+  }
+}
+
+engine::Routine TapHandler::StartingAtOnce() {
+  co_await engine::WaitFrame{};
+  if (_statesManager && _statesManager->State() == GameState::MainMenu) {
+    _statesManager->CallLevelStart();
+  }
 }
 
 void TapHandler::OnPointerDown(const engine::PointerEvent& /*event*/) {

@@ -31,13 +31,25 @@ struct Fight {
   int prepared = -1;  // frames at which each phase began
   int duel = -1;
   int decided = -1;
-  int absorbing = -1;  // the first boss piece in the ray
-  int ended = -1;      // the level's end report
+  int absorbing = -1;    // the first boss piece in the ray
+  int ended = -1;        // the level's end report
+  int endScreen = -1;    // the end screen's button switched on
+  float burstApart = 0;  // how far the boss's pieces stand from their places a moment after
   std::size_t mostPlayerBeams = 0;
   std::size_t bossPiecesSeen = 0;
   bool barShownInTheDuel = true;
   bool piecesLeftTopDown = true;  // no piece was taken while a higher one still stood
 };
+
+// The end screen's button is on the screen, popped in, this soon after the duel is decided.
+constexpr float kEndScreenWithin = 2.5f;
+constexpr float kButtonPopIn = 0.25f;
+// A moment after the burst, before the machine has reached the boss.
+constexpr int kBurstFrames = 20;
+
+float SecondsToEndScreen(const Fight& fight) {
+  return static_cast<float>(fight.endScreen - fight.decided) / 60 + kButtonPopIn;
+}
 
 class LevelBossFight : public ::testing::Test {
  protected:
@@ -53,7 +65,7 @@ class LevelBossFight : public ::testing::Test {
     EXPECT_TRUE(run.Start(error)) << error;
     Fight fight;
     std::vector<LineRenderer*> beams;
-    while (run.FrameNumber() < frames && fight.ended < 0) {
+    while (run.FrameNumber() < frames && fight.endScreen < 0) {
       run.Frame();
       GameStatesManager* states = GameStatesManager::Instance.Get();
       if (states == nullptr) continue;
@@ -62,8 +74,12 @@ class LevelBossFight : public ::testing::Test {
       if (fight.prepared < 0 && state == GameState::PrepareBossFight) fight.prepared = frame;
       if (fight.duel < 0 && state == GameState::BossFight) fight.duel = frame;
       if (fight.decided < 0 && state == GameState::Finish) fight.decided = frame;
-      if (!reports.Ends().empty()) fight.ended = frame;
+      if (fight.ended < 0 && !reports.Ends().empty()) fight.ended = frame;
       Scene& scene = engine.ActiveScene();
+      if (fight.endScreen < 0 && (scene.Find("Canvas/Screens/Next Button")->ActiveSelf() ||
+                                  scene.Find("Canvas/Screens/Play Again Button")->ActiveSelf())) {
+        fight.endScreen = frame;
+      }
       if (state == GameState::BossFight) {
         beams.clear();
         scene.Find("Player")->GetComponentsInChildren(beams);
@@ -76,11 +92,25 @@ class LevelBossFight : public ::testing::Test {
                                                ->GetComponent<AnimationController>()
                                                ->CurrentState() == "Shown";
       }
+      if (fight.decided >= 0 && frame == fight.decided + kBurstFrames)
+        fight.burstApart = PiecesMoved(scene);
       if (const AbsorbRay* ray = AbsorbRay::Instance.Get(); ray && fight.decided >= 0) {
         TrackAbsorption(fight, *ray, frame);
       }
     }
     return fight;
+  }
+
+  // The widest step of a boss piece from its place in the intact boss, among those still there.
+  static float PiecesMoved(Scene& scene) {
+    const SceneObject& shattered = *scene.Find("Road/Final Segment/Arena/Boss/Shattered");
+    float widest = 0;
+    for (const Ref<AbsorbablePart>& part :
+         shattered.GetComponent<BossAbsorbManager>()->BossParts()) {
+      const SceneObject& piece = part->Object();
+      widest = std::max(widest, glm::distance(piece.LocalPosition(), part->DefaultPosition()));
+    }
+    return widest;
   }
 
   // No piece is taken while a higher one still stands, by the heights the pieces stood at.
@@ -141,9 +171,12 @@ TEST_F(LevelBossFight, TappedFiveTimesASecondTheDuelIsWonAndTheBossIsSwallowedBe
   for (std::size_t i = 0; i < shattered.ChildCount(); ++i) {
     EXPECT_FALSE(shattered.Child(i).ActiveSelf()) << shattered.Child(i).Name() << " was swallowed";
   }
-  EXPECT_GT(fight.absorbing, fight.decided);
+  EXPECT_GT(fight.absorbing, fight.decided + kBurstFrames);
+  EXPECT_GT(fight.burstApart, 0.3f) << "the burst boss flies apart rather than standing whole";
   EXPECT_EQ(fight.bossPiecesSeen, shattered.ChildCount()) << "the ray took every piece";
   EXPECT_TRUE(fight.piecesLeftTopDown) << "from the top down";
+  EXPECT_GT(fight.endScreen, fight.ended);
+  EXPECT_LE(SecondsToEndScreen(fight), kEndScreenWithin) << "the victory screen comes quickly";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
@@ -153,6 +186,7 @@ TEST_F(LevelBossFight, WithoutATapTheDuelIsLostAndTheLevelIsKept) {
   ASSERT_GT(fight.decided, fight.duel);
   EXPECT_NEAR(static_cast<float>(fight.decided - fight.duel) / 60, 0.5f / 0.14f, 0.05f)
       << "the boss's tick alone brings the balance from 0.5 to 0";
+  EXPECT_LE(SecondsToEndScreen(fight), kEndScreenWithin) << "the defeat screen comes quickly";
   ASSERT_EQ(reports.Ends().size(), 1u);
   EXPECT_EQ(reports.Ends()[0].result, 1) << "a defeat";
   EXPECT_FALSE(engine.GetPreferences().HasKey("CurrentLevel")) << "the level is kept";

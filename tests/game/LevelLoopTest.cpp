@@ -88,12 +88,14 @@ class LevelLoop : public ::testing::Test {
         ->GetComponent<Text>()
         ->GetText();
   }
-  // The duel's win: the level number advances, then the boss is absorbed until the victory.
+  // The duel's win: the level number advances, then the machine drives to the absorb point and
+  // the ray's final absorbing ends in the victory.
   void WinDuel() {
+    const std::size_t ends = reports.Ends().size();
     Manager().CallPostBossFight(0.6f);
     LevelManager::Instance->SaveProgress();
-    Run(1.5f);
-    Manager().CallVictory(1.0f);
+    for (float t = 0; t < 5.0f && reports.Ends().size() == ends; t += kFrame) Run(kFrame);
+    ASSERT_EQ(reports.Ends().size(), ends + 1) << "the victory came";
   }
 
   test::DataFolder folder;
@@ -106,7 +108,6 @@ TEST_F(LevelLoop, AVictorysButtonLoadsTheNextLevelWhichARelaunchKeeps) {
   StartLevel();
   Run(1.0f);
   WinDuel();
-  Run(0.5f);
   EXPECT_FALSE(PointOn("Canvas/Screens/Next Button")) << "not before the victory's delay";
   Run(1.0f);
   GameStatesManager* won = &Manager();
@@ -174,7 +175,9 @@ TEST_F(LevelLoop, AfterTheLastLevelSceneTheNextLevelPlaysItsSeededDraw) {
   EXPECT_EQ(engine->ActiveSceneIndex(), drawn) << "another launch, another seed: the same scene";
 }
 
-TEST_F(LevelLoop, ADefeatKeepsTheLevelAndPlayAgainReloadsIt) {
+// Play again puts the player back on the road in one tap: the level is loaded fresh and starts
+// by itself, with its start reported as a tap would report it.
+TEST_F(LevelLoop, ADefeatKeepsTheLevelAndPlayAgainStartsItAgain) {
   StartLevel();
   Run(1.0f);
   Manager().CallDefeat(1.0f);
@@ -184,12 +187,20 @@ TEST_F(LevelLoop, ADefeatKeepsTheLevelAndPlayAgainReloadsIt) {
   Press("Play Again Button");
   EXPECT_EQ(engine->ActiveSceneIndex(), 1);
   EXPECT_NE(&Manager(), lost);
-  EXPECT_EQ(State(), GameState::MainMenu);
   EXPECT_EQ(StoredLevel(), -1) << "nothing was stored";
   Run(0.1f);
+  EXPECT_EQ(State(), GameState::Gameplay) << "started without a tap";
   EXPECT_EQ(LevelText(), "LEVEL 1");
+  ASSERT_EQ(reports.Starts().size(), 2u);
+  EXPECT_EQ(reports.Starts()[1].levelId, "level_1");
   ASSERT_EQ(reports.Ends().size(), 1u);
   EXPECT_EQ(reports.Ends()[0].result, 1);
+
+  // Only that load starts by itself: the restart button's reload waits for the tap.
+  Run(0.5f);
+  Press("Restart Button");
+  Run(0.1f);
+  EXPECT_EQ(State(), GameState::MainMenu);
 }
 
 TEST_F(LevelLoop, TheRestartButtonReportsAManualRestartAndReloadsTheLevel) {
