@@ -10,13 +10,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  engine::PreferenceValues values;
-  std::string problem = engine::ParsePreferences(text, values);
+  const engine::PreferencesRead read = engine::ReadPreferences(text);
   // A shortened key and value, however escaped, and a few words around them.
-  if (problem.size() > 16 * engine::kMaxQuotedText) std::abort();
-  if (!problem.empty()) return 0;
-  engine::PreferenceValues reread;
-  if (!engine::ParsePreferences(engine::FormatPreferences(values), reread).empty()) std::abort();
-  if (reread != values) std::abort();
+  if (read.fault.size() > 16 * engine::kMaxQuotedText) std::abort();
+  for (const std::string& ignored : read.ignored) {
+    if (ignored.size() > 16 * engine::kMaxQuotedText) std::abort();
+  }
+  const engine::PreferencesRead reread =
+      engine::ReadPreferences(engine::FormatPreferences(read.values, read.kept));
+  if (!reread.fault.empty() || reread.values != read.values || reread.kept != read.kept) {
+    std::abort();
+  }
   return 0;
 }

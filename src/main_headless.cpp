@@ -2,6 +2,7 @@
 // own player (bot/Autoplayer.h) plays it.
 
 #include "GameComponents.h"
+#include "GameName.h"
 #include "bot/Autoplayer.h"
 #include "platform/app/HeadlessFrontEnd.h"
 
@@ -14,6 +15,6 @@ int RunWithOwnPlayer(const engine::FrontEndOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return engine::RunFromCommandLine(engine::FrontEndKind::Headless, argc, argv, GAME_DATA_DIR,
-                                    RegisterGameComponents, RunWithOwnPlayer);
+  return engine::RunFromCommandLine(engine::FrontEndKind::Headless, argc, argv, kGameName,
+                                    GAME_DATA_DIR, RegisterGameComponents, RunWithOwnPlayer);
 }

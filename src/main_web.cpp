@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameComponents.h"
+#include "GameName.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/app/web/WebFrontEnd.h"
@@ -27,6 +28,7 @@ std::string DescribeState() {
 int main() {
   RegisterGameComponents();
   engine::WebOptions options;
+  options.gameName = kGameName;
   options.describeState = DescribeState;
   return engine::StartWeb(std::move(options)) ? 0 : 1;
 }

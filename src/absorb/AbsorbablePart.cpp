@@ -12,7 +12,7 @@
 void AbsorbablePart::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_decreaseWhileAbsorb", _decreaseWhileAbsorb);
   fields.Field("_useDecreaseThreshold", _useDecreaseThreshold);
-  fields.Field("_upgradePrice", _upgradePrice);
+  fields.Field("_upgradePrice", _upgradePrice, engine::Range{0, 1000000});
 }
 
 void AbsorbablePart::OnCreate() {

@@ -7,7 +7,7 @@
 
 void PartsManager::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_useCollapsing", _useCollapsing);
-  fields.Field("_collapseThreshold", _collapseThreshold);
+  fields.Field("_collapseThreshold", _collapseThreshold, engine::kFraction);
 }
 
 // A child without a piece still counts in the group's size, so the group collapses as it would

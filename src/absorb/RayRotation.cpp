@@ -14,7 +14,7 @@ constexpr float kStandingStill = 1e-6f;
 }  // namespace
 
 void RayRotation::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_delay", _delay);
+  fields.Field("_delay", _delay, engine::Range{0, 600});
 }
 
 // Room for the delay's worth of steps twice over: spent entries are dropped at half.

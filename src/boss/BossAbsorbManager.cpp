@@ -21,10 +21,10 @@ constexpr float kBelowLowest = 0.1f;
 }  // namespace
 
 void BossAbsorbManager::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_absorbSpeed", _absorbSpeed);
-  fields.Field("_burstSpread", _burstSpread);
-  fields.Field("_burstTilt", _burstTilt);
-  fields.Field("_burstDuration", _burstDuration);
+  fields.Field("_absorbSpeed", _absorbSpeed, engine::Range{0.01, 1000});
+  fields.Field("_burstSpread", _burstSpread, engine::Range{0, 100});
+  fields.Field("_burstTilt", _burstTilt, engine::Range{0, 180});
+  fields.Field("_burstDuration", _burstDuration, engine::Range{0.01, 600});
 }
 
 void BossAbsorbManager::OnCreate() {

@@ -24,11 +24,11 @@ constexpr float kStartBalance = 0.5f;
 }  // namespace
 
 void BossFightSegment::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_preparingToFightDuration", _preparingToFightDuration);
-  fields.Field("_winDelay", _winDelay);
-  fields.Field("_defeatDelay", _defeatDelay);
-  fields.Field("_tickDamages", _tickDamages);
-  fields.Field("_tapDamages", _tapDamages);
+  fields.Field("_preparingToFightDuration", _preparingToFightDuration, engine::Range{0.01, 600});
+  fields.Field("_winDelay", _winDelay, engine::Range{0, 600});
+  fields.Field("_defeatDelay", _defeatDelay, engine::Range{0, 600});
+  fields.Field("_tickDamages", _tickDamages, engine::kFraction);
+  fields.Field("_tapDamages", _tapDamages, engine::kFraction);
   fields.Field("_bossController", _bossController, engine::Required);
   fields.Field("_playerCombatManager", _playerCombatManager, engine::Required);
   fields.Field("_bossCombatManager", _bossCombatManager, engine::Required);

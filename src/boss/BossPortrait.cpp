@@ -35,7 +35,7 @@ void BossPortrait::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_size", _size, engine::Range{16, 1024});
   fields.Field("_cameraOffset", _cameraOffset);
   fields.Field("_lookOffset", _lookOffset);
-  fields.Field("_fieldOfView", _fieldOfView);
+  fields.Field("_fieldOfView", _fieldOfView, engine::Range{1, 179});
   fields.Field("_rimColour", _rimColour);
 }
 

@@ -7,7 +7,7 @@
 
 void CombatManager::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_destroyObject", _destroyObject);
-  fields.Field("_lazers", _lazers, engine::Required);
+  fields.Field("_lazers", _lazers);
   fields.Field("_destroyEffects", _destroyEffects);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/scene/SceneObject.h"
 
 void DestroyEffect::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_delay", _delay);
+  fields.Field("_delay", _delay, engine::Range{0, 600});
 }
 
 void DestroyEffect::OnCreate() {

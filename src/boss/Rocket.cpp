@@ -16,7 +16,7 @@ constexpr float kExplodeDistance = 0.1f;
 }  // namespace
 
 void Rocket::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_flightSpeed", _flightSpeed);
+  fields.Field("_flightSpeed", _flightSpeed, engine::Range{0.01, 1000});
   fields.Field("_explosionEffects", _explosionEffects);
 }
 

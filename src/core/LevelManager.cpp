@@ -54,7 +54,7 @@ void LevelManager::SaveProgress() {
   } else {
     engine::Log::Warning("level " + std::to_string(level) + " is the last level number; it stays");
   }
-  if (!IsTestLaunch()) GetEngine().GetPreferences().SetInt(LevelKey, _currentLevel);
+  if (!IsTestLaunch()) GetEngine().GetPreferences().RaiseInt(LevelKey, _currentLevel);
 }
 
 // Levels past the last scene map to a level scene drawn from a seed that depends on the level

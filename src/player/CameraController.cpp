@@ -23,8 +23,8 @@ void CameraController::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_player", _player, engine::Required);
   fields.Field("_camera", _camera, engine::Required);
   fields.Field("_axis", _axis, engine::Required);
-  fields.Field("_followSpeed", _followSpeed);
-  fields.Field("_changePositionSpeed", _changePositionSpeed);
+  fields.Field("_followSpeed", _followSpeed, engine::Range{0.01, 1000});
+  fields.Field("_changePositionSpeed", _changePositionSpeed, engine::Range{0.01, 1000});
   fields.Field("_horizontalClamp", _horizontalClamp);
   fields.Field("_animator", _animator, engine::Required);
   fields.Field("_fightAxisPoint", _fightAxisPoint, engine::Required);

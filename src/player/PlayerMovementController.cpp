@@ -23,13 +23,13 @@ constexpr float kTurnRate = 2;
 }  // namespace
 
 void PlayerMovementController::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_smoothness", _smoothness);
+  fields.Field("_smoothness", _smoothness, engine::Range{0.01, 1000});
   fields.Field("_travelLimitRatio", _travelLimitRatio);
   fields.Field("_horizontalClamp", _horizontalClamp);
   fields.Field("_modelAnimator", _modelAnimator);
   fields.Field("_model", _model);
   fields.Field("_tiltDepth", _tiltDepth);
-  fields.Field("_absorbApproachRate", _absorbApproachRate);
+  fields.Field("_absorbApproachRate", _absorbApproachRate, engine::Range{0.01, 1000});
 }
 
 void PlayerMovementController::OnFirstFrame() {

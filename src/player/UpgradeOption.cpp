@@ -6,8 +6,8 @@
 #include "platform/scene/SceneObject.h"
 
 void UpgradeOption::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_requiredPoints", _requiredPoints);
-  fields.Field("_upgradedScale", _upgradedScale);
+  fields.Field("_requiredPoints", _requiredPoints, engine::Range{0, 1000000});
+  fields.Field("_upgradedScale", _upgradedScale, engine::Range{0.01, 100});
   fields.Field("_upgradeAnimators", _upgradeAnimators);
   fields.Field("_weapons", _weapons);
 }

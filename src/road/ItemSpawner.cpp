@@ -12,10 +12,10 @@ void ItemSpawner::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_minSerieLength", _minSerieLength);
   fields.Field("_maxSerieLength", _maxSerieLength);
   fields.Field("_randomnessOption", _randomnessOption);
-  fields.Field("_minSeriesDelay", _minSeriesDelay);
-  fields.Field("_maxSeriesDelay", _maxSeriesDelay);
-  fields.Field("_minSpawnDelay", _minSpawnDelay);
-  fields.Field("_maxSpawnDelay", _maxSpawnDelay);
+  fields.Field("_minSeriesDelay", _minSeriesDelay, engine::Range{0.01, 600});
+  fields.Field("_maxSeriesDelay", _maxSeriesDelay, engine::Range{0.01, 600});
+  fields.Field("_minSpawnDelay", _minSpawnDelay, engine::Range{0.01, 600});
+  fields.Field("_maxSpawnDelay", _maxSpawnDelay, engine::Range{0.01, 600});
   fields.Field("_maxLeftOffset", _maxLeftOffset);
   fields.Field("_maxRightOffset", _maxRightOffset);
   fields.Field("_minRotation", _minRotation);

@@ -9,7 +9,7 @@
 #include "platform/scene/SceneObject.h"
 
 void RoadGenerator::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_levelDuration", _levelDuration);
+  fields.Field("_levelDuration", _levelDuration, engine::Range{0.01, 600});
   fields.Field("_bossFightSegment", _bossFightSegment, engine::Required);
 }
 

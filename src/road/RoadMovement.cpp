@@ -8,11 +8,11 @@
 #include "platform/time/Time.h"
 
 void RoadMovement::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_speed", _speed);
-  fields.Field("_acceleration", _acceleration);
-  fields.Field("_startSpeedDuration", _startSpeedDuration);
-  fields.Field("_startSpeedMult", _startSpeedMult);
-  fields.Field("_startDeceleration", _startDeceleration);
+  fields.Field("_speed", _speed, engine::Range{0.1, 1000});
+  fields.Field("_acceleration", _acceleration, engine::Range{0.01, 1000});
+  fields.Field("_startSpeedDuration", _startSpeedDuration, engine::Range{0.01, 600});
+  fields.Field("_startSpeedMult", _startSpeedMult, engine::Range{0.01, 100});
+  fields.Field("_startDeceleration", _startDeceleration, engine::Range{0.01, 1000});
 }
 
 void RoadMovement::OnFirstFrame() {

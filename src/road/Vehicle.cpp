@@ -5,8 +5,8 @@
 #include "platform/time/Time.h"
 
 void Vehicle::DescribeFields(engine::FieldVisitor& fields) {
-  fields.Field("_movementSpeed", _movementSpeed);
-  fields.Field("_decelerationSpeed", _decelerationSpeed);
+  fields.Field("_movementSpeed", _movementSpeed, engine::Range{0, 1000});
+  fields.Field("_decelerationSpeed", _decelerationSpeed, engine::Range{0.01, 1000});
 }
 
 void Vehicle::OnFrame() {

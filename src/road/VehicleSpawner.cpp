@@ -8,10 +8,10 @@
 void VehicleSpawner::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_spawnDirection", _spawnDirection);
   fields.Field("_spawnParent", _spawnParent);
-  fields.Field("_minDelay", _minDelay);
-  fields.Field("_maxDelay", _maxDelay);
-  fields.Field("_minSpeedMult", _minSpeedMult);
-  fields.Field("_maxSpeedMult", _maxSpeedMult);
+  fields.Field("_minDelay", _minDelay, engine::Range{0.01, 600});
+  fields.Field("_maxDelay", _maxDelay, engine::Range{0.01, 600});
+  fields.Field("_minSpeedMult", _minSpeedMult, engine::Range{0, 100});
+  fields.Field("_maxSpeedMult", _maxSpeedMult, engine::Range{0, 100});
   fields.Field("_maxLeftOffset", _maxLeftOffset);
   fields.Field("_maxRightOffset", _maxRightOffset);
 }

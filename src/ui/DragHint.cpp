@@ -11,9 +11,9 @@
 
 void DragHint::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_animator", _animator, engine::Required);
-  fields.Field("_duration", _duration);
+  fields.Field("_duration", _duration, engine::Range{0.01, 600});
   fields.Field("_lastLevel", _lastLevel);
-  fields.Field("_dragShare", _dragShare);
+  fields.Field("_dragShare", _dragShare, engine::kFraction);
 }
 
 void DragHint::OnFirstFrame() {

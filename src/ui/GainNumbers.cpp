@@ -33,9 +33,9 @@ void GainNumbers::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_numbers", _numbers);
   fields.Field("_gainColour", _gainColour);
   fields.Field("_lossColour", _lossColour);
-  fields.Field("_rise", _rise);
-  fields.Field("_life", _life);
-  fields.Field("_streak", _streak);
+  fields.Field("_rise", _rise, engine::Range{0, 10000});
+  fields.Field("_life", _life, engine::Range{0.01, 600});
+  fields.Field("_streak", _streak, engine::Range{0, 600});
   fields.Field("_offset", _offset);
 }
 

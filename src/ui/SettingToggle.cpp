@@ -42,7 +42,7 @@ void SettingToggle::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_onColour", _onColour);
   fields.Field("_offColour", _offColour);
   fields.Field("_knobTravel", _knobTravel);
-  fields.Field("_knobSpeed", _knobSpeed);
+  fields.Field("_knobSpeed", _knobSpeed, engine::Range{0.01, 1000});
 }
 
 void SettingToggle::OnCreate() {

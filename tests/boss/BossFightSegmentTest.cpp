@@ -4,6 +4,9 @@
 //
 // Frames last 1/64 s, so that balances and ticks are exact in binary.
 
+#include <iomanip>
+#include <sstream>
+
 #include "boss/BossFightProgressBar.h"
 #include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
@@ -32,14 +35,14 @@ struct Outcome : Component {
   int prepared = 0;
 };
 
+// Every digit a float needs, so that the file gives back exactly the value in the test.
 std::string Damages(float tick, float tap) {
-  std::string ticks;
-  std::string taps;
-  for (int level = 0; level < 6; ++level) {
-    ticks += (level ? ", " : "") + std::to_string(tick);
-    taps += (level ? ", " : "") + std::to_string(tap);
-  }
-  return R"("_tickDamages": [)" + ticks + R"(], "_tapDamages": [)" + taps + "]";
+  std::ostringstream text;
+  text << std::setprecision(9) << R"("_tickDamages": [)";
+  for (int level = 0; level < 6; ++level) text << (level ? ", " : "") << tick;
+  text << R"(], "_tapDamages": [)";
+  for (int level = 0; level < 6; ++level) text << (level ? ", " : "") << tap;
+  return text.str() + "]";
 }
 
 // Whether a beam is drawn: shown, and its object still active (the loser's model may be gone).
@@ -162,17 +165,18 @@ TEST_F(Duel, TheBalanceIsTestedAfterEachTickAndTheDuelEndsOnlyOutsideTheOpenInte
     float tick;  // per second: per frame it is a 64th of it
     float tap;
     int taps;
-    float balance;  // after the frame that follows the taps
+    int frames;     // after the taps
+    float balance;  // after those frames
     End end;
   };
   const Case cases[] = {
-      {"a tap to 1.015625 is taken back below 1 by the tick", 2, 0.515625f, 1, 0.984375f,
+      {"a tap to 1.0078125 is taken back below 1 by the tick", 1, 0.5078125f, 1, 1, 0.9921875f,
        End::Running},
-      {"exactly 1 after the tick wins", 2, 0.53125f, 1, 1.0f, End::Won},
-      {"two taps beyond 1 win", 2, 0.375f, 2, 1.21875f, End::Won},
-      {"exactly 0 after the tick loses", 32, 0, 0, 0.0f, End::Lost},
-      {"a tick past 0 loses", 48, 0, 0, -0.25f, End::Lost},
-      {"no tick and no taps keep the balance", 0, 0.1f, 0, 0.5f, End::Running},
+      {"exactly 1 after the tick wins", 1, 0.515625f, 1, 1, 1.0f, End::Won},
+      {"two taps beyond 1 win", 1, 0.375f, 2, 1, 1.234375f, End::Won},
+      {"exactly 0 after the ticks loses", 1, 0, 0, 32, 0.0f, End::Lost},
+      {"a tick past 0 loses", 1, 0.0078125f, 1, 33, -0.0078125f, End::Lost},
+      {"no tick and no taps keep the balance", 0, 0.1f, 0, 1, 0.5f, End::Running},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,6 +184,8 @@ TEST_F(Duel, TheBalanceIsTestedAfterEachTickAndTheDuelEndsOnlyOutsideTheOpenInte
     StartDuel();
     for (int i = 0; i < c.taps; ++i) States().CallFightTap();
     EXPECT_EQ(Segment().PlayerAdvantage(), 0.5f + c.tap * c.taps) << "a tap decides nothing";
+    Frames(c.frames - 1, kTick);
+    EXPECT_EQ(States().State(), GameState::BossFight) << "nothing is decided inside (0, 1)";
     Frames(1, kTick);
     EXPECT_EQ(Segment().PlayerAdvantage(), c.balance);
     EXPECT_EQ(outcome->won, c.end == End::Won ? 0.6f : -1.0f);
@@ -245,7 +251,7 @@ TEST_F(Duel, AnArrayShortOfTheUpgradeLevelsIsReportedAndItsLastEntryStandsIn) {
 }
 
 TEST_F(Duel, AWinHidesTheBeamsShattersTheBossBlowsItUpAndSendsTheMachineToTheAbsorbPoint) {
-  Load(Damages(2, 0.75f));
+  Load(Damages(1, 0.75f));
   StartDuel();
   States().CallFightTap();
   Frames(1, kTick);
@@ -276,9 +282,9 @@ TEST_F(Duel, AWinHidesTheBeamsShattersTheBossBlowsItUpAndSendsTheMachineToTheAbs
 }
 
 TEST_F(Duel, ALossBlowsUpTheMachineAndLeavesTheBossWhole) {
-  Load(Damages(48, 0));
+  Load(Damages(1, 0));
   StartDuel();
-  Frames(1, kTick);
+  Frames(32, kTick);
   ASSERT_EQ(outcome->lost, 1.0f);
   EXPECT_EQ(States().State(), GameState::Finish);
   EXPECT_FALSE(Drawn(PlayerBeam()));

@@ -178,3 +178,17 @@ TEST_F(Weapons, ASecondLaunchTurnsTheRocketInFlightAndOnlyTheNewDestinationExplo
 }
 
 }  // namespace
+
+// A side that shows no beam (no upgrade part with a laser yet) is a scene that loads and fights.
+TEST_F(Weapons, ASideWithoutLasersLoadsAndFiresNothing) {
+  ASSERT_TRUE(engine.LoadSceneFromText(
+      R"({"objects": [{"name": "Bare Side", "components": [{"type": "CombatManager"}]}]})",
+      "bare side"));
+  Frames(1, kTick);
+  auto& side = Get<CombatManager>("Bare Side");
+  side.SetLazersActive(true);
+  side.LazersFiring(Vec3(0, 3, 10));
+  side.SetLazersActive(false);
+  side.PlayDestroyEffects();
+  Frames(1, kTick);
+}

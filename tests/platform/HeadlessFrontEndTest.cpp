@@ -8,6 +8,7 @@
 #include "platform/input/PointerScript.h"
 #include "platform/input/PointerSource.h"
 #include "platform/log/Log.h"
+#include "platform/time/Time.h"
 #include "support/DataFolder.h"
 #include "support/Journal.h"
 
@@ -76,6 +77,15 @@ TEST(FrontEndOptions, ABadOptionIsNamedInTheError) {
       {headless, {"--autoplay", "win", "--script", "s.txt"}, "--autoplay"},
       {desktop, {"--autoplay", "win"}, "unknown option --autoplay"},
       {desktop, {"--fly"}, "unknown option --fly"},
+      {headless, {"--preferences", ""}, "--preferences: expected a file name"},
+      {desktop, {"--screenshot", ""}, "--screenshot: expected a file name"},
+      {headless, {"--preferences", "/dev/null/preferences.json"}, "\"/dev/null\" is not a folder"},
+      {headless, {"--analytics-file", "/dev/null/a/b.jsonl"}, "\"/dev/null\" is not a folder"},
+      // Opening a FIFO or a device to append to it would block or write nowhere.
+      {headless,
+       {"--autoplay", "win", "--report", "/dev/null"},
+       "\"/dev/null\" is not a regular file"},
+      {headless, {"--analytics-file", "/tmp"}, "\"/tmp\" is not a regular file"},
   };
   for (const Case& c : cases) {
     FrontEndOptions options = DefaultOptions(c.kind, ".");
@@ -104,6 +114,13 @@ TEST(FrontEndOptions, AutoplayPlaysLevelsUntilTheyEndUnlessTheFramesAreGiven) {
                                    options, error));
   EXPECT_EQ(options.frames, 90);
   EXPECT_EQ(options.levels, 1);
+
+  // Frames longer than the engine's longest play only that much game time each.
+  options = DefaultOptions(FrontEndKind::Headless, ".");
+  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Headless,
+                                   {"--autoplay", "win", "--frame-time", "0.5"}, options, error));
+  EXPECT_EQ(options.frames,
+            static_cast<int>(kAutoplaySecondsPerLevel / Time::kDefaultMaxFrameTime));
 }
 
 TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {

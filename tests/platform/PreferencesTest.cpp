@@ -2,8 +2,10 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/storage/Preferences.h"
@@ -114,26 +118,18 @@ TEST_F(PreferencesTest, MissingFileIsEmptyAndNotAnError) {
   EXPECT_TRUE(FolderEntries(_folder).empty());  // reading alone writes nothing
 }
 
-TEST_F(PreferencesTest, BadFileIsReportedSetAsideAndStartsEmpty) {
+TEST_F(PreferencesTest, FileWithNothingReadableIsReportedSetAsideAndStartsEmpty) {
   struct Case {
     const char* name;
     std::string bytes;
     const char* problem;
   };
   const Case cases[] = {
-      {"malformed", "{\"coins\": 3,", "malformed JSON at byte"},
+      {"malformed", "{\"coins\" 3}", "malformed JSON at byte"},
       {"array", "[1, 2]", "holds a JSON array, not an object"},
-      {"string value", "{\"coins\": \"ten\"}", "key \"coins\" is \"ten\", not a 32-bit integer"},
-      {"float value", "{\"coins\": 1.5}", "key \"coins\" is 1.5, not a 32-bit integer"},
-      {"too large", "{\"coins\": 2147483648}", "is 2147483648, not a 32-bit integer"},
-      {"too small", "{\"coins\": -2147483649}", "is -2147483649, not a 32-bit integer"},
-      {"bad value after good", "{\"best\": 5, \"music\": true}", "key \"music\" is true"},
+      {"string", "\"coins\"", "holds a JSON string, not an object"},
       {"empty", "", "is empty"},
       {"number beyond double range", "{\"CurrentLevel\": 1e400}", "a number beyond range at byte"},
-      // Deep enough to overflow the stack of anything that reads or shows it recursively.
-      {"deeply nested value",
-       "{\"coins\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}",
-       "key \"coins\" is an array, not a 32-bit integer"},
       {"over the size cap",
        "{\"coins\": 1" + std::string(FilePreferences::kMaxFileBytes, ' ') + "}",
        "is larger than 1048576 bytes"},
@@ -147,7 +143,6 @@ TEST_F(PreferencesTest, BadFileIsReportedSetAsideAndStartsEmpty) {
     EXPECT_TRUE(_log.Contains(LogLevel::Error, "preferences file \"" + _file.string() + "\""));
     EXPECT_TRUE(_log.Contains(LogLevel::Error, c.problem));
     EXPECT_FALSE(preferences.HasKey("coins"));
-    EXPECT_FALSE(preferences.HasKey("best"));
     fs::path copy = fs::path(_file) += ".corrupt";
     EXPECT_FALSE(fs::exists(_file));
     EXPECT_EQ(ReadBytes(copy), c.bytes);
@@ -159,6 +154,220 @@ TEST_F(PreferencesTest, BadFileIsReportedSetAsideAndStartsEmpty) {
     fs::remove(copy);
     fs::remove(_file);
   }
+}
+
+// A value the game cannot use, such as a text setting that a newer build stores, costs only
+// itself: the level stays, the value is reported once and stays in the file through rewrites.
+TEST_F(PreferencesTest, ValueThatIsNoIntegerIsReportedAndKeptAndCostsNothingElse) {
+  const std::string hostile[] = {
+      "\"on\"",
+      "\"\"",
+      "\"7\"",
+      "\"\\u0000\"",
+      "\"\xc3\xa9t\xc3\xa9\"",
+      "\"" + std::string(10'000, 'x') + "\"",
+      "7.5",
+      "-0.5",
+      "1e-40",
+      "1e308",
+      "2147483648",
+      "-2147483649",
+      "99999999999999999999",
+      "2147483648.0",
+      "true",
+      "false",
+      "null",
+      "[]",
+      "{}",
+      "[1, \"two\", [3.5, {}]]",
+      "{\"a\": {\"b\": [null, true]}}",
+      // Deep enough to overflow the stack of anything that reads or writes it recursively.
+      std::string(100'000, '[') + std::string(100'000, ']'),
+      std::string(50'000, '[') + "{\"k\": 1}" + std::string(50'000, ']'),
+      [] {
+        std::string many = "[0";
+        for (int i = 0; i < 10'000; ++i) many += ", 0";
+        return many + "]";
+      }(),
+      "{\"CurrentLevel\": 1}",
+  };
+  for (const std::string& value : hostile) {
+    // The odd value before the level, as a key the game knows, and after it, as one it does not.
+    for (const std::string& bytes : {"{\"Sound\": " + value + ", \"CurrentLevel\": 7}",
+                                     "{\"CurrentLevel\": 7, \"PlayerName\": " + value + "}"}) {
+      SCOPED_TRACE(bytes.substr(0, 80));
+      _log.Clear();
+      WriteBytes(_file, bytes);
+      const KeptPreferenceValues kept = ReadPreferences(bytes).kept;
+      ASSERT_EQ(kept.size(), 1u);
+      {
+        FilePreferences preferences(_file);
+        EXPECT_EQ(preferences.GetInt("CurrentLevel"), 7);
+        EXPECT_FALSE(preferences.HasKey(kept.begin()->first));
+        EXPECT_EQ(_log.Count(LogLevel::Error), 0);
+        EXPECT_EQ(_log.Count(LogLevel::Warning), 1);
+        EXPECT_TRUE(_log.Contains(LogLevel::Warning, "key \"" + kept.begin()->first + "\""));
+        EXPECT_TRUE(_log.Contains(LogLevel::Warning, "not a 32-bit integer"));
+        preferences.RaiseInt("CurrentLevel", 8);
+      }
+      const PreferencesRead saved = ReadPreferences(ReadBytes(_file));
+      EXPECT_EQ(saved.fault, "");
+      EXPECT_EQ(saved.values, (PreferenceValues{{"CurrentLevel", 8}}));
+      EXPECT_EQ(saved.kept, kept);
+      EXPECT_EQ(FolderEntries(_folder), std::set<std::string>{"preferences.json"});
+    }
+  }
+}
+
+TEST_F(PreferencesTest, ManyOddValuesAreReportedInAFewLines) {
+  std::string bytes = "{\"CurrentLevel\": 7";
+  for (int i = 0; i < 1000; ++i) bytes += ", \"text " + std::to_string(i) + "\": \"x\"";
+  WriteBytes(_file, bytes + "}");
+  FilePreferences preferences(_file);
+  EXPECT_EQ(preferences.GetInt("CurrentLevel"), 7);
+  EXPECT_EQ(_log.Count(LogLevel::Warning), 6);
+  EXPECT_TRUE(_log.Contains(LogLevel::Warning, "995 more values are no 32-bit integers"));
+}
+
+TEST_F(PreferencesTest, WholeNumbersWrittenAsFractionsAreIntegers) {
+  WriteBytes(_file, "{\"CurrentLevel\": 7.0, \"Sound\": 1e0, \"Low\": -2147483648.0}");
+  FilePreferences preferences(_file);
+  EXPECT_EQ(preferences.GetInt("CurrentLevel"), 7);
+  EXPECT_EQ(preferences.GetInt("Sound"), 1);
+  EXPECT_EQ(preferences.GetInt("Low"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_TRUE(_log.Entries().empty());
+}
+
+// A file cut short or broken after its first values plays on with them; a copy of the whole file
+// is kept for whoever looks into it, and the original stays until the next save rewrites it.
+TEST_F(PreferencesTest, MalformedFileKeepsTheValuesReadBeforeTheFault) {
+  const std::string cases[] = {
+      "{\"CurrentLevel\": 7, \"Sound\": tru",
+      "{\"CurrentLevel\": 7, \"Sound\": 1,}",
+      "{\"CurrentLevel\": 7} and more",
+      "{\"CurrentLevel\": 7, \"Far\": 1e400}",
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    _log.Clear();
+    WriteBytes(_file, bytes);
+    {
+      FilePreferences preferences(_file);
+      EXPECT_EQ(preferences.GetInt("CurrentLevel"), 7);
+      EXPECT_EQ(_log.Count(LogLevel::Error), 1);
+      EXPECT_TRUE(_log.Contains(LogLevel::Error, "playing on with the values read before it"));
+    }
+    EXPECT_EQ(ReadBytes(_file), bytes);
+    EXPECT_EQ(ReadBytes(fs::path(_file) += ".corrupt"), bytes);
+    {
+      FilePreferences preferences(_file);
+      preferences.SetInt("Sound", 0);
+    }
+    _log.Clear();
+    FilePreferences reloaded(_file);
+    EXPECT_EQ(reloaded.GetInt("CurrentLevel"), 7);
+    EXPECT_TRUE(_log.Entries().empty());
+    fs::remove(fs::path(_file) += ".corrupt");
+    fs::remove(fs::path(_file) += ".corrupt.2");
+  }
+}
+
+// Two copies of the game, each with what it read at start: neither takes the level back, and
+// each setting keeps the last change made to it, whichever copy made it.
+TEST_F(PreferencesTest, TwoCopiesMergeTheirSavesIntoTheFile) {
+  WriteBytes(_file, "{\"CurrentLevel\": 1, \"Sound\": 1, \"Vibration\": 1}");
+  FilePreferences ahead(_file);
+  FilePreferences behind(_file);
+  for (int level = 2; level <= 7; ++level) ahead.RaiseInt("CurrentLevel", level);
+  ahead.Flush();
+  behind.RaiseInt("CurrentLevel", 2);
+  behind.SetInt("Sound", 0);
+  behind.Flush();
+  EXPECT_EQ(behind.GetInt("CurrentLevel"), 2);  // what this copy plays; the file keeps more
+  ahead.SetInt("Vibration", 0);
+  ahead.DeleteKey("Unknown");
+  ahead.Flush();
+  EXPECT_EQ(ReadPreferences(ReadBytes(_file)).values,
+            (PreferenceValues{{"CurrentLevel", 7}, {"Sound", 0}, {"Vibration", 0}}));
+  behind.SetInt("Vibration", 1);
+  behind.DeleteKey("Sound");
+  behind.Flush();
+  EXPECT_EQ(ReadPreferences(ReadBytes(_file)).values,
+            (PreferenceValues{{"CurrentLevel", 7}, {"Vibration", 1}}));
+  EXPECT_TRUE(_log.Entries().empty());
+}
+
+namespace {
+
+// Raises the level from `first` to `last` and flips a setting between saves, then exits.
+[[noreturn]] void RunCopy(const fs::path& file, int startFd, int first, int last) {
+  LogCapture quiet;
+  FilePreferences preferences(file);
+  char go = 0;
+  if (::read(startFd, &go, 1) != 1) ::_exit(2);  // both copies have read the file now
+  for (int level = first; level <= last; ++level) {
+    preferences.RaiseInt("CurrentLevel", level);
+    preferences.SetInt("Sound", level % 2);
+    preferences.Flush();
+  }
+  ::_exit(quiet.Count(LogLevel::Error) == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+TEST_F(PreferencesTest, TwoProcessesSavingAtOnceNeverLowerTheLevel) {
+  WriteBytes(_file, "{\"CurrentLevel\": 1}");
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  // One copy far ahead, one replaying the first levels, both saving as fast as they can.
+  const std::pair<int, int> runs[] = {{2, 400}, {2, 40}};
+  std::vector<pid_t> copies;
+  for (const auto& [first, last] : runs) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) RunCopy(_file, start[0], first, last);
+    copies.push_back(pid);
+  }
+  ::usleep(100'000);
+  ASSERT_EQ(::write(start[1], "gg", 2), 2);
+  std::int32_t highest = 1;
+  int lowered = 0;
+  for (int running = static_cast<int>(copies.size()); running > 0;) {
+    const PreferencesRead now = ReadPreferences(ReadBytes(_file));
+    auto level = now.values.find("CurrentLevel");
+    ASSERT_TRUE(now.fault.empty() && level != now.values.end());
+    if (level->second < highest) ++lowered;
+    highest = std::max(highest, level->second);
+    int status = 0;
+    if (::waitpid(-1, &status, WNOHANG) > 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      --running;
+    }
+  }
+  EXPECT_EQ(lowered, 0);
+  EXPECT_EQ(FilePreferences(_file).GetInt("CurrentLevel"), 400);
+  ::close(start[0]);
+  ::close(start[1]);
+}
+
+// A preferences file kept elsewhere through a link (a synced folder, say) stays there: saving
+// replaces the link's target and keeps the link.
+TEST_F(PreferencesTest, SavingWritesThroughASymbolicLink) {
+  fs::create_directory(_folder / "elsewhere");
+  const fs::path target = _folder / "elsewhere" / "real.json";
+  WriteBytes(target, "{\"CurrentLevel\": 7}");
+  fs::create_symlink("elsewhere/real.json", _folder / "hop.json");
+  fs::create_symlink("hop.json", _file);
+  {
+    FilePreferences preferences(_file);
+    EXPECT_EQ(preferences.GetInt("CurrentLevel"), 7);
+    preferences.RaiseInt("CurrentLevel", 8);
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(_file)));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(_folder / "hop.json")));
+  EXPECT_EQ(ReadPreferences(ReadBytes(target)).values, (PreferenceValues{{"CurrentLevel", 8}}));
+  EXPECT_EQ(FolderEntries(_folder / "elsewhere"), std::set<std::string>{"real.json"});
+  EXPECT_TRUE(_log.Entries().empty());
 }
 
 TEST_F(PreferencesTest, TheNewestFiveBadFilesAreKept) {
@@ -402,7 +611,7 @@ TEST(Preferences, DefaultFileFollowsTheDataHome) {
   for (const Case& c : cases) {
     ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(DefaultPreferencesFile(), fs::path(c.expected))
+    EXPECT_EQ(DefaultPreferencesFile("rayrunner"), fs::path(c.expected))
         << (c.dataHome ? c.dataHome : "(unset)") << " / " << (c.home ? c.home : "(unset)");
   }
 }

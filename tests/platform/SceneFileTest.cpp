@@ -145,7 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             "ReferenceOfTheWrongType",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_partner": "B"}]}, {"name": "B"}]})",
-            "field \"_partner\": the object at \"B\" has no Recorder"},
+            "field \"_partner\": the object at \"B\" has no Recorder (it has no components)"},
+        BadFile{
+            "ReferenceToAnObjectWithOtherComponents",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_partner": "B"}]}, {"name": "B", "components": [{"type": "Marker"}]}]})",
+            "field \"_partner\": the object at \"B\" has no Recorder (it has only Marker)"},
         BadFile{
             "BadListItem",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_list": ["A", "C"]}]}]})",

@@ -182,6 +182,28 @@ test('the restart button mid-level reports a restart and reloads the level', asy
   await context.close();
 });
 
+// A full storage refuses every write but still reads: the stored level plays, the failed save
+// is reported once, and play goes on.
+test('a full storage still gives the stored level, and a failed save is reported once', async () => {
+  const { context, page, problems } = await openGameIn(shared, {
+    init: () => {
+      window.localStorage.setItem('rayrunner.CurrentLevel', '4');
+      Storage.prototype.setItem = () => {
+        throw new DOMException('the quota is used up', 'QuotaExceededError');
+      };
+    },
+  });
+  assert.equal((await gameState(page)).level, 4);
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+  assert.ok(problems.filter((problem) => problem.includes('cannot save')).length <= 1, problems);
+  assert.deepEqual(
+    problems.filter((problem) => !problem.includes('cannot save')),
+    [],
+  );
+  await context.close();
+});
+
 test('a reload keeps the stored level', async () => {
   const { context, page } = await openGame();
   assert.equal((await gameState(page)).level, 1, 'a first launch plays level 1');
@@ -358,8 +380,13 @@ async function centreOf(page, path) {
   return { x: (left + right) / 2 / ratio, y: (screen[1] - (bottom + top) / 2) / ratio };
 }
 
-test('a level played through by touch is won, and its next button leads to level 2, kept across a reload', async () => {
+// Meanwhile another tab of the game reaches level 3: the win here leads this tab to level 2 but
+// never takes the stored level back, and the next launch plays level 3.
+test("a level played through by touch is won, its next button leads to level 2, and another tab's further level is kept", async () => {
   const { context, page, problems } = await openGame();
+  const other = await context.newPage();
+  await other.goto(`${shared.origin}/index.html`);
+  await menuShown(other);
   const session = await context.newCDPSession(page);
   const touch = (type, x, y) =>
     session.send('Input.dispatchTouchEvent', {
@@ -380,6 +407,7 @@ test('a level played through by touch is won, and its next button leads to level
     await page.waitForTimeout(40);
   }
   await touch('touchEnd');
+  await other.evaluate(() => window.localStorage.setItem('rayrunner.CurrentLevel', '3'));
 
   // The duel: taps as fast as a determined thumb.
   await page.waitForFunction(() => window.rayrunner.state().state === 'BossFight', null, {
@@ -400,9 +428,10 @@ test('a level played through by touch is won, and its next button leads to level
     null,
     { timeout: 30000 },
   );
+  assert.equal(await page.evaluate(() => localStorage.getItem('rayrunner.CurrentLevel')), '3');
   await page.reload();
   await menuShown(page);
-  assert.equal((await gameState(page)).level, 2, 'the next launch plays level 2');
+  assert.equal((await gameState(page)).level, 3, 'the next launch plays the furthest level');
   assert.deepEqual(problems, []);
   await context.close();
 });

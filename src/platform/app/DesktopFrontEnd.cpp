@@ -21,9 +21,8 @@ namespace {
 // The engine with its renderer, the screen set, and the boot scene loaded; nullptr when the
 // scene list or the boot scene cannot be loaded (the loader logged why).
 std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, int width, int height) {
-  auto engine =
-      std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed},
-                               OpenPreferences(options.memoryPreferences, options.preferencesFile));
+  auto engine = std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed},
+                                         OpenPreferences(options));
   engine->AddSystem(std::make_unique<Renderer>());
   engine->GetInput().SetScreen(width, height,
                                {0, 0, static_cast<float>(width), static_cast<float>(height)});

@@ -63,13 +63,13 @@ void StartAudio(Engine& engine) {
   std::string error;
   std::unique_ptr<OpenAlOutput> output = OpenAlOutput::OpenDevice(AudioSystem::kVoices, error);
   if (!output) Log::Warning(error + "; the game plays on silent");
-  engine.AddSystem(std::make_unique<AudioSystem>(engine.GetPreferences(), std::move(output)));
+  AudioSystem::Start(engine, std::move(output));
 }
 
-std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
-                                             const std::optional<std::filesystem::path>& file) {
-  if (inMemory) return std::make_unique<MemoryPreferences>();
-  return std::make_unique<FilePreferences>(file.value_or(DefaultPreferencesFile()));
+std::unique_ptr<Preferences> OpenPreferences(const FrontEndOptions& options) {
+  if (options.memoryPreferences) return std::make_unique<MemoryPreferences>();
+  return std::make_unique<FilePreferences>(
+      options.preferencesFile.value_or(DefaultPreferencesFile(options.gameName)));
 }
 
 AnalyticsFile::AnalyticsFile(const std::optional<std::filesystem::path>& file) {

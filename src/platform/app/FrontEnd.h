@@ -24,8 +24,7 @@ struct FrontEndOptions;
 void StartAudio(Engine& engine);
 
 // In memory when asked, else in the given file, else in the user's data folder.
-std::unique_ptr<Preferences> OpenPreferences(bool inMemory,
-                                             const std::optional<std::filesystem::path>& file);
+std::unique_ptr<Preferences> OpenPreferences(const FrontEndOptions& options);
 
 // While it lives, the analytics reports also go to the file, when one is given.
 class AnalyticsFile {

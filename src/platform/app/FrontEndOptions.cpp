@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <sstream>
 #include <string_view>
+#include <system_error>
+
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -80,6 +83,41 @@ bool ParseSize(const std::string& text, int& width, int& height) {
          width <= kMaxSize && height <= kMaxSize;
 }
 
+// What stops the program from writing `file`, or nothing: an empty name, a folder on the way
+// that is a file, or, with `regularOnly`, something in its place that is not a regular file
+// (a FIFO would block the start until something reads it).
+std::string OutputFileProblem(const std::filesystem::path& file, bool regularOnly) {
+  namespace fs = std::filesystem;
+  if (file.empty()) return "expected a file name, got \"\"";
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (fs::exists(status)) {
+    if (regularOnly && !fs::is_regular_file(status)) {
+      return "\"" + file.string() + "\" is not a regular file";
+    }
+    return {};
+  }
+  for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    const fs::file_status above = fs::status(folder, error);
+    if (fs::exists(above)) {
+      if (fs::is_directory(above)) return {};
+      return "\"" + file.string() + "\" cannot be made: \"" + folder.string() +
+             "\" is not a folder";
+    }
+    if (folder == folder.parent_path()) break;
+  }
+  return {};
+}
+
+// The option's file when it names one the program writes, else nothing.
+std::optional<std::filesystem::path>* OutputFile(std::string_view name, FrontEndOptions& options) {
+  if (name == "--preferences") return &options.preferencesFile;
+  if (name == "--analytics-file") return &options.analyticsFile;
+  if (name == "--report") return &options.report;
+  if (name == "--screenshot") return &options.screenshot;
+  return nullptr;
+}
+
 // Sets the option from its value; false with `error` naming it.
 bool Apply(std::string_view name, const std::string& value, FrontEndOptions& options,
            std::string& error) {
@@ -94,16 +132,15 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     options.help = true;
   } else if (name == "--data") {
     options.dataDir = value;
-  } else if (name == "--preferences") {
-    options.preferencesFile = value;
-  } else if (name == "--analytics-file") {
-    options.analyticsFile = value;
+  } else if (std::optional<std::filesystem::path>* file = OutputFile(name, options)) {
+    // A preferences file that is no regular file is set aside when the game starts.
+    if (std::string problem = OutputFileProblem(value, name != "--preferences"); !problem.empty()) {
+      error = option + ": " + problem;
+      return false;
+    }
+    *file = value;
   } else if (name == "--script") {
     options.script = value;
-  } else if (name == "--screenshot") {
-    options.screenshot = value;
-  } else if (name == "--report") {
-    options.report = value;
   } else if (name == "--autoplay") {
     if (value == "win") {
       options.autoplay = AutoplayMode::Win;
@@ -162,8 +199,8 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
     const OptionInfo* option = Find(arg == "-h" ? "--help" : arg, kind);
     if (option == nullptr) {
       error = arg == "--screenshot"
-                  ? "--screenshot: the headless build draws nothing; the desktop build "
-                    "(rayrunner) takes screenshots"
+                  ? "--screenshot: the headless build draws nothing; the desktop build takes "
+                    "screenshots"
                   : "unknown option " + arg + " (--help lists them)";
       return false;
     }
@@ -192,8 +229,10 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
     return false;
   }
   if (options.autoplay && !framesGiven) {
-    const double frames = std::ceil(options.levels * static_cast<double>(kAutoplaySecondsPerLevel) /
-                                    options.frameTime);
+    // The engine plays at most Time::kDefaultMaxFrameTime of game time in a frame.
+    const float gameTime = std::min(options.frameTime, Time::kDefaultMaxFrameTime);
+    const double frames =
+        std::ceil(options.levels * static_cast<double>(kAutoplaySecondsPerLevel) / gameTime);
     options.frames = static_cast<int>(std::min<double>(frames, INT_MAX));
   }
   if (kind == FrontEndKind::Desktop && !fixedFramesOnly.empty() && !options.screenshot &&
@@ -224,12 +263,13 @@ std::string FrontEndUsage(FrontEndKind kind, const std::string& program) {
   return usage;
 }
 
-int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
+int RunFromCommandLine(FrontEndKind kind, int argc, char** argv, const std::string& gameName,
                        const std::filesystem::path& dataDir, void (*registerComponents)(),
                        int (*run)(const FrontEndOptions&)) {
   FrontEndOptions options = DefaultOptions(kind, dataDir);
+  options.gameName = gameName;
   std::string error;
-  const std::string program = argc > 0 ? argv[0] : "rayrunner";
+  const std::string program = argc > 0 ? argv[0] : gameName;
   if (!ParseFrontEndOptions(kind, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
                             options, error)) {
     std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());

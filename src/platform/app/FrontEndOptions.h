@@ -17,6 +17,8 @@ enum class FrontEndKind { Headless, Desktop };
 enum class AutoplayMode { Win, Lose, Idle };
 
 struct FrontEndOptions {
+  // The game's name where the player's system keeps it (the data folder): given by the game.
+  std::string gameName;
   std::filesystem::path dataDir;
   std::uint32_t seed = 1;
   bool memoryPreferences = false;
@@ -58,7 +60,7 @@ std::string FrontEndUsage(FrontEndKind kind, const std::string& program);
 
 // The whole of a front end's main: parses the command line (a bad one is named on stderr, exit
 // code 2; --help prints the usage, exit code 0), registers the components and runs the game.
-int RunFromCommandLine(FrontEndKind kind, int argc, char** argv,
+int RunFromCommandLine(FrontEndKind kind, int argc, char** argv, const std::string& gameName,
                        const std::filesystem::path& dataDir, void (*registerComponents)(),
                        int (*run)(const FrontEndOptions&));
 

@@ -20,8 +20,7 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
   }
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
-  Engine engine(EngineSettings{options.dataDir, options.seed},
-                OpenPreferences(options.memoryPreferences, options.preferencesFile));
+  Engine engine(EngineSettings{options.dataDir, options.seed}, OpenPreferences(options));
   StartAudio(engine);
   engine.GetInput().SetScreen(
       options.width, options.height,

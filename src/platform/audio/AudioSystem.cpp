@@ -21,9 +21,12 @@ static_assert(AudioSystem::kVoices <= (1 << kIndexBits));
 }  // namespace
 
 AudioSystem::AudioSystem(Preferences& preferences, std::unique_ptr<AudioOutput> output)
-    : _preferences(preferences),
-      _output(std::move(output)),
-      _enabled(preferences.GetInt(kPreference, 1) != 0) {
+    : _preferences(preferences), _enabled(preferences.GetInt(kPreference, 1) != 0) {
+  Attach(std::move(output));
+}
+
+void AudioSystem::Attach(std::unique_ptr<AudioOutput> output) {
+  _output = std::move(output);
   if (!_output) return;
   _voices.resize(static_cast<std::size_t>(std::min(kVoices, _output->VoiceCount())));
   for (const SoundLibrary::Entry& entry : SoundLibrary::Global().Entries()) {
@@ -51,6 +54,11 @@ AudioSystem& AudioSystem::Of(Engine& engine) {
   AudioSystem& added = *system;
   engine.AddSystem(std::move(system));
   return added;
+}
+
+void AudioSystem::Start(Engine& engine, std::unique_ptr<AudioOutput> output) {
+  AudioSystem& system = Of(engine);
+  if (!system._output) system.Attach(std::move(output));
 }
 
 SoundVoice AudioSystem::Play(std::string_view sound, float volume, float pitch) {

@@ -48,6 +48,9 @@ class AudioSystem final : public EngineSystem {
   ~AudioSystem() override;
   // The engine's audio system; one without an output is added when the front end added none.
   static AudioSystem& Of(Engine& engine);
+  // Gives the engine's audio system its output: the one made silent by an early Of, which the
+  // components already hold, or a new one.
+  static void Start(Engine& engine, std::unique_ptr<AudioOutput> output);
 
   // Starts a sound of the library; volume in [0, 1], pitch as a rate (2 is an octave up), both
   // clamped. Silent and false while sound is off, paused, not yet allowed by the browser, or when
@@ -96,6 +99,7 @@ class AudioSystem final : public EngineSystem {
   Voice* Find(SoundVoice handle);
   const Voice* Find(SoundVoice handle) const;
   float LevelOf(const Voice& voice) const;
+  void Attach(std::unique_ptr<AudioOutput> output);
   // The voice a new sound of the given level takes; -1 when every voice is louder.
   int PickVoice(float level) const;
   void Release(int index);

@@ -442,6 +442,7 @@ bool Engine::ReplaceActiveScene(SceneBuild build, const std::string& name, int i
     RegisterSubtree(object);
     if (active) roots.push_back(&object);
   }
+  _scheduler.CoverAllOwners();
   Log::Info("scene loaded: " + name + (index >= 0 ? " (index " + std::to_string(index) + ")" : ""));
   for (SceneObject* root : roots) {
     root->_activeSelf = true;

@@ -84,9 +84,13 @@ RoutineHandle Scheduler::Prepare(ObjectId owner, Routine routine) {
   root.promise().slot = index;
   _active.push_back({index, slot.generation});
   ++_running;
-  if (owner.index >= _perOwner.size()) _perOwner.resize(owner.index + 1, 0);
+  if (owner.index >= _perOwner.size()) CoverAllOwners();
   ++_perOwner[owner.index];
   return {index, slot.generation};
+}
+
+void Scheduler::CoverAllOwners() {
+  if (_perOwner.size() < EngineObject::SlotCount()) _perOwner.resize(EngineObject::SlotCount(), 0);
 }
 
 void Scheduler::Run(RoutineHandle handle) {

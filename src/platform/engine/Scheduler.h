@@ -29,6 +29,9 @@ class Scheduler {
   RoutineHandle Prepare(ObjectId owner, Routine routine);
   void Run(RoutineHandle handle);
   RoutineHandle Start(ObjectId owner, Routine routine);
+  // Makes room in the table of routines by owner for every object the registry holds, so that
+  // starting routines in play never grows it; called when a scene is loaded.
+  void CoverAllOwners();
 
   void Stop(RoutineHandle handle);
   void StopAllOf(ObjectId owner);

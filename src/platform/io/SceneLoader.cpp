@@ -1,9 +1,14 @@
 #include "platform/io/SceneLoader.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <locale>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +31,37 @@ struct TemplateAsset {
 };
 
 namespace {
+
+// A component type as the files name it; a type that is no component of its own (the base of
+// several, such as every drawable) by its name in the code.
+std::string ComponentTypeName(const std::type_info& type) {
+  const std::string registered = ComponentRegistry::Global().NameOf(type);
+  if (registered != "?") return registered;
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
+  std::free(demangled);
+  const std::size_t scope = name.rfind("::");
+  return scope == std::string::npos ? name : name.substr(scope + 2);
+}
+
+// What an object holds, for a report that it lacks something: "BoxCollider, AbsorbableObject".
+std::string ComponentList(const SceneObject& object) {
+  std::string list;
+  for (const auto& component : object.Components()) {
+    if (!list.empty()) list += ", ";
+    list += component->TypeName();
+  }
+  return list.empty() ? "no components" : "only " + list;
+}
+
+// A bound of a range as a file would write it: 600, 0.01.
+std::string BoundText(double bound) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << bound;
+  return text.str();
+}
 
 // Thrown inside the loader only, caught at its edge and turned into a SceneBuild error.
 struct LoadError {
@@ -147,14 +183,21 @@ class JsonFieldReader final : public FieldVisitor {
     if (const json* v = Take(name)) {
       const std::int32_t number = WholeNumber(name, *v);
       if (number < range.min || number > range.max) {
-        Fail(name, "expected a whole number from " + std::to_string(range.min) + " to " +
-                       std::to_string(range.max));
+        Fail(name, "expected a whole number from " + BoundText(range.min) + " to " +
+                       BoundText(range.max) + ", got " + std::to_string(number));
       }
       value = number;
     }
   }
   void Field(const char* name, float& value) override {
     if (const json* v = Take(name)) value = Number(name, *v);
+  }
+  void Field(const char* name, float& value, Range range) override {
+    if (const json* v = Take(name)) value = Bounded(name, Number(name, *v), range);
+  }
+  void Field(const char* name, std::vector<float>& value, Range range) override {
+    Field(name, value);
+    for (float number : value) Bounded(name, number, range);
   }
   void Field(const char* name, std::string& value) override {
     if (const json* v = Take(name)) {
@@ -239,6 +282,16 @@ class JsonFieldReader final : public FieldVisitor {
                                 v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
     if (!fits) Fail(name, "the number does not fit a 32-bit integer");
     return static_cast<std::int32_t>(v.get<std::int64_t>());
+  }
+  float Bounded(const char* name, float number, Range range) const {
+    if (number < range.min || number > range.max) {
+      std::ostringstream shown;
+      shown.imbue(std::locale::classic());
+      shown << number;
+      Fail(name, "expected a number from " + BoundText(range.min) + " to " + BoundText(range.max) +
+                     ", got " + shown.str());
+    }
+    return number;
   }
   float Number(const char* name, const json& v) const {
     if (!v.is_number()) Fail(name, "expected a number");
@@ -630,9 +683,9 @@ class Builder {
       }
       if (match == nullptr) {
         const std::string wanted =
-            typeName.empty() ? ComponentRegistry::Global().NameOf(*pending.target.componentType)
-                             : typeName;
-        pending.place.Fail("the object at " + Quote(path) + " has no " + wanted);
+            typeName.empty() ? ComponentTypeName(*pending.target.componentType) : typeName;
+        pending.place.Fail("the object at " + Quote(path) + " has no " + wanted + " (it has " +
+                           ComponentList(*object) + ")");
       }
       *pending.slot = match->Id();
     }
@@ -709,8 +762,7 @@ void JsonFieldReader::TemplateField(const char* name, const TemplateAsset*& valu
   place.field = name;
   const TemplateAsset* asset = _builder.Template(v->get<std::string>(), place);
   if (!target.IsObject() && !RootCarries(*asset, target)) {
-    place.Fail("the template's root has no " +
-               std::string(ComponentRegistry::Global().NameOf(*target.componentType)));
+    place.Fail("the template's root has no " + ComponentTypeName(*target.componentType));
   }
   _builder.NameCopiedTemplate(*asset, place);
   value = asset;

@@ -71,6 +71,10 @@ std::string DescribeHolder(const void* reference) {
 
 }  // namespace
 
+std::size_t EngineObject::SlotCount() {
+  return Slots().size();
+}
+
 void ReportEmptyDereference(const void* reference) {
   Log::Error("followed an empty or destroyed reference: " + DescribeHolder(reference));
   std::fflush(nullptr);

@@ -11,6 +11,7 @@
 // and the process stops. The test is one branch on the value Get() computes anyway, so it is
 // kept in every build.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -34,6 +35,8 @@ class EngineObject {
 
   // The live object behind an id, or nullptr once it is destroyed.
   static EngineObject* Resolve(ObjectId id);
+  // How many slots the registry holds: every id's index is below it.
+  static std::size_t SlotCount();
 
  private:
   ObjectId _id;

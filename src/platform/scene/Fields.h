@@ -7,6 +7,8 @@
 //     fields.Field("_target", _target);   // a Ref<SceneObject> or Ref<SomeComponent>
 //     fields.Field("_player", _player, engine::Required);
 //     fields.Field("_maxParticles", _maxParticles, engine::Range{1, 10000});
+//     fields.Field("_duration", _duration, engine::Range{0.01, 600});
+//     fields.Field("_share", _share, engine::kFraction);
 //   }
 //
 // Required: a reference the component cannot work without. The loader rejects a scene or a
@@ -14,8 +16,10 @@
 // applied; a template copied during play must set it by itself. A required reference list needs
 // at least one entry and every entry set; a required template field must name a template.
 //
-// Range: the bounds, both included, of a whole number that sizes memory or work; the loader
-// rejects a file with a value outside them.
+// Range: the bounds, both included, of a number; the loader rejects a file with a value outside
+// them. Every whole number that sizes memory or work has one, and so has every number that play
+// divides by or waits on: a speed or a duration of 0, or of 1e-40, never ends a level, and one
+// of 3.4e38 never begins the next step. A list of numbers holds each of them to the range.
 
 #include <cstdint>
 #include <string>
@@ -35,9 +39,12 @@ struct RequiredField {};
 inline constexpr RequiredField Required{};
 
 struct Range {
-  std::int32_t min;
-  std::int32_t max;
+  double min;
+  double max;
 };
+
+// A share of something: from 0 to 1.
+inline constexpr Range kFraction{0, 1};
 
 // What a reference field may point at: a scene object, or a component of some type found on
 // the object that the reference names.
@@ -92,6 +99,10 @@ class FieldVisitor {
   virtual void Field(const char* name, std::vector<std::string>& value) = 0;
   // Visitors that check no bounds see a bounded number as any other.
   virtual void Field(const char* name, std::int32_t& value, Range /*range*/) { Field(name, value); }
+  virtual void Field(const char* name, float& value, Range /*range*/) { Field(name, value); }
+  virtual void Field(const char* name, std::vector<float>& value, Range /*range*/) {
+    Field(name, value);
+  }
 
   template <class T>
   void Field(const char* name, Ref<T>& value) {

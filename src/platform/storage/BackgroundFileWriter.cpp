@@ -3,8 +3,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/storage/DurableFile.h"
-
 namespace engine {
 
 BackgroundFileWriter::~BackgroundFileWriter() {
@@ -16,15 +14,15 @@ BackgroundFileWriter::~BackgroundFileWriter() {
   if (_thread.joinable()) _thread.join();
 }
 
-void BackgroundFileWriter::Write(std::string text) {
+void BackgroundFileWriter::Write() {
   if (!_thread.joinable() && !StartThread()) {
     // No threads here (a build without them, or none left): this save waits for the disk.
-    WriteNow(text);
+    WriteNow();
     return;
   }
   {
     std::lock_guard lock(_mutex);
-    _pending = std::move(text);
+    _pending = true;
   }
   _wake.notify_one();
 }
@@ -53,20 +51,22 @@ void BackgroundFileWriter::Run() {
   for (;;) {
     _wake.wait(lock, [this] { return _pending || _stopping; });
     if (!_pending) return;  // stopping, and everything is written
-    std::string text = std::move(*_pending);
-    _pending.reset();
+    _pending = false;
     _writing = true;
     lock.unlock();
-    WriteNow(text);
+    WriteNow();
     lock.lock();
     _writing = false;
     _idle.notify_all();
   }
 }
 
-void BackgroundFileWriter::WriteNow(const std::string& text) {
-  std::string failure = ReplaceFileAtomically(_file, text);
-  if (failure.empty()) return;
+void BackgroundFileWriter::WriteNow() {
+  std::string failure = UpdateFileAtomically(_file, _maxBytes, _compose);
+  if (failure.empty()) {
+    _saved();
+    return;
+  }
   std::lock_guard lock(_mutex);
   _failure = std::move(failure);
 }

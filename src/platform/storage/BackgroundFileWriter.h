@@ -1,41 +1,54 @@
 #pragma once
-// Replaces a file on a thread of its own, so that saving never makes a frame wait for the disk.
-// Texts handed in while a write is under way coalesce: only the newest one is written next.
+// Updates a file on a thread of its own, so that saving never makes a frame wait for the disk.
+// Requests made while an update is under way coalesce: one more update follows it.
 
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
+
+#include "platform/storage/DurableFile.h"
 
 namespace engine {
 
 class BackgroundFileWriter {
  public:
-  explicit BackgroundFileWriter(std::filesystem::path file) : _file(std::move(file)) {}
-  // Writes what is still pending before it goes.
+  // Each update replaces the file with what `compose` makes of it (UpdateFileAtomically), and
+  // calls `saved` once that text is on disk; both run on the writer's thread.
+  BackgroundFileWriter(std::filesystem::path file, std::size_t maxBytes, ComposeFile compose,
+                       std::function<void()> saved)
+      : _file(std::move(file)),
+        _maxBytes(maxBytes),
+        _compose(std::move(compose)),
+        _saved(std::move(saved)) {}
+  // Makes the update still pending before it goes.
   ~BackgroundFileWriter();
   BackgroundFileWriter(const BackgroundFileWriter&) = delete;
   BackgroundFileWriter& operator=(const BackgroundFileWriter&) = delete;
 
-  // Hands in the file's new text. Where no thread can be started, writes it at once.
-  void Write(std::string text);
-  // Waits until every text handed in so far is on disk or has failed.
+  // Asks for an update. Where no thread can be started, makes it at once.
+  void Write();
+  // Waits until every update asked for so far is on disk or has failed.
   void Flush();
-  // What went wrong in the latest failed write since the last call, or nothing.
+  // What went wrong in the latest failed update since the last call, or nothing.
   std::string TakeFailure();
 
  private:
   bool StartThread();
   void Run();
-  void WriteNow(const std::string& text);
+  void WriteNow();
 
   const std::filesystem::path _file;
+  const std::size_t _maxBytes;
+  const ComposeFile _compose;
+  const std::function<void()> _saved;
   std::mutex _mutex;
   std::condition_variable _wake;  // something pending, or stopping
   std::condition_variable _idle;  // nothing pending and nothing being written
-  std::optional<std::string> _pending;
+  bool _pending = false;
   bool _writing = false;
   bool _stopping = false;
   std::string _failure;

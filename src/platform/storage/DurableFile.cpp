@@ -1,6 +1,7 @@
 #include "platform/storage/DurableFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,33 @@ std::string WriteAndSync(int fd, std::string_view text) {
 fs::path FolderOf(const fs::path& file) {
   return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
+
+// Holds an exclusive lock on a folder while it lives. Locking the folder leaves no lock file
+// behind; the system drops the lock when a process dies, so a killed save never blocks the next.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder)
+      : _fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (_fd < 0) {
+      _failure = "cannot open folder " + Quoted(folder) + ": " + ErrnoText(errno);
+      return;
+    }
+    // A file system without locks still saves, only without this guard.
+    while (::flock(_fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (_fd >= 0) ::close(_fd);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  const std::string& Failure() const { return _failure; }
+
+ private:
+  int _fd;
+  std::string _failure;
+};
 
 }  // namespace
 
@@ -129,6 +157,34 @@ std::string ReplaceFileAtomically(const fs::path& file, std::string_view text) {
     ::close(folderFd);
   }
   return {};
+}
+
+fs::path FollowLinks(const fs::path& file) {
+  // As many links as the system itself follows before it gives up on a loop.
+  constexpr int kMostLinks = 40;
+  fs::path target = file;
+  for (int links = 0; links < kMostLinks; ++links) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
+    fs::path next = fs::read_symlink(target, error);
+    if (error) return target;
+    target = next.is_absolute() ? next : FolderOf(target) / next;
+  }
+  return target;
+}
+
+std::string UpdateFileAtomically(const fs::path& file, std::size_t maxBytes,
+                                 const ComposeFile& compose) {
+  const fs::path target = FollowLinks(file);
+  const fs::path folder = FolderOf(target);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return "cannot create folder " + Quoted(folder) + ": " + error.message();
+  FolderLock lock(folder);
+  if (!lock.Failure().empty()) return lock.Failure();
+  const FileRead current = ReadSmallRegularFile(target, maxBytes);
+  if (current.outcome == FileRead::Outcome::Unreadable) return "the file " + current.problem;
+  return ReplaceFileAtomically(target, compose(current));
 }
 
 int RemoveTemporaryLeftovers(const fs::path& file) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -27,6 +28,19 @@ FileRead ReadSmallRegularFile(const std::filesystem::path& file, std::size_t max
 // renamed into place, so that the file is always either the old or the new one. Returns what
 // went wrong, or nothing once the file is replaced.
 std::string ReplaceFileAtomically(const std::filesystem::path& file, std::string_view text);
+
+// The file a path names once the symbolic links in its place are followed (the path itself when
+// it is none): saving through a link replaces its target and keeps the link.
+std::filesystem::path FollowLinks(const std::filesystem::path& file);
+
+// Replaces the file, as ReplaceFileAtomically does, with what `compose` makes of the file as it
+// is now (read as ReadSmallRegularFile reads it, Missing or Unusable when there is nothing to
+// build on). Other processes updating the same file this way wait meanwhile (a lock on its
+// folder), so that two copies of a program saving at once each build on the other's save. A
+// file that is there but cannot be read is not replaced. Returns what went wrong, or nothing.
+using ComposeFile = std::function<std::string(const FileRead& current)>;
+std::string UpdateFileAtomically(const std::filesystem::path& file, std::size_t maxBytes,
+                                 const ComposeFile& compose);
 
 // Removes the temporary files ReplaceFileAtomically leaves behind when killed mid-write; returns
 // how many it removed. Only call it while no replace of this file is under way.

@@ -1,5 +1,6 @@
 #include "platform/storage/Preferences.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -54,12 +55,25 @@ void MemoryPreferences::SetInt(std::string_view key, std::int32_t value) {
   _values.insert_or_assign(std::string(key), value);
 }
 
+void MemoryPreferences::RaiseInt(std::string_view key, std::int32_t value) {
+  auto found = _values.find(key);
+  if (found == _values.end()) {
+    _values.emplace(std::string(key), value);
+  } else if (found->second < value) {
+    found->second = value;
+  }
+}
+
 void MemoryPreferences::DeleteKey(std::string_view key) {
   auto found = _values.find(key);
   if (found != _values.end()) _values.erase(found);
 }
 
-FilePreferences::FilePreferences(std::filesystem::path file) : _file(file), _writer(file) {
+FilePreferences::FilePreferences(std::filesystem::path file)
+    : _file(file),
+      _writer(
+          file, kMaxFileBytes, [this](const FileRead& current) { return Compose(current); },
+          [this] { Saved(); }) {
   Load();
 }
 
@@ -81,12 +95,21 @@ void FilePreferences::SetInt(std::string_view key, std::int32_t value) {
     return;
   }
   _values.SetInt(key, value);
-  Save();
+  Record(key, {Change::Kind::Set, value});
+}
+
+void FilePreferences::RaiseInt(std::string_view key, std::int32_t value) {
+  if (!IsValidUtf8(key)) {
+    Log::Error(Describe() + ": key " + QuotedKey(key) + " is not valid UTF-8; ignored");
+    return;
+  }
+  _values.RaiseInt(key, value);
+  Record(key, {Change::Kind::Raise, value});
 }
 
 void FilePreferences::DeleteKey(std::string_view key) {
   _values.DeleteKey(key);
-  Save();
+  Record(key, {Change::Kind::Delete});
 }
 
 void FilePreferences::Flush() {
@@ -95,7 +118,7 @@ void FilePreferences::Flush() {
 }
 
 void FilePreferences::Load() {
-  if (int removed = RemoveTemporaryLeftovers(_file); removed > 0) {
+  if (int removed = RemoveTemporaryLeftovers(FollowLinks(_file)); removed > 0) {
     Log::Info(Describe() + ": removed " + std::to_string(removed) +
               " temporary file(s) left by an interrupted save");
   }
@@ -109,29 +132,45 @@ void FilePreferences::Load() {
                  "; playing on with empty preferences, and the file is left as it is");
       return;
     case FileRead::Outcome::Unusable:
-      SetAside(read.problem);
+      KeepAside(read.problem, false);
       return;
     case FileRead::Outcome::Read:
-      PreferenceValues values;
-      if (std::string problem = ParsePreferences(read.text, values); !problem.empty()) {
-        SetAside(problem);
-      } else {
-        _values = MemoryPreferences(std::move(values));
-      }
+      PreferencesRead text = ReadPreferences(read.text);
+      ReportIgnored(text.ignored);
+      if (!text.fault.empty()) KeepAside(text.fault, !text.NothingRead());
+      _values = MemoryPreferences(std::move(text.values));
       return;
   }
 }
 
-void FilePreferences::SetAside(std::string_view problem) {
+void FilePreferences::ReportIgnored(const std::vector<std::string>& ignored) const {
+  // A few lines say what is wrong; a file of thousands of odd values does not flood the log.
+  constexpr std::size_t kMostReported = 5;
+  for (std::size_t i = 0; i < ignored.size() && i < kMostReported; ++i) {
+    Log::Warning(Describe() + ": " + ignored[i] + "; it is not used, and the file keeps it");
+  }
+  if (ignored.size() > kMostReported) {
+    Log::Warning(Describe() + ": " + std::to_string(ignored.size() - kMostReported) +
+                 " more values are no 32-bit integers; they are not used, and the file keeps them");
+  }
+}
+
+void FilePreferences::KeepAside(std::string_view problem, bool playOnWithWhatWasRead) {
   const fs::path copy = CorruptCopyName(_file, 1);
   std::string failure = MakeRoomForCorruptCopy(_file, kKeptCorruptCopies);
   if (failure.empty()) {
     std::error_code error;
-    fs::rename(_file, copy, error);
-    if (error) failure = "cannot move it to " + Quoted(copy) + ": " + error.message();
+    // What was read is saved back into the file by the next change; until then it stays.
+    if (playOnWithWhatWasRead) {
+      fs::copy_file(_file, copy, error);
+    } else {
+      fs::rename(_file, copy, error);
+    }
+    if (error) failure = "cannot keep it as " + Quoted(copy) + ": " + error.message();
   }
-  std::string message =
-      Describe() + ": " + std::string(problem) + "; starting with empty preferences";
+  std::string message = Describe() + ": " + std::string(problem) +
+                        (playOnWithWhatWasRead ? "; playing on with the values read before it"
+                                               : "; starting with empty preferences");
   if (!failure.empty()) {
     _canSave = false;
     Log::Error(message + " and saving nothing, since it cannot be kept aside: " + failure);
@@ -141,9 +180,64 @@ void FilePreferences::SetAside(std::string_view problem) {
   }
 }
 
+void FilePreferences::Record(std::string_view key, Change change) {
+  {
+    std::lock_guard lock(_changesMutex);
+    auto [found, added] = _unsaved.try_emplace(std::string(key), change);
+    Change& stored = found->second;
+    if (!added) {
+      // A raise after a set or a delete leaves a known value, whatever the file holds.
+      if (change.kind != Change::Kind::Raise) {
+        stored = change;
+      } else if (stored.kind == Change::Kind::Delete) {
+        stored = {Change::Kind::Set, change.value};
+      } else {
+        stored.value = std::max(stored.value, change.value);
+      }
+    }
+  }
+  Save();
+}
+
 void FilePreferences::Save() {
   ReportFailedSave();
-  if (_canSave) _writer.Write(FormatPreferences(_values.All()));
+  if (_canSave) _writer.Write();
+}
+
+std::string FilePreferences::Compose(const FileRead& current) {
+  PreferencesRead stored;
+  if (current.outcome == FileRead::Outcome::Read) stored = ReadPreferences(current.text);
+  {
+    std::lock_guard lock(_changesMutex);
+    _inFlight = _unsaved;
+  }
+  for (const auto& [key, change] : _inFlight) {
+    stored.kept.erase(key);
+    auto found = stored.values.find(key);
+    switch (change.kind) {
+      case Change::Kind::Set:
+        stored.values.insert_or_assign(key, change.value);
+        break;
+      case Change::Kind::Raise:
+        if (found == stored.values.end() || found->second < change.value) {
+          stored.values.insert_or_assign(key, change.value);
+        }
+        break;
+      case Change::Kind::Delete:
+        if (found != stored.values.end()) stored.values.erase(found);
+        break;
+    }
+  }
+  return FormatPreferences(stored.values, stored.kept);
+}
+
+void FilePreferences::Saved() {
+  std::lock_guard lock(_changesMutex);
+  for (const auto& [key, change] : _inFlight) {
+    auto found = _unsaved.find(key);
+    if (found != _unsaved.end() && found->second == change) _unsaved.erase(found);
+  }
+  _inFlight.clear();
 }
 
 void FilePreferences::ReportFailedSave() {
@@ -157,16 +251,16 @@ std::string FilePreferences::Describe() const {
   return "preferences file " + Quoted(_file);
 }
 
-std::filesystem::path DefaultPreferencesFile() {
+std::filesystem::path DefaultPreferencesFile(std::string_view gameName) {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && fs::path(dataHome).is_absolute()) {
-    return fs::path(dataHome) / "rayrunner" / "preferences.json";
+    return fs::path(dataHome) / gameName / "preferences.json";
   }
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') {
-    return fs::path(home) / ".local" / "share" / "rayrunner" / "preferences.json";
+    return fs::path(home) / ".local" / "share" / gameName / "preferences.json";
   }
-  return "./rayrunner-preferences.json";
+  return "./" + std::string(gameName) + "-preferences.json";
 }
 
 }  // namespace engine

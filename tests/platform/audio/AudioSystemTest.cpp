@@ -227,3 +227,18 @@ TEST(AudioMix, SixteenLoudSoundsAtOnceNeverClipAndOneAloneKeepsItsLevel) {
 }
 
 }  // namespace
+
+// A component may ask for the audio system before the front end has opened the device (the
+// window's boot scene loads first): that system gets the output, and there stays one.
+TEST(AudioSystemStart, TheOutputGoesToTheSystemThatComponentsAlreadyHold) {
+  RegisterTestSounds();
+  Engine engine;
+  AudioSystem& early = AudioSystem::Of(engine);
+  EXPECT_FALSE(early.Play("test_steady")) << "silent until the output comes";
+  auto fake = std::make_unique<test::FakeAudioOutput>();
+  test::FakeAudioOutput& output = *fake;
+  AudioSystem::Start(engine, std::move(fake));
+  EXPECT_EQ(&AudioSystem::Of(engine), &early);
+  EXPECT_TRUE(early.Play("test_steady"));
+  EXPECT_EQ(output.clips, 1);
+}

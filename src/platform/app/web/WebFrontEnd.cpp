@@ -65,7 +65,7 @@ EM_JS(void, VibratePhone, (const int* pattern, int count), {
   if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
 });
 
-EM_JS(void, InstallTestHook, (), {
+EM_JS(void, InstallTestHook, (const char* name), {
   const askAbout = (path, ask) => {
     const size = lengthBytesUTF8(path) + 1;
     const text = Module['_malloc'](size);
@@ -74,18 +74,18 @@ EM_JS(void, InstallTestHook, (), {
     Module['_free'](text);
     return answer;
   };
-  window['rayrunner'] = Object.freeze({
-    'state': () => JSON.parse(UTF8ToString(Module['_rayrunner_state_json']())),
+  window[UTF8ToString(name)] = Object.freeze({
+    'state': () => JSON.parse(UTF8ToString(Module['_engine_state_json']())),
     // The game's sound: "none" without an audio context, "waiting" until the player's first touch
     // or click let it start (a browser may run the context before, the game plays nothing), then
     // the context's state, "running" or "suspended".
     'audio': () => {
       if (typeof AL === 'undefined' || !AL.currentCtx) return 'none';
-      if (!JSON.parse(UTF8ToString(Module['_rayrunner_state_json']()))['soundStarted']) return 'waiting';
+      if (!JSON.parse(UTF8ToString(Module['_engine_state_json']()))['soundStarted']) return 'waiting';
       return AL.currentCtx.audioCtx.state;
     },
-    'position': (path) => askAbout(path, Module['_rayrunner_position_json']),
-    'screenBox': (path) => askAbout(path, Module['_rayrunner_screen_box_json']),
+    'position': (path) => askAbout(path, Module['_engine_position_json']),
+    'screenBox': (path) => askAbout(path, Module['_engine_screen_box_json']),
   });
 });
 // clang-format on
@@ -392,8 +392,9 @@ void Frame(void* data) {
 bool StartWeb(WebOptions options) {
   auto game = std::make_unique<WebGame>();
   game->options = std::move(options);
-  game->engine = std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
-                                          std::make_unique<WebPreferences>());
+  game->engine =
+      std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
+                               std::make_unique<WebPreferences>(game->options.gameName + "."));
   game->quality = QualityController(game->engine->GetPreferences().GetInt(kQualityKey, 0));
   ApplyQuality(*game);  // sizes only: the framebuffers are made in the first frame
   StartWebSound(*game->engine);
@@ -438,7 +439,7 @@ bool StartWeb(WebOptions options) {
   emscripten_set_visibilitychange_callback(raw, EM_FALSE, OnVisibility);
   emscripten_set_webglcontextlost_callback(kCanvas, raw, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, raw, EM_FALSE, OnContextRestored);
-  InstallTestHook();
+  InstallTestHook(raw->options.gameName.c_str());
   raw->lastFrame = emscripten_get_now();
   emscripten_set_main_loop_arg(Frame, raw, 0, EM_FALSE);
   return true;
@@ -448,7 +449,7 @@ bool StartWeb(WebOptions options) {
 
 // The test hook's reading of the game: the pointer as the game last saw it, the sound and
 // vibration settings, and what the game says of its own state.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_state_json() {
   static std::string text;
   text = "{";
   if (engine::gGame != nullptr) {
@@ -476,7 +477,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_state_json() {
 
 // The world position of the object at a path of names in the active scene, as [x, y, z], or
 // null when there is none.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_position_json(const char* path) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_position_json(const char* path) {
   static std::string text;
   text = "null";
   if (engine::gGame == nullptr) return text.c_str();
@@ -490,7 +491,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_position_json(const char* 
 
 // Where an interface element at a path of names lies on the screen, as [left, bottom, right, top]
 // in the game's pixels, or null when it is not shown on a screen canvas.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* rayrunner_screen_box_json(const char* path) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_screen_box_json(const char* path) {
   static std::string text;
   text = "null";
   if (engine::gGame == nullptr) return text.c_str();

@@ -11,11 +11,12 @@
 namespace engine {
 
 struct WebOptions {
+  // The game's name: the prefix of its storage keys and the page's test hook (window[gameName]).
+  std::string gameName;
   std::string dataDir = "/data";
   std::uint32_t seed = 1;
   float maxPixelRatio = 2;  // keeps the fill rate affordable on dense screens
-  // A short description of the game's state for the page's test hook
-  // (window.rayrunner.state()), as JSON.
+  // A short description of the game's state for the page's test hook (its state()), as JSON.
   std::function<std::string()> describeState;
 };
 
