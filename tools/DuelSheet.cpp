@@ -6,7 +6,8 @@
 // Each level is a fresh boot with that level stored as the player's progress, so the boot scene
 // picks its scene as in play. The finger of tools/scripts/sweep.txt starts the level and sweeps
 // the machine across the road until it reaches the arena, whatever the level's time; then it
-// lets go and taps five times a second through the duel. The picture is taken SECONDS (default
+// lets go and taps three times a second through the duel, a casual rate that keeps even a fully
+// upgraded machine's duel going for about three seconds. The picture is taken SECONDS (default
 // 1.5) into the duel.
 
 #include <cstdio>
@@ -29,7 +30,7 @@ namespace {
 constexpr int kTileWidth = 540;
 constexpr int kTileHeight = 960;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kTapFrames = 12;                    // five taps a second
+constexpr int kTapFrames = 20;                    // three taps a second
 constexpr int kStuckFrames = 120 * 60;            // far past any level's arrival at its arena
 const Vec2 kScriptScreen{1080, 1920};             // the screen the pointer scripts are written for
 const Vec2 kTapAt{540.0f / 1080, 900.0f / 1920};  // where the duel's taps land, of the screen
@@ -76,6 +77,7 @@ std::optional<Picture> DrawDuel(int level, const std::vector<PointerCommand>& sw
       Log::Error(where + ": its duel did not begin");
       return std::nullopt;
     }
+    if (StateOf() == GameState::Finish) break;
     if (StateOf() != GameState::BossFight) {
       frame({false, false, false, tapAt});
       continue;

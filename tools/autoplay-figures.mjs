@@ -1,9 +1,13 @@
-// The self-playing machine's figures, from the release build's headless game: for each level
-// scene, its length from the start tap to the victory screen with --autoplay win, the upgrade
-// level taken into the duel, the pieces swallowed and the mines hit; and how many levels `win`
-// wins and `lose` wins, over varied seeds. `win` plays the level scenes in a row from level 1,
-// once a seed; `lose` plays each level scene once a seed, from its level stored beforehand. By
-// default there are as many seeds as make 100 levels each.
+// The self-playing machine's figures, from the release build's headless game, each level scene
+// played on its own from its stored level, once a seed:
+// - the upgrade level taken into the duel by a machine never steered (`idle`) and by a steered
+//   one (`win`), and when the steered one first reached the top, in seconds from the start tap
+//   and as a share of the road (the start tap to the arena);
+// - the level's length from the start tap to its end screen, steered and tapping the duel 3, 5
+//   and 8 times a second, with the duels' lengths and the wins;
+// - at 3 taps a second, the duels won and lost by the upgrade level taken into them (steered and
+//   not);
+// - and that `lose` wins nothing.
 //   node tools/autoplay-figures.mjs [--seeds N] [--jobs N] [--headless PATH]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -18,48 +22,46 @@ const option = (name, fallback) => {
 const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const levelScenes =
   JSON.parse(fs.readFileSync(path.join(root, 'scenes/scenes.json'))).scenes.length - 1;
-const seeds = Number(option('--seeds', String(Math.ceil(100 / levelScenes))));
+const seeds = Number(option('--seeds', '20'));
 const jobs = Number(option('--jobs', '8'));
 const headless = path.resolve(
   option('--headless', path.join(root, 'build/release/src/rayrunner_headless')),
 );
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'autoplay-figures-'));
+const TAP_RATES = [3, 5, 8];
 
-// One headless run; resolves with its report's lines, or an empty list (the failure told).
-function play(name, mode, seed, levels, storedLevel) {
+// One level played from its stored level; resolves with its report's line, or null (the
+// failure told).
+function play(name, mode, seed, storedLevel, tapRate) {
   const preferences = path.join(work, `${name}.json`);
   const report = path.join(work, `${name}.jsonl`);
   fs.writeFileSync(preferences, JSON.stringify({ CurrentLevel: storedLevel }));
   const argv = [
+    '--data',
+    root,
     '--autoplay',
     mode,
-    '--levels',
-    String(levels),
     '--seed',
     String(seed),
     '--preferences',
     preferences,
     '--report',
     report,
+    ...(tapRate ? ['--tap-rate', String(tapRate)] : []),
   ];
   return new Promise((resolve) => {
     execFile(headless, argv, { maxBuffer: 64 << 20 }, (error, stdout, stderr) => {
       const lines = fs.existsSync(report)
-        ? fs
-            .readFileSync(report, 'utf8')
-            .trim()
-            .split('\n')
-            .filter(Boolean)
-            .map((l) => JSON.parse(l))
+        ? fs.readFileSync(report, 'utf8').trim().split('\n').filter(Boolean)
         : [];
-      if (error) {
+      if (error || lines.length === 0) {
         const last = (stdout + stderr)
           .split('\n')
           .filter((l) => l.includes('[error]'))
           .pop();
-        console.error(`${name}: exit ${error.code}: ${last}`);
+        console.error(`${name}: exit ${error?.code ?? 0}: ${last ?? 'no report'}`);
       }
-      resolve(lines);
+      resolve(lines.length ? { ...JSON.parse(lines[0]), mode, tapRate } : null);
     });
   });
 }
@@ -74,46 +76,99 @@ async function inParallel(tasks) {
     }
   };
   await Promise.all(Array.from({ length: Math.min(jobs, tasks.length) }, worker));
-  return results.flat();
+  return results.filter(Boolean);
 }
 
-const seedList = Array.from({ length: seeds }, (_, i) => i + 1);
-const wins = await inParallel(
-  seedList.map((seed) => () => play(`win-${seed}`, 'win', seed, levelScenes, 1)),
-);
-const losses = await inParallel(
-  seedList.flatMap((seed) =>
-    Array.from(
-      { length: levelScenes },
-      (_, i) => () => play(`lose-${seed}-${i + 1}`, 'lose', seed, 1, i + 1),
-    ),
-  ),
-);
+const players = [['idle', 0], ['idle', 3], ...TAP_RATES.map((rate) => ['win', rate]), ['lose', 0]];
+const tasks = [];
+for (let seed = 1; seed <= seeds; ++seed) {
+  for (let level = 1; level <= levelScenes; ++level) {
+    for (const [mode, rate] of players) {
+      tasks.push(() => play(`${mode}-${rate}-${seed}-${level}`, mode, seed, level, rate));
+    }
+  }
+}
+const records = await inParallel(tasks);
 fs.rmSync(work, { recursive: true, force: true });
 
-const mean = (values) => values.reduce((a, b) => a + b, 0) / Math.max(values.length, 1);
-const fixed = (value, digits = 1) => value.toFixed(digits);
-console.log(`--autoplay win, ${seeds} seeds, levels 1 to ${levelScenes} in a row:`);
-console.log('scene  levels  won  seconds mean (min-max)  upgrade mean  pieces mean  hits mean');
+const of = (mode, rate, scene) =>
+  records.filter(
+    (r) => r.mode === mode && r.tapRate === rate && (scene === undefined || r.scene === scene),
+  );
+const median = (values) => {
+  if (values.length === 0) return NaN;
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+const mean = (values) => (values.length ? values.reduce((a, b) => a + b, 0) / values.length : NaN);
+const fixed = (value, digits = 1) => (Number.isFinite(value) ? value.toFixed(digits) : '-');
+const row = (cells, widths) => cells.map((cell, i) => String(cell).padStart(widths[i])).join('');
+
+console.log(`${seeds} seeds, each level scene on its own`);
+console.log(
+  '\nupgrade level taken into the duel (median), and when the steered machine reached the top',
+);
+let widths = [5, 15, 20, 22, 15];
+console.log(
+  row(['scene', 'never steered', 'steered', 'top at s (min-max)', 'share of road'], widths),
+);
 for (let scene = 1; scene <= levelScenes; ++scene) {
-  const played = wins.filter((r) => r.scene === scene);
-  const seconds = played.map((r) => r.seconds);
-  const range = played.length
-    ? `${fixed(Math.min(...seconds))}-${fixed(Math.max(...seconds))}`
-    : '-';
+  const steered = of('win', 5, scene);
+  const tops = steered.filter((r) => r.top !== null);
+  const topSeconds = tops.map((r) => r.top);
   console.log(
-    [
-      String(scene).padStart(5),
-      String(played.length).padStart(7),
-      String(played.filter((r) => r.result === 'win').length).padStart(4),
-      `${fixed(mean(seconds))} (${range})`.padStart(23),
-      fixed(mean(played.map((r) => r.upgrade))).padStart(13),
-      fixed(mean(played.map((r) => r.pieces)), 0).padStart(12),
-      fixed(mean(played.map((r) => r.hits))).padStart(10),
-    ].join(''),
+    row(
+      [
+        scene,
+        fixed(median(of('idle', 0, scene).map((r) => r.upgrade))),
+        `${fixed(median(steered.map((r) => r.upgrade)))} (${tops.length}/${steered.length} top)`,
+        `${fixed(median(topSeconds))} (${fixed(Math.min(...topSeconds))}-${fixed(Math.max(...topSeconds))})`,
+        fixed(median(tops.map((r) => r.top / r.road)), 2),
+      ],
+      widths,
+    ),
   );
 }
-const expected = seeds * levelScenes;
-const won = (records) => records.filter((r) => r.result === 'win').length;
-console.log(`win:  ${won(wins)} of ${wins.length} levels won (${expected} meant to be played)`);
-console.log(`lose: ${won(losses)} of ${losses.length} levels won (${expected} meant to be played)`);
+
+console.log(
+  '\nsteered: level length from the start tap to the end screen, mean s; duel mean s; wins',
+);
+widths = [5, ...TAP_RATES.map(() => 26)];
+console.log(row(['scene', ...TAP_RATES.map((rate) => `${rate} taps a second`)], widths));
+for (let scene = 1; scene <= levelScenes; ++scene) {
+  console.log(
+    row(
+      [
+        scene,
+        ...TAP_RATES.map((rate) => {
+          const played = of('win', rate, scene);
+          const won = played.filter((r) => r.result === 'win').length;
+          return `${fixed(mean(played.map((r) => r.seconds)))} duel ${fixed(mean(played.map((r) => r.duel)))} ${won}/${played.length}`;
+        }),
+      ],
+      widths,
+    ),
+  );
+}
+
+console.log(
+  '\n3 taps a second: duels won and lost by the upgrade level taken into them (all levels)',
+);
+const atThree = [...of('win', 3), ...of('idle', 3)];
+for (let upgrade = 0; upgrade <= 5; ++upgrade) {
+  const duels = atThree.filter((r) => r.upgrade === upgrade);
+  const won = duels.filter((r) => r.result === 'win');
+  const lost = duels.filter((r) => r.result !== 'win');
+  console.log(
+    `  upgrade level ${upgrade}: ${won.length} won (duel ${fixed(mean(won.map((r) => r.duel)))} s), ` +
+      `${lost.length} lost (duel ${fixed(mean(lost.map((r) => r.duel)))} s)`,
+  );
+}
+
+const lost = of('lose', 0);
+console.log(
+  `\nlose: ${lost.filter((r) => r.result === 'win').length} of ${lost.length} levels won`,
+);
+const expected = seeds * levelScenes * players.length;
+if (records.length !== expected) console.log(`(${expected - records.length} runs failed)`);

@@ -107,6 +107,19 @@ function fillPool(scene, path, entries) {
   ];
 }
 
+// The row of things to swallow that lies on the road when the level starts: level 1's places,
+// filled with the level's own harmless items in order.
+function fillOpening(scene, entries) {
+  const opening = find(scene, 'Road/On Road/Opening');
+  opening.children = opening.children.map((member, i) => {
+    const [name, colour] = [entries[i % entries.length]].flat();
+    const placed = { ...member, template: templatePath(name) };
+    delete placed.overrides;
+    if (colour) placed.overrides = [paint(colour)];
+    return placed;
+  });
+}
+
 // The road's segments keep their places; only their scenery changes.
 function replaceSegments(scene, setting, variants) {
   const segments = find(scene, 'Road').children.filter((child) => child.template);
@@ -138,6 +151,7 @@ function makeLevel(level1, level, glows) {
     fillPool(scene, path, level[key].items);
     if (level[key].spawner) setFields(scene, path, 'ItemSpawner', level[key].spawner);
   }
+  fillOpening(scene, level.harmless.items);
   addOverrides(
     find(scene, 'Player'),
     level.upgrades.map(([points, scale], i) => ({
@@ -153,6 +167,7 @@ function makeLevel(level1, level, glows) {
   setFields(scene, 'Final Segment', 'BossFightSegment', {
     _tickDamages: level.duel.tickDamages,
     _tapDamages: level.duel.tapDamages,
+    _tickGrowth: level.duel.tickGrowth,
   });
   const [near, far] = ARENA_GROUNDS[level.setting];
   const recolour = (object, colour) => ({

@@ -5,8 +5,9 @@
 // ("Shattered", hidden until the ray's touch), whose pieces sit exactly where the model's parts
 // are, so that the swap cannot be seen until pieces fly. Some parts break in two (a car's shell
 // into halves). Every piece is a weightless trigger with its own body, grouped by a
-// PartsManager; the root gets the detector's collider around the whole model. Running it again
-// rebuilds the shattered version from the intact one.
+// PartsManager; the root gets the detector's collider around the whole model (a vehicle's only
+// around the middle of its width, see VEHICLE_CORE). Running it again rebuilds the shattered
+// version from the intact one.
 import { readFileSync, writeFileSync } from 'node:fs';
 
 import { formatTemplate } from './levels/format.mjs';
@@ -43,6 +44,11 @@ const MODELS = {
   'snowman.json': { vehicle: false, splits: {} },
   'barrier.json': { vehicle: false, splits: {} },
 };
+
+// The share of a vehicle's width that its detector covers, about its middle: the ray has to be
+// steered over a vehicle to break it, so that a ray that only grazes the next lane from the
+// middle one takes nothing from its traffic.
+const VEHICLE_CORE = 0.3;
 
 const AXES = { x: 0, y: 1, z: 2 };
 const round = (v) => Math.round(v * 1000) / 1000;
@@ -166,6 +172,7 @@ function shatter(file, { vehicle, splits, paint = [] }) {
       ]
     : [['Pieces', parts]];
   const box = bounds(parts);
+  if (vehicle) box.size[0] = round(box.size[0] * VEHICLE_CORE);
   // An item's clear zone covers its model however it is turned about the vertical.
   if (!vehicle) behaviour._radius = Math.ceil(reach(parts) * 100) / 100;
   // The switch between the versions comes after them, so that the level's load creates the

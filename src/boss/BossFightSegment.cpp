@@ -29,6 +29,7 @@ void BossFightSegment::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_defeatDelay", _defeatDelay, engine::Range{0, 600});
   fields.Field("_tickDamages", _tickDamages, engine::kFraction);
   fields.Field("_tapDamages", _tapDamages, engine::kFraction);
+  fields.Field("_tickGrowth", _tickGrowth, engine::kFraction);
   fields.Field("_bossController", _bossController, engine::Required);
   fields.Field("_playerCombatManager", _playerCombatManager, engine::Required);
   fields.Field("_bossCombatManager", _bossCombatManager, engine::Required);
@@ -143,7 +144,8 @@ engine::Routine BossFightSegment::PreparingToFight(float duration) {
 engine::Routine BossFightSegment::BossFighting() {
   while (_playerAdvantage > 0.0f && _playerAdvantage < 1.0f) {
     co_await engine::WaitFrame{};
-    _playerAdvantage -= _currentTickDamage * GetTime().DeltaTime();
+    _duelTime += GetTime().DeltaTime();
+    _playerAdvantage -= CurrentTick() * GetTime().DeltaTime();
     _progressBar->SetBarValue(_playerAdvantage);
 
     const engine::Vec3 contact = ContactPoint(_playerAdvantage);

@@ -4,7 +4,9 @@
 //
 // The duel is a tug of war on one balance, 0 (the boss has won) to 1 (the player has won),
 // starting at 0.5: the boss lowers it by a rate per second, every fight tap raises it by a step,
-// both chosen by the machine's upgrade level when the fight is prepared. Both sides' lasers end
+// both chosen by the machine's upgrade level when the fight is prepared. The boss's rate grows
+// by `_tickGrowth` every second the duel lasts, so that no duel drags on: a player who taps
+// only about as fast as the boss pushes is worn down. Both sides' lasers end
 // at one contact point, which the balance places on the line between their sources. The duel
 // ends once the balance leaves (0, 1), tested after each frame's tick; the balance itself is
 // never clamped.
@@ -41,6 +43,9 @@ class BossFightSegment final : public engine::Component {
   float PlayerAdvantage() const { return _playerAdvantage; }
   float CurrentTapDamage() const { return _currentTapDamage; }
   float CurrentTickDamage() const { return _currentTickDamage; }
+  // The boss's rate now: its rate at the start, grown with the duel's time.
+  float CurrentTick() const { return _currentTickDamage + _tickGrowth * _duelTime; }
+  float TickGrowth() const { return _tickGrowth; }
   bool PreparedToFight() const { return _preparedToFight; }
   const std::vector<float>& TapDamages() const { return _tapDamages; }
   const std::vector<float>& TickDamages() const { return _tickDamages; }
@@ -71,6 +76,7 @@ class BossFightSegment final : public engine::Component {
   float _defeatDelay = 1;
   std::vector<float> _tickDamages;
   std::vector<float> _tapDamages;
+  float _tickGrowth = 0;
   engine::Ref<BossController> _bossController;
   engine::Ref<CombatManager> _playerCombatManager;
   engine::Ref<CombatManager> _bossCombatManager;
@@ -86,6 +92,7 @@ class BossFightSegment final : public engine::Component {
   float _playerAdvantage = 0.5f;
   float _currentTapDamage = 0;
   float _currentTickDamage = 0;
+  float _duelTime = 0;
   bool _preparedToFight = false;
   engine::SoundVoice _beamHum;
   engine::Ref<GameStatesManager> _statesManager;

@@ -23,7 +23,7 @@ namespace {
 // A player looks at a fresh level a moment before the first tap.
 constexpr double kStartPause = 0.5;
 // A duel tapped about as fast as a determined player taps.
-constexpr double kTapInterval = 0.2;
+constexpr float kWinningTapRate = 5;
 // An end screen is read before its button is pressed.
 constexpr double kReadPause = 0.5;
 // A tap that changed nothing (lost in a load, say) is tried again after this.
@@ -40,8 +40,13 @@ constexpr int kProbesAcross = 7;
 }  // namespace
 
 Autoplayer::Autoplayer(engine::Engine& engine, engine::AutoplayMode mode, int levels,
-                       const std::filesystem::path& reportFile)
-    : _engine(engine), _mode(mode), _levels(levels) {
+                       const std::filesystem::path& reportFile, std::optional<float> tapRate)
+    : _engine(engine),
+      _mode(mode),
+      _levels(levels),
+      _tapRate(mode == engine::AutoplayMode::Lose
+                   ? 0.0f
+                   : tapRate.value_or(mode == engine::AutoplayMode::Win ? kWinningTapRate : 0.0f)) {
   if (!reportFile.empty()) _report.emplace(reportFile);
   _seen.reserve(512);
 }
@@ -69,6 +74,7 @@ engine::PointerState Autoplayer::NextFrame(int) {
       break;
     case GameState::Finish:
       LeaveTheRoad();
+      NoteTheDuelsEnd();
       EndScreen();
       break;
   }
@@ -99,6 +105,7 @@ void Autoplayer::Steer() {
     _visit.machine = _engine.FindComponent<PlayerMovementController>();
     _visit.upgrades = _engine.FindComponent<UpgradeManager>();
   }
+  NoteTheUpgrade();
   const PlayerMovementController* machine = _visit.machine.Get();
   if (_mode == engine::AutoplayMode::Idle || machine == nullptr || !machine->AllowMoving()) return;
   const engine::Vec3 position = machine->Object().Position();
@@ -133,10 +140,20 @@ void Autoplayer::Steer() {
   _finger.MoveTo({std::clamp(_pressedAt.x + drag, 0.0f, width), _pressedAt.y});
 }
 
+// When the machine first stands at the top of its ladder, as the player sees it grow.
+void Autoplayer::NoteTheUpgrade() {
+  const UpgradeManager* upgrades = _visit.upgrades.Get();
+  if (_visit.record.topAt >= 0 || upgrades == nullptr) return;
+  if (upgrades->UpgradeLevel() == upgrades->UpgradesCount()) {
+    _visit.record.topAt = Now() - _visit.startedAt;
+  }
+}
+
 void Autoplayer::LeaveTheRoad() {
   LetGo();
   if (_visit.roadOver) return;
   _visit.roadOver = true;
+  _visit.record.road = Now() - _visit.startedAt;
   if (const UpgradeManager* upgrades = _visit.upgrades.Get()) {
     _visit.record.upgrade = upgrades->UpgradeLevel();
   }
@@ -146,9 +163,20 @@ void Autoplayer::LeaveTheRoad() {
   }
 }
 
+// Taps at even times from the duel's start, so that the rate holds whatever the frame rate; a
+// tap that found no tap image is not made up for.
 void Autoplayer::TapSteadily() {
-  if (_mode != engine::AutoplayMode::Win || Now() - _visit.lastTapAt < kTapInterval) return;
+  if (_visit.duelStartedAt < 0) _visit.duelStartedAt = _visit.nextDuelTapAt = Now();
+  if (_tapRate <= 0 || Now() < _visit.nextDuelTapAt) return;
+  const double interval = 1.0 / _tapRate;
+  _visit.nextDuelTapAt = std::max(_visit.nextDuelTapAt + interval, Now());
   if (const TapHandler* tap = _engine.FindComponent<TapHandler>()) TapOn(tap->Object());
+}
+
+void Autoplayer::NoteTheDuelsEnd() {
+  if (_visit.duelOver || _visit.duelStartedAt < 0) return;
+  _visit.duelOver = true;
+  _visit.record.duel = Now() - _visit.duelStartedAt;
 }
 
 void Autoplayer::EndScreen() {
@@ -249,7 +277,7 @@ std::unique_ptr<engine::PointerSource> MakeAutoplayer(engine::Engine& engine,
     return nullptr;
   }
   return std::make_unique<Autoplayer>(engine, options.autoplay.value_or(engine::AutoplayMode::Win),
-                                      options.levels, reportFile);
+                                      options.levels, reportFile, options.tapRate);
 }
 
 }  // namespace bot

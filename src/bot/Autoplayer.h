@@ -1,9 +1,9 @@
 #pragma once
 // The game's own player, for headless runs (--autoplay). It plays through the pointer alone, as
 // a person would: it taps the level's tap image to start, holds a finger down and drags it to
-// steer toward the nearest things to swallow and around the mines, taps steadily in the duel
-// (or never, to lose it), and presses the end screens' buttons where they show on the screen,
-// so a run tests the screens too. It looks at the scene only to see what a player sees.
+// steer toward the nearest things to swallow and around the mines, taps the duel at a steady
+// rate (or never, to lose it), and presses the end screens' buttons where they show on the
+// screen, so a run tests the screens too. It looks at the scene only to see what a player sees.
 //
 // It plays a number of levels in a row, from whatever level is stored, and notes each finished
 // level (LevelReport.h), in the log and, when asked, in a report file.
@@ -31,9 +31,11 @@ namespace bot {
 
 class Autoplayer final : public engine::PointerSource {
  public:
-  // Without a report file (an empty path) the levels go to the log alone.
+  // Without a report file (an empty path) the levels go to the log alone. `tapRate` is the
+  // duel's taps a second; unset, `win` taps five times a second and the others never.
   Autoplayer(engine::Engine& engine, engine::AutoplayMode mode, int levels,
-             const std::filesystem::path& reportFile = {});
+             const std::filesystem::path& reportFile = {},
+             std::optional<float> tapRate = std::nullopt);
 
   engine::PointerState NextFrame(int frame) override;
   bool Finished() const override { return static_cast<int>(_records.size()) >= _levels; }
@@ -49,9 +51,12 @@ class Autoplayer final : public engine::PointerSource {
     engine::Ref<UpgradeManager> upgrades;
     double arrivedAt = 0;
     double startedAt = 0;
-    double lastTapAt = -1;  // the last tap on this level: the start, the duel's or a button
-    bool playing = false;   // the level has started
-    bool roadOver = false;  // the duel has begun: what the road gave is counted
+    double lastTapAt = -1;      // the last tap on this level: the start, the duel's or a button
+    bool playing = false;       // the level has started
+    bool roadOver = false;      // the fight is being prepared: what the road gave is counted
+    double duelStartedAt = -1;  // when the duel was first seen running
+    double nextDuelTapAt = 0;
+    bool duelOver = false;  // its length is noted
     double endSeenAt = -1;  // when an end screen's button first showed
     LevelRecord record;
   };
@@ -59,8 +64,10 @@ class Autoplayer final : public engine::PointerSource {
   void Arrive(GameStatesManager& manager);
   void WaitToStart();
   void Steer();
+  void NoteTheUpgrade();
   void TapSteadily();
   void LeaveTheRoad();
+  void NoteTheDuelsEnd();
   void EndScreen();
   void LetGo();
 
@@ -75,6 +82,7 @@ class Autoplayer final : public engine::PointerSource {
   engine::Engine& _engine;
   engine::AutoplayMode _mode;
   int _levels;
+  float _tapRate;  // 0: never taps the duel
   std::optional<ReportFile> _report;
 
   engine::PointerQueue _finger;

@@ -4,12 +4,25 @@
 
 namespace bot {
 
+namespace {
+
+// Seconds to a tenth, or null for a moment that never came.
+std::string Moment(double seconds) {
+  if (seconds < 0) return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
+
+}  // namespace
+
 std::string ToJsonLine(const LevelRecord& record) {
-  char text[256];
+  char text[320];
   std::snprintf(text, sizeof text,
-                "{\"level\":%d,\"scene\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"upgrade\":%d,"
-                "\"pieces\":%d,\"hits\":%d}",
+                "{\"level\":%d,\"scene\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"road\":%.1f,"
+                "\"top\":%s,\"duel\":%s,\"upgrade\":%d,\"pieces\":%d,\"hits\":%d}",
                 record.level, record.scene, record.won ? "win" : "lose", record.seconds,
+                record.road, Moment(record.topAt).c_str(), Moment(record.duel).c_str(),
                 record.upgrade, record.pieces, record.hits);
   return text;
 }

@@ -11,8 +11,9 @@ namespace bot {
 
 namespace {
 
-// A vehicle is about this wide each side of its middle; an item says its own radius.
-constexpr float kVehicleRadius = 1.0f;
+// The ray breaks a vehicle once it reaches this near the vehicle's middle (its detector covers
+// the middle of its width); an item says its own radius.
+constexpr float kVehicleRadius = 0.4f;
 // A loose piece, about.
 constexpr float kPieceRadius = 0.3f;
 // What the ray must not swallow carries this tag.

@@ -12,6 +12,7 @@ void ItemSpawner::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_minSerieLength", _minSerieLength);
   fields.Field("_maxSerieLength", _maxSerieLength);
   fields.Field("_randomnessOption", _randomnessOption);
+  fields.Field("_startDelay", _startDelay, engine::Range{0, 600});
   fields.Field("_minSeriesDelay", _minSeriesDelay, engine::Range{0.01, 600});
   fields.Field("_maxSeriesDelay", _maxSeriesDelay, engine::Range{0.01, 600});
   fields.Field("_minSpawnDelay", _minSpawnDelay, engine::Range{0.01, 600});
@@ -58,7 +59,7 @@ engine::Routine ItemSpawner::SpawningItem() {
   while (true) {
     if (_firstSpawn) {
       _firstSpawn = false;
-      co_await engine::WaitSeconds{GetFirstSpawnDelay()};
+      co_await engine::WaitSeconds{_startDelay + GetFirstSpawnDelay()};
     } else {
       co_await engine::WaitSeconds{GetDelayBetweenSeries()};
     }

@@ -2,6 +2,8 @@
 // Places the items under it in series: a random pause, then a random number of items one after
 // another, handed to the spawners manager, which puts each on the road once its place is clear.
 // EachSerie gives a whole series one sideways position; EachSpawn gives each item its own.
+// `_startDelay` keeps the spawner's items off the road for that long after the level starts,
+// before its short first pause: the opening of a level without mines, say.
 
 #include <cstdint>
 
@@ -38,6 +40,7 @@ class ItemSpawner final : public engine::Component {
   std::int32_t _minSerieLength = 1;
   std::int32_t _maxSerieLength = 3;
   RandomnessOption _randomnessOption = RandomnessOption::EachSpawn;
+  float _startDelay = 0;
   // Delay between series.
   float _minSeriesDelay = 1;
   float _maxSeriesDelay = 5;

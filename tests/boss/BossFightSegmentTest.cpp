@@ -202,6 +202,22 @@ TEST_F(Duel, TheBalanceIsTestedAfterEachTickAndTheDuelEndsOnlyOutsideTheOpenInte
   }
 }
 
+// The boss's rate grows with the duel's time, from the duel's start (not the preparation's):
+// with 0.5 a second and a growth of 1 a second a second, the n-th frame takes (0.5 + n/64)/64.
+TEST_F(Duel, TheBossPushesHarderEverySecondTheDuelLasts) {
+  Load(Damages(0.5f, 0) + R"(, "_tickGrowth": 1)");
+  StartDuel();
+  EXPECT_EQ(Segment().CurrentTick(), 0.5f) << "no growth while preparing";
+  Frames(16, kTick);
+  EXPECT_FLOAT_EQ(Segment().CurrentTick(), 0.75f);
+  // 16 frames: 0.5 * 16/64 + (1 + ... + 16)/64^2 = 0.125 + 0.033203125.
+  EXPECT_FLOAT_EQ(Segment().PlayerAdvantage(), 0.5f - 0.125f - 0.033203125f);
+  Frames(23, kTick);
+  EXPECT_EQ(outcome->lost, -1.0f) << "39 frames leave a little of the balance";
+  Frames(1, kTick);
+  EXPECT_EQ(outcome->lost, 1.0f) << "a balance that the growth took below 0 loses";
+}
+
 TEST_F(Duel, TheContactPointLiesOnTheLineBetweenTheSourcesAndNeverBeyondThem) {
   Load();
   const Vec3 player = PlayerSource();

@@ -87,13 +87,21 @@ class TapCounter final : public Component {
   int taps = 0;
 };
 
-// In the duel every tap on the tap image is a fight tap: `win` taps about five times a second,
-// `lose` and `idle` never.
-TEST(Autoplay, TapsTheDuelSteadilyOnlyToWin) {
+// In the duel every tap on the tap image is a fight tap: `win` taps five times a second unless
+// told another rate, which `idle` taps at too when told; `lose` never taps, nor `idle` untold.
+TEST(Autoplay, TapsTheDuelAtItsRateOnlyWhenItTaps) {
   test::RegisterTestComponents();
   Engine engine(EngineSettings{GAME_DATA_DIR, 7});
-  for (const AutoplayMode mode : {AutoplayMode::Win, AutoplayMode::Lose, AutoplayMode::Idle}) {
-    test::AutoplayRun run(engine, mode, 1);
+  const struct {
+    AutoplayMode mode;
+    std::optional<float> rate;
+    int taps;  // in four seconds
+  } cases[] = {{AutoplayMode::Win, {}, 20}, {AutoplayMode::Win, 3.5f, 14},
+               {AutoplayMode::Win, 8, 32},  {AutoplayMode::Idle, 3, 12},
+               {AutoplayMode::Idle, {}, 0}, {AutoplayMode::Lose, {}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("rate " + std::to_string(c.rate.value_or(0)));
+    test::AutoplayRun run(engine, c.mode, 1, {}, c.rate);
     ASSERT_TRUE(run.Boot());
     ASSERT_TRUE(run.PlayUntil([] { return InState(GameState::Gameplay); }, 2));
     TapCounter& counter = engine.CreateObject("Counter").AddComponent<TapCounter>();
@@ -101,20 +109,37 @@ TEST(Autoplay, TapsTheDuelSteadilyOnlyToWin) {
     Manager()->CallPrepareBossFight();
     Manager()->CallBossFight();
     run.Play(4);
-    if (mode == AutoplayMode::Win) {
-      EXPECT_GE(counter.taps, 18);
-      EXPECT_LE(counter.taps, 22);
-    } else {
-      EXPECT_EQ(counter.taps, 0);
-    }
+    EXPECT_NEAR(counter.taps, c.taps, 1);
   }
 }
 
+// The report times the duel from its start to its decision, as the game decides it.
+TEST(Autoplay, ReportsHowLongTheDuelTook) {
+  test::RegisterTestComponents();
+  Engine engine(EngineSettings{GAME_DATA_DIR, 7});
+  test::AutoplayRun run(engine, AutoplayMode::Lose, 1);
+  ASSERT_TRUE(run.Boot());
+  ASSERT_TRUE(run.PlayUntil([] { return InState(GameState::Gameplay); }, 2));
+  Manager()->CallPrepareBossFight();
+  run.Play(1);
+  Manager()->CallBossFight();
+  run.Play(2.5f);
+  Manager()->CallDefeat(1.0f);
+  ASSERT_TRUE(run.PlayUntil([&] { return run.Player().Finished(); }, 5));
+  const bot::LevelRecord& record = run.Player().Records().front();
+  EXPECT_NEAR(record.duel, 2.5, 0.05);
+  EXPECT_GT(record.road, 0.0);
+  EXPECT_LT(record.road, record.seconds);
+}
+
 TEST(LevelReport, OneJsonLineALevelAndAnUnwritableFileIsNamed) {
-  const bot::LevelRecord record{3, 2, true, 31.46, 4, 187, 2};
+  bot::LevelRecord record{3, 2, true, 31.46, 17.23, 11.44, 3.06, 4, 187, 2};
   EXPECT_EQ(bot::ToJsonLine(record),
-            R"({"level":3,"scene":2,"result":"win","seconds":31.5,"upgrade":4,"pieces":187,)"
-            R"("hits":2})");
+            R"({"level":3,"scene":2,"result":"win","seconds":31.5,"road":17.2,"top":11.4,)"
+            R"("duel":3.1,"upgrade":4,"pieces":187,"hits":2})");
+  record.topAt = record.duel = -1;
+  EXPECT_NE(bot::ToJsonLine(record).find(R"("top":null,"duel":null,)"), std::string::npos)
+      << "moments that never came";
   test::DataFolder folder;
   std::string error;
   EXPECT_FALSE(bot::ReportFile(folder.Root() / "no/such/folder/r.jsonl").Open(error));

@@ -1,17 +1,19 @@
 // The first level played headless from the start tap to its end, through the boss fight. Tapped
-// five times a second in the duel, the fully upgraded machine wins: the bar slides in and out,
+// five times a second in the duel, the fully upgraded machine wins soon: the bar slides in and out,
 // the beams meet, the boss bursts into its pieces, the machine drives to the absorb point, the
 // ray swallows the boss from the top down and the victory is reported with the next level
 // stored. Without a tap the duel is lost: the machine is blown up, the defeat is reported and
 // the level is kept.
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "absorb/AbsorbRay.h"
 #include "absorb/AbsorbablePart.h"
 #include "boss/BossAbsorbManager.h"
+#include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/analytics/Analytics.h"
@@ -149,8 +151,8 @@ TEST_F(LevelBossFight, TappedFiveTimesASecondTheDuelIsWonAndTheBossIsSwallowedBe
   EXPECT_GT(fight.duel, fight.prepared);
   ASSERT_GT(fight.decided, fight.duel);
   const float duelSeconds = static_cast<float>(fight.decided - fight.duel) / 60;
-  EXPECT_GE(duelSeconds, 3.0f) << "a fair fight for a fully upgraded machine";
-  EXPECT_LE(duelSeconds, 6.0f);
+  EXPECT_GE(duelSeconds, 1.0f) << "a fight, even for a fully upgraded machine";
+  EXPECT_LE(duelSeconds, 3.0f);
   EXPECT_TRUE(fight.barShownInTheDuel);
   EXPECT_GE(fight.mostPlayerBeams, 5u) << "the upgraded machine fires the beams of its parts";
 
@@ -184,8 +186,14 @@ TEST_F(LevelBossFight, WithoutATapTheDuelIsLostAndTheLevelIsKept) {
   const Fight fight = Play("tools/scripts/sweep.txt", 50 * 60);
   ASSERT_GT(fight.duel, 0);
   ASSERT_GT(fight.decided, fight.duel);
-  EXPECT_NEAR(static_cast<float>(fight.decided - fight.duel) / 60, 0.5f / 0.14f, 0.05f)
-      << "the boss's tick alone brings the balance from 0.5 to 0";
+  // The boss's rate r grows by g a second: r t + g t^2 / 2 reaches 0.5 at this t.
+  const auto& segment =
+      *engine.ActiveScene().Find("Road/Final Segment")->GetComponent<BossFightSegment>();
+  const float rate = segment.CurrentTickDamage();
+  const float growth = segment.TickGrowth();
+  EXPECT_NEAR(static_cast<float>(fight.decided - fight.duel) / 60,
+              (std::sqrt(rate * rate + growth) - rate) / growth, 0.05f)
+      << "the boss's growing tick alone brings the balance from 0.5 to 0";
   EXPECT_LE(SecondsToEndScreen(fight), kEndScreenWithin) << "the defeat screen comes quickly";
   ASSERT_EQ(reports.Ends().size(), 1u);
   EXPECT_EQ(reports.Ends()[0].result, 1) << "a defeat";

@@ -1,12 +1,15 @@
 // The first level run headless with a pointer script, as a player steers: a tap starts it, a
 // drag to the right and back across the road moves the machine the drag's way, never past the
-// clamp, and the camera and the machine's sprung body follow.
+// clamp, and the camera and the machine's sprung body follow. A hit's spin turns the machine
+// but leaves its ray where it was.
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "absorb/AbsorbRay.h"
 #include "core/GameStatesManager.h"
+#include "platform/anim/AnimationController.h"
 #include "platform/input/PointerScript.h"
 #include "platform/log/Log.h"
 #include "player/CameraController.h"
@@ -122,6 +125,34 @@ TEST(LevelPlayer, AFlickMovesTheMachineAsFastAtThirtyFramesASecondAsAtSixtyOrAHu
               atSixty, atHundredTwenty);
   EXPECT_NEAR(atThirty, atSixty, 0.1f * atSixty);
   EXPECT_NEAR(atHundredTwenty, atSixty, 0.1f * atSixty);
+}
+
+// The spin swings the emitter far out to the sides; were the ray to follow it, a mine would
+// sweep the traffic of both lanes into the ray.
+TEST(LevelPlayer, AHitsSpinLeavesTheRayWhereItWas) {
+  test::RegisterTestComponents();
+  Engine engine(EngineSettings{GAME_DATA_DIR, 1});
+  ASSERT_TRUE(engine.LoadSceneList());
+  ASSERT_TRUE(engine.LoadSceneNow(1));
+  engine.RunFrame(kFrame);
+  GameStatesManager::Instance->CallLevelStart();
+  for (int frame = 0; frame < 60; ++frame) engine.RunFrame(kFrame);
+  Scene& scene = engine.ActiveScene();
+  const SceneObject& emitter = *scene.Find("Player/Suspension/Body/Model/Hit/Base/Emitter Core");
+  const SceneObject& ray = AbsorbRay::Instance->Object();
+  const float machineX = scene.Find("Player/Machine")->Position().x;
+  scene.Find("Player/Suspension/Body/Model/Hit")
+      ->GetComponent<AnimationController>()
+      ->SetTrigger("Spin");
+  float emitterSwing = 0;
+  float raySwing = 0;
+  for (int frame = 0; frame < 45; ++frame) {
+    engine.RunFrame(kFrame);
+    emitterSwing = std::max(emitterSwing, std::abs(emitter.Position().x - machineX));
+    raySwing = std::max(raySwing, std::abs(ray.Position().x - machineX));
+  }
+  EXPECT_GT(emitterSwing, 1.0f) << "the machine spun";
+  EXPECT_LT(raySwing, 0.1f);
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ TEST(FrontEndOptions, ABadOptionIsNamedInTheError) {
       {headless, {"--autoplay", "win", "--levels", "0"}, "--levels"},
       {headless, {"--levels", "3"}, "--levels: goes with --autoplay"},
       {headless, {"--report", "r.jsonl"}, "--report: goes with --autoplay"},
+      {headless, {"--tap-rate", "3"}, "--tap-rate: goes with --autoplay"},
+      {headless, {"--autoplay", "win", "--tap-rate", "0"}, "--tap-rate"},
+      {headless, {"--autoplay", "win", "--tap-rate", "25"}, "--tap-rate"},
+      {headless, {"--autoplay", "lose", "--tap-rate", "3"}, "--tap-rate: --autoplay lose never"},
       {headless, {"--autoplay", "win", "--script", "s.txt"}, "--autoplay"},
       {desktop, {"--autoplay", "win"}, "unknown option --autoplay"},
       {desktop, {"--fly"}, "unknown option --fly"},
@@ -109,11 +113,15 @@ TEST(FrontEndOptions, AutoplayPlaysLevelsUntilTheyEndUnlessTheFramesAreGiven) {
   EXPECT_EQ(options.report, std::filesystem::path("r.jsonl"));
   EXPECT_EQ(options.frames, static_cast<int>(3 * kAutoplaySecondsPerLevel / 0.05f));
 
+  EXPECT_FALSE(options.seed) << "unset, each front end takes its own default";
+
   options = DefaultOptions(FrontEndKind::Headless, ".");
-  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Headless, {"--frames", "90", "--autoplay", "idle"},
+  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Headless,
+                                   {"--frames", "90", "--autoplay", "idle", "--tap-rate", "3.5"},
                                    options, error));
   EXPECT_EQ(options.frames, 90);
   EXPECT_EQ(options.levels, 1);
+  EXPECT_EQ(options.tapRate, 3.5f);
 
   // Frames longer than the engine's longest play only that much game time each.
   options = DefaultOptions(FrontEndKind::Headless, ".");
@@ -136,7 +144,7 @@ TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
     EXPECT_NE(headless.find(option), std::string::npos) << option;
     EXPECT_NE(desktop.find(option), std::string::npos) << option;
   }
-  for (const char* option : {"--autoplay", "--levels", "--report"}) {
+  for (const char* option : {"--autoplay", "--levels", "--report", "--tap-rate"}) {
     EXPECT_NE(headless.find(option), std::string::npos) << option;
     EXPECT_EQ(desktop.find(option), std::string::npos) << option;
   }

@@ -125,3 +125,10 @@ TEST(Random, DegenerateRangesReturnTheirLowerBound) {
   EXPECT_EQ(random.Range(-3, -10), -3);
   EXPECT_EQ(random.Range(2.5f, 2.5f), 2.5f);
 }
+
+// The window and the browser play each launch from its own seed.
+TEST(Random, LaunchSeedsAreDrawnAfresh) {
+  std::set<std::uint32_t> seeds;
+  for (int launch = 0; launch < 8; ++launch) seeds.insert(LaunchSeed());
+  EXPECT_GT(seeds.size(), 1u);
+}

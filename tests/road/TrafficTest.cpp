@@ -206,6 +206,23 @@ TEST_F(Traffic, ItemSeriesFollowTheirDrawsAndShareOnePositionInEachSerie) {
   EXPECT_NEAR(turn.y, lastTurn, 0.01f);
 }
 
+// A start delay keeps the spawner's items off the road for that long after the level starts;
+// the short first pause follows it.
+TEST_F(Traffic, AStartDelayComesBeforeTheFirstPause) {
+  Load(R"({"name": "Manager", "components": [{"type": "SpawnersManager"}]},
+    {"name": "Spawner", "position": [0, 0, 30], "components": [{"type": "ItemSpawner",
+      "_spawnersManager": "Manager", "_spawnParent": "Road", "_startDelay": 4,
+      "_maxSeriesDelay": 2, "_minSerieLength": 1, "_maxSerieLength": 1}],
+     "children": [{"name": "Mine", "components": [{"type": "Item", "enabled": false}]}]})");
+  Random expected = engine.GetRandom();
+  const float firstPause = expected.Range(0.0f, 1.0f);
+  Manager().CallLevelStart();
+  Frames(static_cast<int>((4 + firstPause + 0.15f) / kFrame) - 2);
+  EXPECT_EQ(Find("Road").ChildCount(), 0u) << "nothing before the start delay and first pause";
+  Frames(4);
+  EXPECT_EQ(Find("Road").ChildCount(), 1u);
+}
+
 TEST_F(Traffic, AnExplodingItemShowsAnEffectAndHidesItsModel) {
   data.Write("scenes/templates/boom.json",
              R"({"name": "Boom", "components": [{"type": "ParticleEffect"}]})");

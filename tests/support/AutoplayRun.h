@@ -16,8 +16,9 @@ class AutoplayRun {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   AutoplayRun(engine::Engine& engine, engine::AutoplayMode mode, int levels,
-              const std::filesystem::path& reportFile = {})
-      : _engine(engine), _player(engine, mode, levels, reportFile) {
+              const std::filesystem::path& reportFile = {},
+              std::optional<float> tapRate = std::nullopt)
+      : _engine(engine), _player(engine, mode, levels, reportFile, tapRate) {
     _engine.GetInput().SetScreen(1080, 1920, {0, 0, 1080, 1920});
   }
 

@@ -40,6 +40,18 @@ test('the page loads and draws a frame that is not blank', async () => {
   await context.close();
 });
 
+test('each launch plays from a seed of its own, which the address can name', async () => {
+  const seeds = [];
+  for (const query of ['', '', '?seed=7']) {
+    const { context, messages } = await openGameIn(shared, { query });
+    seeds.push(messages.map((line) => /\bseed (\d+)$/.exec(line)?.[1]).find(Boolean));
+    await context.close();
+  }
+  assert.ok(seeds[0] && seeds[1], `the seed is logged: ${seeds}`);
+  assert.notEqual(seeds[0], seeds[1], 'two launches, two seeds');
+  assert.equal(seeds[2], '7');
+});
+
 test('a tap starts the level', async () => {
   const { context, page } = await openGame();
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);

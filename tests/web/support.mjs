@@ -58,8 +58,11 @@ export const menuShown = (page, timeout = 30000) =>
   page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null, { timeout });
 
 // The game in a fresh context, waiting in its main menu; console errors and page errors are
-// collected in `problems`.
-export async function openGame(shared, { viewport = phone, deviceScaleFactor = 1, init } = {}) {
+// collected in `problems`, every console line in `messages`; `query` is the address's query.
+export async function openGame(
+  shared,
+  { viewport = phone, deviceScaleFactor = 1, init, query = '' } = {},
+) {
   const context = await shared.browser.newContext({
     viewport,
     deviceScaleFactor,
@@ -68,12 +71,14 @@ export async function openGame(shared, { viewport = phone, deviceScaleFactor = 1
   });
   const page = await context.newPage();
   const problems = [];
+  const messages = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
+    messages.push(message.text());
     if (message.type() === 'error') problems.push(message.text());
   });
   if (init) await page.addInitScript(init);
-  await page.goto(`${shared.origin}/index.html`);
+  await page.goto(`${shared.origin}/index.html${query}`);
   await menuShown(page);
-  return { context, page, problems };
+  return { context, page, problems, messages };
 }

@@ -3,21 +3,26 @@
 //
 // - `render`: the light, ambient, fog and sky (RenderSettings).
 // - `levelTime`: seconds of road before the final segment. The way to the arena, the duel and
-//   the boss's absorption add about 18 s, so 13 to 15 s make levels of 31 to 34 s from the start
-//   tap to the victory screen (`node tools/autoplay-figures.mjs`).
+//   the boss's absorption add about 11 s, so 13 to 15 s make levels of 24 to 26 s from the start
+//   tap to the victory screen at five taps a second (`node tools/autoplay-figures.mjs`).
 // - `segments`: the roadside variants, in the order of level 1's five segments.
 // - `sameWay`, `oncoming`: the traffic pools, [template, body colour] each, and spawner values.
 // - `harmless`, `damaging`: the item pools, template or [template, paint colour], and spawner
-//   values.
-// - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options;
-//   set so that on the short road the machine climbs all of it, reaching the top in the road's
-//   second half.
+//   values. The harmless items also fill the row that lies on the road at the start.
+// - `upgrades`: [points needed, machine scale] for each of the machine's five upgrade options.
+//   The middle lane's items and mines give a machine that is never steered an upgrade level or
+//   two at most; the points are in the traffic of the outer lanes, which takes steering (a
+//   vehicle breaks only once the ray reaches its middle). Set so that a steered machine reaches
+//   the top in the road's second half (`node tools/autoplay-figures.mjs` measures both).
 // - `boss`: the boss's template (tools/make-boss.mjs writes them); its glow, of its eyes and
 //   beams, colours its share of the duel's bar and its arena's lights (ring, walls, lamps).
 // - `duel`: the final segment's damages per upgrade level of the machine: the boss lowers the
-//   balance by `tickDamages` a second, every fight tap raises it by `tapDamages`. Fully upgraded,
-//   five taps a second win in three to six seconds, later levels nearer six; with few upgrades
-//   later levels ask for faster tapping than five a second.
+//   balance by `tickDamages` a second, a rate that grows by `tickGrowth` every second of the
+//   duel, and every fight tap raises it by `tapDamages`. The growth decides every duel within
+//   20 s at any steady rate; the taps set the slowest rate that wins for each upgrade level:
+//   fully upgraded about 2.5 taps a second (three a second win in 3 to 4 s), with two upgrades
+//   or fewer five or more, from level to level a little more. Level 1 forgives a machine that
+//   a late mine took one level down from the top: three taps a second still win there.
 //
 // The level gets harder as it goes: longer, denser traffic, more hazards, dearer upgrades, a
 // tougher duel.
@@ -49,7 +54,7 @@ export const LEVELS = [
         ['car_hatchback', '#F5F5F0'],
         ['car_estate', '#6BCB77'],
       ],
-      spawner: { _minDelay: 2.4, _maxDelay: 4.6 },
+      spawner: { _minDelay: 1.7, _maxDelay: 3.6 },
     },
     oncoming: {
       vehicles: [
@@ -60,7 +65,7 @@ export const LEVELS = [
         ['bus', '#4D96FF'],
         ['car_hatchback', '#FFB703'],
       ],
-      spawner: { _minDelay: 2, _maxDelay: 5.4 },
+      spawner: { _minDelay: 1.7, _maxDelay: 4.0 },
     },
     harmless: {
       items: [
@@ -80,19 +85,20 @@ export const LEVELS = [
     },
     damaging: {
       items: ['mine', 'mine', 'mine', 'mine'],
-      spawner: { _minSeriesDelay: 3, _maxSeriesDelay: 6.5 },
+      spawner: { _minSeriesDelay: 2.4, _maxSeriesDelay: 5.2 },
     },
     upgrades: [
-      [15, 1.12],
-      [23, 1.25],
-      [31, 1.4],
-      [42, 1.55],
-      [55, 1.7],
+      [21, 1.12],
+      [30, 1.25],
+      [39, 1.4],
+      [44, 1.55],
+      [51, 1.7],
     ],
     boss: 'boss_city',
     duel: {
-      tickDamages: [0.16, 0.16, 0.16, 0.16, 0.16, 0.16],
-      tapDamages: [0.0356, 0.0395, 0.0434, 0.0474, 0.0513, 0.0553],
+      tickDamages: [0.035, 0.035, 0.035, 0.035, 0.035, 0.035],
+      tapDamages: [0.0242, 0.0282, 0.0344, 0.0431, 0.0551, 0.072],
+      tickGrowth: 0.023,
     },
   },
   {
@@ -121,7 +127,7 @@ export const LEVELS = [
         ['car', '#4D96FF'],
         ['bus', '#6BCB77'],
       ],
-      spawner: { _minDelay: 2.4, _maxDelay: 4.4 },
+      spawner: { _minDelay: 1.6, _maxDelay: 3.4 },
     },
     oncoming: {
       vehicles: [
@@ -132,7 +138,7 @@ export const LEVELS = [
         ['bus', '#F5F5F0'],
         ['car_estate', '#B983FF'],
       ],
-      spawner: { _minDelay: 2, _maxDelay: 5 },
+      spawner: { _minDelay: 1.6, _maxDelay: 3.8 },
     },
     harmless: {
       items: [
@@ -152,19 +158,20 @@ export const LEVELS = [
     },
     damaging: {
       items: ['hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'],
-      spawner: { _minSeriesDelay: 2.6, _maxSeriesDelay: 6 },
+      spawner: { _minSeriesDelay: 2.3, _maxSeriesDelay: 5 },
     },
     upgrades: [
-      [18, 1.12],
-      [26, 1.25],
-      [35, 1.4],
-      [46, 1.55],
-      [59, 1.7],
+      [23, 1.12],
+      [32, 1.25],
+      [42, 1.4],
+      [48, 1.55],
+      [55, 1.7],
     ],
     boss: 'boss_desert',
     duel: {
-      tickDamages: [0.18, 0.18, 0.18, 0.18, 0.18, 0.18],
-      tapDamages: [0.031, 0.041, 0.0449, 0.0488, 0.0528, 0.0568],
+      tickDamages: [0.04, 0.04, 0.04, 0.04, 0.04, 0.04],
+      tapDamages: [0.024, 0.0282, 0.034, 0.043, 0.0559, 0.0737],
+      tickGrowth: 0.024,
     },
   },
   {
@@ -193,7 +200,7 @@ export const LEVELS = [
         ['bus', '#B983FF'],
         ['car_estate', '#FFD93D'],
       ],
-      spawner: { _minDelay: 2.4, _maxDelay: 4.2 },
+      spawner: { _minDelay: 1.6, _maxDelay: 3.3 },
     },
     oncoming: {
       vehicles: [
@@ -204,7 +211,7 @@ export const LEVELS = [
         ['bus', '#E94F4F'],
         ['car_hatchback', '#B983FF'],
       ],
-      spawner: { _minDelay: 2, _maxDelay: 4.8 },
+      spawner: { _minDelay: 1.6, _maxDelay: 3.6 },
     },
     harmless: {
       items: [
@@ -224,19 +231,20 @@ export const LEVELS = [
     },
     damaging: {
       items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine'],
-      spawner: { _minSeriesDelay: 2.4, _maxSeriesDelay: 5.4 },
+      spawner: { _minSeriesDelay: 2.2, _maxSeriesDelay: 4.8 },
     },
     upgrades: [
-      [20, 1.12],
-      [28, 1.25],
-      [38, 1.4],
+      [24, 1.12],
+      [34, 1.25],
+      [44, 1.4],
       [50, 1.55],
-      [64, 1.7],
+      [58, 1.7],
     ],
     boss: 'boss_snow',
     duel: {
-      tickDamages: [0.2, 0.2, 0.2, 0.2, 0.2, 0.2],
-      tapDamages: [0.0323, 0.035, 0.045, 0.0496, 0.0543, 0.0589],
+      tickDamages: [0.045, 0.045, 0.045, 0.045, 0.045, 0.045],
+      tapDamages: [0.0236, 0.0277, 0.0337, 0.0429, 0.0557, 0.0739],
+      tickGrowth: 0.025,
     },
   },
   {
@@ -265,7 +273,7 @@ export const LEVELS = [
         ['taxi', '#FFD93D'],
         ['car_estate', '#F5F5F0'],
       ],
-      spawner: { _minDelay: 2.4, _maxDelay: 4 },
+      spawner: { _minDelay: 1.5, _maxDelay: 3.2 },
     },
     oncoming: {
       vehicles: [
@@ -276,7 +284,7 @@ export const LEVELS = [
         ['bus', '#FFB703'],
         ['car_van', '#F5F5F0'],
       ],
-      spawner: { _minDelay: 2, _maxDelay: 4.6 },
+      spawner: { _minDelay: 1.5, _maxDelay: 3.4 },
     },
     harmless: {
       items: [
@@ -296,19 +304,20 @@ export const LEVELS = [
     },
     damaging: {
       items: ['mine', 'hazard_drum', 'mine', 'hazard_drum', 'mine', 'hazard_drum'],
-      spawner: { _minSeriesDelay: 2.2, _maxSeriesDelay: 5 },
+      spawner: { _minSeriesDelay: 2.1, _maxSeriesDelay: 4.6 },
     },
     upgrades: [
-      [21, 1.12],
-      [31, 1.25],
-      [42, 1.4],
-      [55, 1.55],
-      [70, 1.7],
+      [25, 1.12],
+      [34, 1.25],
+      [45, 1.4],
+      [52, 1.55],
+      [59, 1.7],
     ],
     boss: 'boss_night',
     duel: {
-      tickDamages: [0.22, 0.22, 0.22, 0.22, 0.22, 0.22],
-      tapDamages: [0.0333, 0.039, 0.049, 0.0533, 0.0576, 0.0619],
+      tickDamages: [0.05, 0.05, 0.05, 0.05, 0.05, 0.05],
+      tapDamages: [0.0232, 0.0273, 0.0333, 0.0428, 0.0564, 0.0741],
+      tickGrowth: 0.026,
     },
   },
 ];

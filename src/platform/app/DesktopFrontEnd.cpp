@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/app/FrontEnd.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenContext.h"
@@ -20,9 +22,10 @@ namespace {
 
 // The engine with its renderer, the screen set, and the boot scene loaded; nullptr when the
 // scene list or the boot scene cannot be loaded (the loader logged why).
-std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, int width, int height) {
-  auto engine = std::make_unique<Engine>(EngineSettings{options.dataDir, options.seed},
-                                         OpenPreferences(options));
+std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, std::uint32_t seed, int width,
+                                  int height) {
+  auto engine =
+      std::make_unique<Engine>(EngineSettings{options.dataDir, seed}, OpenPreferences(options));
   engine->AddSystem(std::make_unique<Renderer>());
   engine->GetInput().SetScreen(width, height,
                                {0, 0, static_cast<float>(width), static_cast<float>(height)});
@@ -41,7 +44,8 @@ int RunScreenshot(const FrontEndOptions& options) {
     return 1;
   }
   // The engine, and the renderer's GL objects with it, goes before the context.
-  std::unique_ptr<Engine> engine = StartGame(options, options.width, options.height);
+  std::unique_ptr<Engine> engine =
+      StartGame(options, options.seed.value_or(kRepeatableSeed), options.width, options.height);
   if (!engine) return 1;
   std::string failure;
   const int exitCode = RunFixedFrames(*engine, options, context.get(), errors, failure);
@@ -178,7 +182,10 @@ int RunWindow(const FrontEndOptions& options) {
       exitCode = 1;
     } else {
       window.ReadFramebufferSize();
-      engine = StartGame(options, window.Width(), window.Height());
+      // Each launch plays its own roads; the seed is logged, so that --seed can play one again.
+      const std::uint32_t seed = options.seed.value_or(LaunchSeed());
+      Log::Info("seed " + std::to_string(seed));
+      engine = StartGame(options, seed, window.Width(), window.Height());
       if (engine) {
         StartAudio(*engine);
       } else {

@@ -28,7 +28,10 @@ struct OptionInfo {
 
 constexpr OptionInfo kOptions[] = {
     {"--data", "DIR", "the folder that holds scenes/ (default: the source tree)", kBoth},
-    {"--seed", "N", "seed of the game's random numbers (default 1)", kBoth},
+    {"--seed", "N", "seed of the game's random numbers (default 1)", kHeadless},
+    {"--seed", "N",
+     "seed of the game's random numbers (default: drawn at each launch; 1 for a screenshot)",
+     kDesktop},
     {"--preferences", "FILE", "keep the progress in FILE (default: the user's data folder)", kBoth},
     {"--memory-preferences", "", "keep the progress in memory; the saved one stays untouched",
      kBoth},
@@ -49,6 +52,10 @@ constexpr OptionInfo kOptions[] = {
     {"--levels", "N", "with --autoplay: levels to play in a row, at least 1 (default 1)",
      kHeadless},
     {"--report", "FILE", "with --autoplay: append a JSON line to FILE for each finished level",
+     kHeadless},
+    {"--tap-rate", "R",
+     "with --autoplay win or idle: taps a second in the duel, over 0 and at most 20 (default 5 "
+     "with win; idle taps only when given)",
      kHeadless},
     {"--help", "", "print this and exit", kBoth},
 };
@@ -155,8 +162,16 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     if (!ParseInteger(value, options.levels) || options.levels < 1) {
       return refuse("a count of at least 1");
     }
+  } else if (name == "--tap-rate") {
+    float rate = 0;
+    if (!ParseSeconds(value, rate) || rate <= 0.0f || rate > kMaxTapRate) {
+      return refuse("taps a second over 0 and at most 20");
+    }
+    options.tapRate = rate;
   } else if (name == "--seed") {
-    if (!ParseInteger(value, options.seed)) return refuse("a whole number from 0 to 4294967295");
+    std::uint32_t seed = 0;
+    if (!ParseInteger(value, seed)) return refuse("a whole number from 0 to 4294967295");
+    options.seed = seed;
   } else if (name == "--size") {
     int width = 0, height = 0;
     if (!ParseSize(value, width, height)) {
@@ -217,11 +232,17 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
         option->name == "--script") {
       fixedFramesOnly = arg;
     }
-    if (option->name == "--levels" || option->name == "--report") autoplayOnly = arg;
+    if (option->name == "--levels" || option->name == "--report" || option->name == "--tap-rate") {
+      autoplayOnly = arg;
+    }
     framesGiven = framesGiven || option->name == "--frames";
   }
   if (!options.autoplay && !autoplayOnly.empty()) {
     error = autoplayOnly + ": goes with --autoplay";
+    return false;
+  }
+  if (options.autoplay == AutoplayMode::Lose && options.tapRate) {
+    error = "--tap-rate: --autoplay lose never taps the duel";
     return false;
   }
   if (options.autoplay && options.script) {

@@ -20,7 +20,9 @@ struct FrontEndOptions {
   // The game's name where the player's system keeps it (the data folder): given by the game.
   std::string gameName;
   std::filesystem::path dataDir;
-  std::uint32_t seed = 1;
+  // Unset, a fixed-frame run (headless, a screenshot) plays from kRepeatableSeed, so that it
+  // repeats, and the window from a seed drawn at each launch.
+  std::optional<std::uint32_t> seed;
   bool memoryPreferences = false;
   std::optional<std::filesystem::path> preferencesFile;  // default: the user's data folder
   std::optional<std::filesystem::path> analyticsFile;
@@ -35,16 +37,22 @@ struct FrontEndOptions {
   std::optional<std::filesystem::path> screenshot;  // desktop build only
   // Headless only: the game plays itself instead of a script, `levels` levels in a row, and
   // appends a line for each finished level to `report`. Without --frames the run may last
-  // kAutoplaySecondsPerLevel of game time for each level.
+  // kAutoplaySecondsPerLevel of game time for each level. `tapRate` is the duel's taps a second
+  // (win and idle; unset, the player's own habit).
   std::optional<AutoplayMode> autoplay;
   int levels = 1;
   std::optional<std::filesystem::path> report;
+  std::optional<float> tapRate;
   bool help = false;
 };
+
+inline constexpr std::uint32_t kRepeatableSeed = 1;
 
 // Far more than any level lasts: an autoplayed run that has not finished its levels by then has
 // hung.
 inline constexpr float kAutoplaySecondsPerLevel = 300;
+// The fastest duel tapping asked of the game's own player: a tap is a frame down and a frame up.
+inline constexpr float kMaxTapRate = 20;
 
 // The defaults of each front end: headless a 1080x1920 screen; the desktop window 540x960
 // screen units, a screenshot 540x960 pixels.

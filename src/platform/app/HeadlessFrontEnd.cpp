@@ -20,7 +20,8 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
   }
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
-  Engine engine(EngineSettings{options.dataDir, options.seed}, OpenPreferences(options));
+  Engine engine(EngineSettings{options.dataDir, options.seed.value_or(kRepeatableSeed)},
+                OpenPreferences(options));
   StartAudio(engine);
   engine.GetInput().SetScreen(
       options.width, options.height,

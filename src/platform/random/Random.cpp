@@ -1,7 +1,9 @@
 #include "platform/random/Random.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <random>
 
 namespace engine {
 
@@ -19,6 +21,14 @@ constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
 constexpr float kMaxValue24 = 16777215.0f;  // 2^24 - 1: every 24-bit draw is exact in a float
 
 }  // namespace
+
+// The clock is mixed in for a standard library whose random_device repeats itself.
+std::uint32_t LaunchSeed() {
+  std::random_device entropy;
+  std::uint64_t mix = entropy() ^ static_cast<std::uint64_t>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count());
+  return static_cast<std::uint32_t>(SplitMix(mix));
+}
 
 Random::Random(std::uint32_t seed) {
   Restart(seed);

@@ -31,4 +31,8 @@ class Random {
   std::uint64_t _increment = 0;
 };
 
+// A seed drawn afresh from the system's entropy, for a game that should play differently at each
+// launch.
+std::uint32_t LaunchSeed();
+
 }  // namespace engine

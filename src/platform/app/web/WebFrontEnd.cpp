@@ -15,6 +15,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
+#include "platform/random/Random.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/QualityController.h"
@@ -63,6 +64,14 @@ EM_JS(void, ShowPagePause, (const char* message), {
 // A short buzz, where the browser can.
 EM_JS(void, VibratePhone, (const int* pattern, int count), {
   if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+});
+
+// The seed the page's address names (?seed=N): -1 without one, -2 for one that is no whole
+// number from 0 to 4294967295.
+EM_JS(double, PageSeed, (), {
+  const text = new URLSearchParams(location.search).get('seed');
+  if (text === null) return -1;
+  return /^[0-9]{1,10}$/.test(text) && Number(text) <= 4294967295 ? Number(text) : -2;
 });
 
 EM_JS(void, InstallTestHook, (const char* name), {
@@ -387,13 +396,27 @@ void Frame(void* data) {
   if (StoppedByLoadFailure(game)) emscripten_cancel_main_loop();
 }
 
+// Each launch plays its own roads unless told a seed; the seed is logged, so that ?seed=N can
+// play one again.
+std::uint32_t GameSeed(std::optional<std::uint32_t> given) {
+  if (!given) {
+    const double named = PageSeed();
+    if (named >= 0) given = static_cast<std::uint32_t>(named);
+    if (named == -2)
+      Log::Warning("?seed: expected a whole number from 0 to 4294967295; drawn instead");
+  }
+  const std::uint32_t seed = given.value_or(LaunchSeed());
+  Log::Info("seed " + std::to_string(seed));
+  return seed;
+}
+
 }  // namespace
 
 bool StartWeb(WebOptions options) {
   auto game = std::make_unique<WebGame>();
   game->options = std::move(options);
   game->engine =
-      std::make_unique<Engine>(EngineSettings{game->options.dataDir, game->options.seed},
+      std::make_unique<Engine>(EngineSettings{game->options.dataDir, GameSeed(game->options.seed)},
                                std::make_unique<WebPreferences>(game->options.gameName + "."));
   game->quality = QualityController(game->engine->GetPreferences().GetInt(kQualityKey, 0));
   ApplyQuality(*game);  // sizes only: the framebuffers are made in the first frame

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -14,7 +15,8 @@ struct WebOptions {
   // The game's name: the prefix of its storage keys and the page's test hook (window[gameName]).
   std::string gameName;
   std::string dataDir = "/data";
-  std::uint32_t seed = 1;
+  // Unset, the page's address may name it (index.html?seed=N); else it is drawn at each launch.
+  std::optional<std::uint32_t> seed;
   float maxPixelRatio = 2;  // keeps the fill rate affordable on dense screens
   // A short description of the game's state for the page's test hook (its state()), as JSON.
   std::function<std::string()> describeState;
