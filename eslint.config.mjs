@@ -22,6 +22,14 @@ export default [
       globals: { ...globals.browser, ...globals.serviceworker },
     },
   },
+  // The page's own script, a classic script after the download's, whose function it uses.
+  {
+    files: ['web/page.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: { ...globals.browser, downloadUnpacked: 'readonly' },
+    },
+  },
   // Functions the browser tests hand to the page run there.
   {
     files: ['tests/web/**/*.mjs', 'tools/first-frame.mjs', 'tools/frame-rate.mjs'],

@@ -4,12 +4,14 @@
 set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 # The font keeps only the characters the game can show (Latin-1) and the outlines: the game's
 # text baker neither hints nor kerns, so the hinting programs and the layout tables stay behind.
-# A fiftieth of its size.
+# A fiftieth of its size. Its names keep the copyright (0) and the licence with its address (13,
+# 14), which the font's licence asks every copy to carry: 2 KB of the download, gzip.
 set(WEB_FONT "${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf")
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 add_custom_command(OUTPUT "${WEB_FONT}"
   COMMAND "${PYFTSUBSET}" /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
           "--unicodes=U+0020-007E,U+00A0-00FF" --no-hinting --layout-features=
+          "--name-IDs=0,1,2,3,4,5,6,13,14"
           "--drop-tables+=GPOS,GSUB,GDEF,kern,FFTM" "--output-file=${WEB_FONT}"
   DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
   VERBATIM)
@@ -17,6 +19,7 @@ add_custom_target(web_font DEPENDS "${WEB_FONT}")
 # A change to the page or the tools that finish the site relinks, so the site is made again.
 set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
     "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/download.js"
+    "${CMAKE_SOURCE_DIR}/web/page.js"
     "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
     "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs")
 file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scenes/*")
@@ -65,8 +68,23 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   -sMALLOC=emmalloc
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=_main,_engine_state_json,_engine_position_json,_engine_screen_box_json,_malloc,_free"
+  "-sEXPORTED_FUNCTIONS=_main,_engine_state_json,_engine_position_json,_engine_screen_box_json,_engine_press,_malloc,_free"
   ${WEB_PACKED})
+
+# The licences go with the site, and the version where the page and the site's tools read it.
+file(GENERATE OUTPUT "${WEB_SITE_DIR}/version.json"
+     CONTENT "{\"version\": \"${PROJECT_VERSION}\"}\n")
+set(WEB_NOTICE_FILES "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES")
+set_property(TARGET rayrunner_web APPEND PROPERTY LINK_DEPENDS ${WEB_NOTICE_FILES})
+add_custom_command(TARGET rayrunner_web POST_BUILD
+  # The install sheet's pictures: docs/screenshot-*.png as JPEG. In a folder of their own, so that
+  # the service worker does not keep them for playing offline.
+  COMMAND "${CMAKE_COMMAND}" -E copy_directory "${CMAKE_SOURCE_DIR}/web/screenshots"
+          "${WEB_SITE_DIR}/screenshots"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/LICENSE" "${WEB_SITE_DIR}/LICENSE.txt"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/THIRD_PARTY_NOTICES"
+          "${WEB_SITE_DIR}/THIRD_PARTY_NOTICES.txt"
+  VERBATIM)
 
 # The page, the manifest, the icons, the service worker, and gzip and brotli copies for hosts.
 add_custom_command(TARGET rayrunner_web POST_BUILD

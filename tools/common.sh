@@ -2,13 +2,15 @@
 # stage with one line of its own; the tools' chatter goes to a log under build/logs/, shown
 # (its end) only when the stage fails. Sourced, not run.
 
-# Packages the native builds (GCC and clang) and their tests need.
+# Packages the native builds (GCC and clang) and their tests need; the window's test runs under
+# Xvfb with a window manager (openbox), driven by xdotool, another window from x11-utils.
 NATIVE_PACKAGES=(
   cmake ninja-build g++ clang clang-format pkg-config
   libglm-dev nlohmann-json3-dev libbullet-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
   libopenal-dev
+  xvfb openbox xdotool x11-utils
 )
 
 # Packages of the fuzzers (tools/run-fuzzers.sh): clang 14, whose runtime package holds libFuzzer.

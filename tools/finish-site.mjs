@@ -1,7 +1,7 @@
 // Finishes the web build's site: the page with the sizes of the game's files written in (its
-// progress bar counts against them), the script that fetches them (web/download.js), the
-// service worker with the site's file list, the hash of each file and of the build, and a gzip
-// and a brotli copy of every file worth compressing. A host set up to send the precompressed
+// progress bar counts against them), the scripts that fetch them (web/download.js) and run the
+// page (web/page.js), the service worker with the site's file list, the hash of each file and
+// of the build, and a gzip and a brotli copy of every file worth compressing. A host set up to send the precompressed
 // copies (tools/serve.mjs does) sends the brotli or the gzip one to a browser that accepts it;
 // from a host that sends only the files as they are, the page fetches the gzip copies itself.
 //   node tools/finish-site.mjs SITE_DIR WEB_SOURCE_DIR
@@ -74,13 +74,24 @@ try {
     `<script type="application/json" id="download-sizes">${JSON.stringify(sizes)}</script>`,
     'index.html',
   );
-  const loader = withoutCommentLines(readFileSync(path.join(source, 'download.js'), 'utf8'));
-  writeFileSync(path.join(site, 'download.js'), loader);
-  // Named by its content in the page, so that no browser's HTTP cache gives an earlier build's.
+  // The page's scripts, and the game's, named by their content in the page, so that no
+  // browser's HTTP cache gives an earlier build's.
+  const version = (bytes) => sha256(bytes).toString('hex').slice(0, 16);
+  for (const script of ['download.js', 'page.js']) {
+    const text = withoutCommentLines(readFileSync(path.join(source, script), 'utf8'));
+    writeFileSync(path.join(site, script), text);
+    page = fill(
+      page,
+      `<script src="${script}"`,
+      `<script src="${script}?${version(text)}"`,
+      'index.html',
+    );
+  }
+  const gameScript = readFileSync(path.join(site, 'rayrunner.js'));
   page = fill(
     page,
-    '<script src="download.js"></script>',
-    `<script src="download.js?${sha256(loader).toString('hex').slice(0, 16)}"></script>`,
+    'data-game-script="rayrunner.js"',
+    `data-game-script="rayrunner.js?${version(gameScript)}"`,
     'index.html',
   );
   writeFileSync(path.join(site, 'index.html'), page);
@@ -105,7 +116,9 @@ try {
   let worker = withoutCommentLines(readFileSync(path.join(source, 'sw.js'), 'utf8'));
   worker = fill(worker, '@CONTENT_HASH@', build.digest('hex').slice(0, 16), 'sw.js');
   worker = fill(worker, '@SITE_FILES@', JSON.stringify(['./', ...siteFiles]), 'sw.js');
-  worker = fill(worker, '@GAME_FILES@', JSON.stringify(gameFiles), 'sw.js');
+  // The game's script runs from its address, so it is kept as it is, never as its gzip copy.
+  const unpackedByPage = gameFiles.filter((name) => name !== 'rayrunner.js');
+  worker = fill(worker, '@GAME_FILES@', JSON.stringify(unpackedByPage), 'sw.js');
   worker = fill(worker, '@FILE_HASHES@', JSON.stringify(hashes), 'sw.js');
   writeFileSync(path.join(site, 'sw.js'), worker);
   writeCompressedCopies(path.join(site, 'sw.js'));

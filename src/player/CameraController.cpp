@@ -5,6 +5,7 @@
 
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/anim/ReducedMotion.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Fields.h"
@@ -34,6 +35,7 @@ void CameraController::DescribeFields(engine::FieldVisitor& fields) {
 }
 
 void CameraController::OnFirstFrame() {
+  engine::ReducedMotion::Of(GetEngine());  // made with the level, not at the first shake
   if (UpgradeManager* upgrades = GetEngine().FindComponent<UpgradeManager>()) {
     _subscriptions.Subscribe(upgrades->OnUpgrading, this,
                              &CameraController::SetUpgradeCameraPosition);
@@ -64,7 +66,9 @@ void CameraController::CameraMove(Vec3 position) {
       engine::Lerp(Object().Position(), target, _followSpeed * GetTime().DeltaTime()));
 }
 
+// Reduced motion keeps the camera still.
 void CameraController::ShakeCamera() {
+  if (engine::ReducedMotion::Of(GetEngine()).Enabled()) return;
   if (_animator) _animator->SetTrigger("Shake");
 }
 

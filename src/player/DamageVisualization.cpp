@@ -2,11 +2,13 @@
 
 #include "core/GameSounds.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/anim/ReducedMotion.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/Fields.h"
 #include "player/CameraController.h"
+#include "ui/ScreenFlash.h"
 
 void DamageVisualization::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_selfAnimator", _selfAnimator, engine::Required);
@@ -15,14 +17,18 @@ void DamageVisualization::DescribeFields(engine::FieldVisitor& fields) {
 
 void DamageVisualization::OnCreate() {
   _cameraController = GetEngine().FindComponent<CameraController>();
+  engine::ReducedMotion::Of(GetEngine());  // made with the level, not at the first hit
 }
 
 // Every hit draws anew, so the same animation may come twice in a row. A camera rig that comes
 // later in the scene file than the machine is created after it, so it is looked for again.
+// With reduced motion the machine holds still and the screen flashes instead.
 void DamageVisualization::SetRandomExplosionAnimation() {
   if (!_cameraController) _cameraController = GetEngine().FindComponent<CameraController>();
   const auto count = static_cast<std::int32_t>(_animationTriggerNames.size());
-  if (count > 0 && _selfAnimator) {
+  if (engine::ReducedMotion::Of(GetEngine()).Enabled()) {
+    if (ScreenFlash* flash = GetEngine().FindComponent<ScreenFlash>()) flash->Flash();
+  } else if (count > 0 && _selfAnimator) {
     const std::int32_t drawn = GetEngine().GetRandom().Range(std::int32_t{0}, count);
     _selfAnimator->SetTrigger(_animationTriggerNames[drawn]);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Shows a hit of the machine: one of its hit animations, drawn at random for every hit, a shake
-// of the camera, the clank of the hit and a short buzz of the phone.
+// of the camera, the clank of the hit and a short buzz of the phone. With reduced motion, a flash
+// of the screen (ScreenFlash) instead of the animation and the shake.
 
 #include <string>
 #include <vector>

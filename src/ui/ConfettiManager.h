@@ -1,6 +1,7 @@
 #pragma once
 // The victory's confetti: the particle effects on the children of this object, collected in
-// child order when it is created, all started after the victory's delay.
+// child order when it is created, all started after the victory's delay. With reduced motion
+// every other one stays still and the rest fall at kReducedSpeed.
 
 #include <vector>
 
@@ -11,6 +12,8 @@
 
 class ConfettiManager final : public engine::Component {
  public:
+  static constexpr float kReducedSpeed = 0.6f;
+
   void EnableConfetti(float delay);
   const std::vector<engine::Ref<engine::ParticleEffect>>& Confetti() const { return _confetti; }
 

@@ -3,6 +3,7 @@
 #include "core/GameSounds.h"
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/anim/ReducedMotion.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
@@ -57,7 +58,10 @@ void GameFeedback::Upgraded(std::int32_t level) {
     engine::Haptics::Of(GetEngine()).Vibrate({35});
     _lastTick = GetTime().Now();
     if (_upgradeBanner) _upgradeBanner->SetTrigger("Appear");
-    if (_cameraAnimator) _cameraAnimator->SetTrigger("Punch");
+    // Reduced motion keeps the camera still.
+    if (_cameraAnimator && !engine::ReducedMotion::Of(GetEngine()).Enabled()) {
+      _cameraAnimator->SetTrigger("Punch");
+    }
     BurstSparks();
   } else if (level < _upgradeLevel) {
     engine::AudioSystem::Of(GetEngine()).Play(sounds::kDowngrade);

@@ -13,12 +13,14 @@
 #include "ui/RestartButton.h"
 #include "ui/RoadProgressBar.h"
 #include "ui/SafeArea.h"
+#include "ui/ScreenFlash.h"
 #include "ui/ScreenPictures.h"
 #include "ui/SettingToggle.h"
 #include "ui/SettingsMenu.h"
 #include "ui/SettingsPictures.h"
 #include "ui/TapHandler.h"
 #include "ui/TutorialManager.h"
+#include "ui/VersionLabel.h"
 
 void RegisterScreenComponents() {
   engine::ComponentRegistry& registry = engine::ComponentRegistry::Global();
@@ -33,16 +35,19 @@ void RegisterScreenComponents() {
   registry.Register<RestartButton>("RestartButton");
   registry.Register<RoadProgressBar>("RoadProgressBar");
   registry.Register<SafeArea>("SafeArea");
+  registry.Register<ScreenFlash>("ScreenFlash");
   registry.Register<SettingToggle>("SettingToggle");
   registry.Register<SettingsMenu>("SettingsMenu");
   registry.Register<TapHandler>("TapHandler");
   registry.Register<TutorialManager>("TutorialManager");
+  registry.Register<VersionLabel>("VersionLabel");
 
   engine::RegisterOperation<MenusManager>("NextLevel", &MenusManager::NextLevel);
   engine::RegisterOperation<MenusManager>("PlayAgain", &MenusManager::PlayAgain);
   engine::RegisterOperation<RestartButton>("RestartLevel", &RestartButton::RestartLevel);
   engine::RegisterOperation<SettingsMenu>("OpenSettings", &SettingsMenu::OpenSettings);
   engine::RegisterOperation<SettingsMenu>("CloseSettings", &SettingsMenu::CloseSettings);
+  engine::RegisterOperation<SettingsMenu>("QuitGame", &SettingsMenu::QuitGame);
   engine::RegisterOperation<SettingToggle>("Toggle", &SettingToggle::Toggle);
   RegisterScreenPictures();
   RegisterSettingsPictures();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameSounds.h"
+#include "platform/anim/ReducedMotion.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
@@ -19,6 +20,8 @@ void SettingToggle::Toggle() {
     engine::AudioSystem& audio = engine::AudioSystem::Of(GetEngine());
     audio.SetEnabled(on);
     if (on) audio.Play(sounds::kClick);
+  } else if (_kind == Setting::ReducedMotion) {
+    engine::ReducedMotion::Of(GetEngine()).SetEnabled(on);
   } else {
     engine::Haptics& haptics = engine::Haptics::Of(GetEngine());
     haptics.SetEnabled(on);
@@ -28,8 +31,15 @@ void SettingToggle::Toggle() {
 }
 
 bool SettingToggle::IsOn() const {
-  return _kind == Setting::Sound ? engine::AudioSystem::Of(GetEngine()).Enabled()
-                                 : engine::Haptics::Of(GetEngine()).Enabled();
+  switch (_kind) {
+    case Setting::Sound:
+      return engine::AudioSystem::Of(GetEngine()).Enabled();
+    case Setting::Vibration:
+      return engine::Haptics::Of(GetEngine()).Enabled();
+    case Setting::ReducedMotion:
+      return engine::ReducedMotion::Of(GetEngine()).Enabled();
+  }
+  return false;
 }
 
 void SettingToggle::DescribeFields(engine::FieldVisitor& fields) {
@@ -48,9 +58,12 @@ void SettingToggle::DescribeFields(engine::FieldVisitor& fields) {
 void SettingToggle::OnCreate() {
   if (_setting == "Vibration") {
     _kind = Setting::Vibration;
+  } else if (_setting == "ReducedMotion") {
+    _kind = Setting::ReducedMotion;
   } else if (_setting != "Sound") {
     engine::Log::Error("SettingToggle on \"" + Object().Path() + "\": _setting \"" + _setting +
-                       "\" is neither \"Sound\" nor \"Vibration\"; it switches the sound");
+                       "\" is not \"Sound\", \"Vibration\" or \"ReducedMotion\"; it switches "
+                       "the sound");
   }
 }
 
@@ -62,8 +75,8 @@ void SettingToggle::OnFrame() {
   const engine::Vec2 at = _knob->AnchoredPosition();
   const float target = KnobTarget();
   if (at.x == target) return;
-  float x =
-      engine::Lerp(at.x, target, engine::Clamp01(_knobSpeed * GetEngine().GetTime().DeltaTime()));
+  float x = engine::Lerp(at.x, target,
+                         engine::Clamp01(_knobSpeed * GetEngine().GetTime().RealFrameTime()));
   if (std::abs(x - target) < 0.5f) x = target;
   _knob->SetAnchoredPosition({x, at.y});
 }

@@ -1,6 +1,7 @@
 #pragma once
-// One switch of the settings panel: sound or vibration, on or off. A tap flips it, and it takes
-// effect at once and is kept in the preferences ("Sound", "Vibration": 1 or 0). The switch shows
+// One switch of the settings panel: sound, vibration or reduced motion, on or off. A tap flips it,
+// and it takes effect at once and is kept in the preferences ("Sound", "Vibration",
+// "ReducedMotion": 1 or 0). The switch shows
 // the state with its icon (the plain or the crossed-out picture), its track's colour and its
 // knob, which slides across.
 //
@@ -31,7 +32,7 @@ class SettingToggle final : public engine::Component {
   void OnFrame() override;
 
  private:
-  enum class Setting { Sound, Vibration };
+  enum class Setting { Sound, Vibration, ReducedMotion };
 
   void Show(bool snap);
   float KnobTarget() const;

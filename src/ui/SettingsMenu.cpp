@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -31,8 +32,13 @@ void SettingsMenu::OpenSettings() {
 }
 
 void SettingsMenu::CloseSettings() {
+  if (_pauseMode) GetEngine().SetPaused(false);
   if (!IsOpen() || _closing) return;
   _popping.Start(false);
+}
+
+void SettingsMenu::QuitGame() {
+  GetEngine().RequestQuit();
 }
 
 bool SettingsMenu::IsOpen() const {
@@ -43,12 +49,29 @@ void SettingsMenu::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_panel", _panel, engine::Required);
   fields.Field("_box", _box, engine::Required);
   fields.Field("_openButton", _openButton, engine::Required);
+  fields.Field("_title", _title);
+  fields.Field("_doneLabel", _doneLabel);
+  fields.Field("_quitButton", _quitButton);
+  fields.Field("_pauseTitle", _pauseTitle);
+  fields.Field("_pauseDone", _pauseDone);
 }
 
 void SettingsMenu::OnFirstFrame() {
+  if (_title) _settingsTitle = _title->GetText();
+  if (_doneLabel) _settingsDone = _doneLabel->GetText();
   GameStatesManager* manager = GameStatesManager::Require(*this);
   if (!manager) return;
   _subscriptions.Subscribe(manager->OnStartLevel, this, &SettingsMenu::HideSettings);
+}
+
+// The pause follows the engine, whoever paused or resumed it.
+void SettingsMenu::OnFrame() {
+  const bool paused = GetEngine().Paused();
+  if (paused && (!IsOpen() || _closing || !_pauseMode)) {
+    OpenPause();
+  } else if (!paused && _pauseMode && IsOpen() && !_closing) {
+    _popping.Start(false);
+  }
 }
 
 void SettingsMenu::HideSettings() {
@@ -56,13 +79,28 @@ void SettingsMenu::HideSettings() {
   _closing = false;
   _panel->SetActive(false);
   _openButton->SetActive(false);
+  SetPauseMode(false);
+}
+
+void SettingsMenu::OpenPause() {
+  SetPauseMode(true);
+  const bool wasOpen = IsOpen() && !_closing;
+  _panel->SetActive(true);
+  if (!wasOpen) _popping.Start(true);
+}
+
+void SettingsMenu::SetPauseMode(bool pause) {
+  _pauseMode = pause;
+  if (_title) _title->SetText(pause ? _pauseTitle : _settingsTitle);
+  if (_doneLabel) _doneLabel->SetText(pause ? _pauseDone : _settingsDone);
+  if (_quitButton) _quitButton->SetActive(pause && GetEngine().Settings().canQuit);
 }
 
 engine::Routine SettingsMenu::Popping(bool opening) {
   _closing = !opening;
   const float duration = opening ? kOpenSeconds : kCloseSeconds;
   const engine::Vec3 from(opening ? kSmallest : _box->LocalScale().x);
-  for (float elapsed = 0; elapsed < duration; elapsed += GetEngine().GetTime().DeltaTime()) {
+  for (float elapsed = 0; elapsed < duration; elapsed += GetEngine().GetTime().RealFrameTime()) {
     const float t = elapsed / duration;
     const float scale =
         opening ? kSmallest + (1.0f - kSmallest) * BackOut(t) : from.x + (kSmallest - from.x) * t;
@@ -70,6 +108,9 @@ engine::Routine SettingsMenu::Popping(bool opening) {
     co_await engine::WaitFrame{};
   }
   _box->SetLocalScale(engine::Vec3(1.0f));
-  if (!opening) _panel->SetActive(false);
   _closing = false;
+  if (!opening) {
+    _panel->SetActive(false);
+    SetPauseMode(false);
+  }
 }

@@ -76,6 +76,26 @@ float PhoneOff(Vec2 p) {
   return std::max(Phone(p) * (1.0f - gap), shapes::Segment(p, from, to, kStroke));
 }
 
+// A ball with the lines of its speed behind it: motion. With reduced motion on, the lines are
+// gone and the ball rests.
+float BallAt(Vec2 p) {
+  return shapes::Circle(p, {0.66f, 0.5f}, 0.2f);
+}
+
+float Moving(Vec2 p) {
+  float lines = 0;
+  for (const float y : {0.36f, 0.5f, 0.64f}) {
+    const float from = y == 0.5f ? 0.08f : 0.16f;
+    lines = std::max(lines, shapes::Segment(p, {from, y}, {0.38f, y}, kStroke));
+  }
+  return std::max(BallAt(p), lines);
+}
+
+float Resting(Vec2 p) {
+  return std::max(shapes::Circle(p, {0.5f, 0.46f}, 0.2f),
+                  shapes::Segment(p, {0.16f, 0.76f}, {0.84f, 0.76f}, kStroke));
+}
+
 void AddIcon(const char* name, float (*shape)(Vec2)) {
   engine::RegisterPicturePainter(name,
                                  [shape] { return PaintPicture(kIconSize, kIconSize, shape); });
@@ -89,6 +109,8 @@ void RegisterSettingsPictures() {
   AddIcon("speaker_off", SpeakerOff);
   AddIcon("phone", PhoneBuzzing);
   AddIcon("phone_off", PhoneOff);
+  AddIcon("motion", Moving);
+  AddIcon("motion_reduced", Resting);
   AddIcon("disc", [](Vec2 p) { return shapes::Circle(p, kCentre, 0.5f); });
   // The pictures are stretched over their elements: these are drawn in their elements' shapes.
   engine::RegisterPicturePainter("pill", [] {
@@ -97,9 +119,9 @@ void RegisterSettingsPictures() {
     });
   });
   engine::RegisterPicturePainter("panel", [] {
-    return PaintPicture(225, 200, [](Vec2 p) {
-      const Vec2 units(p.x * 900.0f, p.y * 800.0f);
-      return shapes::RoundedBox(units, {0, 0}, {900, 800}, 56);
+    return PaintPicture(225, 250, [](Vec2 p) {
+      const Vec2 units(p.x * 900.0f, p.y * 1000.0f);
+      return shapes::RoundedBox(units, {0, 0}, {900, 1000}, 56);
     });
   });
 }

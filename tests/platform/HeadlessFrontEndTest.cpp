@@ -137,10 +137,13 @@ TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
   ASSERT_TRUE(
       ParseFrontEndOptions(FrontEndKind::Headless, {"--frames", "5", "-h"}, options, error));
   EXPECT_TRUE(options.help);
+  ASSERT_TRUE(ParseFrontEndOptions(FrontEndKind::Desktop, {"--version"}, options, error));
+  EXPECT_TRUE(options.version);
   const std::string headless = FrontEndUsage(FrontEndKind::Headless, "rayrunner_headless");
   const std::string desktop = FrontEndUsage(FrontEndKind::Desktop, "rayrunner");
-  for (const char* option : {"--data", "--seed", "--size", "--frames", "--frame-time", "--script",
-                             "--preferences", "--memory-preferences", "--analytics-file"}) {
+  for (const char* option :
+       {"--data", "--seed", "--size", "--frames", "--frame-time", "--script", "--preferences",
+        "--memory-preferences", "--analytics-file", "--version"}) {
     EXPECT_NE(headless.find(option), std::string::npos) << option;
     EXPECT_NE(desktop.find(option), std::string::npos) << option;
   }
@@ -150,6 +153,19 @@ TEST(FrontEndOptions, HelpIsAnOptionAndTheUsageListsEveryOptionOfTheBuild) {
   }
   EXPECT_EQ(headless.find("--screenshot"), std::string::npos);
   EXPECT_NE(desktop.find("--screenshot"), std::string::npos);
+}
+
+TEST(FrontEndOptions, AnInstalledGameFindsItsDataBesideItsProgramAndABuildUsesItsTree) {
+  const test::DataFolder folder;
+  const std::filesystem::path program = folder.Root() / "usr" / "bin" / "rayrunner";
+  const std::filesystem::path built = "/the/source/tree";
+  EXPECT_EQ(FindDataDir(program, "../share/rayrunner", built), built);
+  folder.Write("usr/bin/rayrunner", "");
+  folder.Write("usr/share/rayrunner/scenes/scenes.json", "{}");
+  EXPECT_EQ(FindDataDir(program, "../share/rayrunner", built),
+            folder.Root() / "usr" / "share" / "rayrunner");
+  EXPECT_EQ(FindDataDir(program, "", built), built);
+  EXPECT_EQ(FindDataDir("", "../share/rayrunner", built), built);
 }
 
 TEST(PointerQueue, EveryPressAndReleaseGetsAFrameOfItsOwn) {

@@ -59,6 +59,30 @@ class Routines : public test::EngineTest {
   }
 };
 
+// A paused engine's clock stands still: timed waits and physics steps wait for the resume, while
+// frames go on with a frame time of 0 and the wall clock's time for the interface.
+TEST_F(Routines, APausedEngineHoldsTimedWaitsAndPhysicsStepsUntilItResumes) {
+  Actor& actor = MakeActor();
+  actor.StartRoutine(actor.Waits());
+  engine.RunFrame(0.1f);
+  ASSERT_EQ(journal.back(), "after frame");
+  engine.SetPaused(true);
+  Frames(30, 0.1f);
+  EXPECT_EQ(journal.back(), "after frame");
+  EXPECT_EQ(engine.GetTime().FrameTime(), 0.0f);
+  EXPECT_FLOAT_EQ(engine.GetTime().RealFrameTime(), 0.1f);
+  EXPECT_FLOAT_EQ(static_cast<float>(engine.GetTime().Now()), 0.1f);
+  engine.SetPaused(false);
+  Frames(5, 0.1f);
+  EXPECT_EQ(journal.back(), "after seconds");
+  engine.SetPaused(true);
+  Frames(10, 0.1f);
+  EXPECT_EQ(journal.back(), "after seconds") << "no physics step while paused";
+  engine.SetPaused(false);
+  engine.RunFrame(0.02f);
+  EXPECT_EQ(journal.back(), "after step");
+}
+
 TEST_F(Routines, FirstStepRunsInsideStartAndEachWaitResumesAtItsPoint) {
   Actor& actor = MakeActor();
   const RoutineHandle handle = actor.StartRoutine(actor.Waits());

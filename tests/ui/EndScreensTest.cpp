@@ -3,6 +3,7 @@
 
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/anim/ReducedMotion.h"
 #include "platform/particles/ParticleEffect.h"
 #include "platform/ui/Operations.h"
 #include "platform/ui/UiFixture.h"
@@ -126,6 +127,16 @@ TEST_F(EndScreens, TheConfettiAreTheDirectChildrensEffectsInChildOrder) {
   manager->CallVictory(0.0f);
   Frames(1);
   EXPECT_FALSE(Playing("Confetti/Blue/Grandchild")) << "only direct children burst";
+}
+
+TEST_F(EndScreens, WithReducedMotionHalfTheConfettiFallAndSlower) {
+  ReducedMotion::Of(engine).SetEnabled(true);
+  manager->CallVictory(0.0f);
+  Frames(10);
+  EXPECT_TRUE(Playing("Confetti/Red"));
+  EXPECT_FALSE(Playing("Confetti/Blue")) << "every other effect stays still";
+  EXPECT_NEAR(Get<ParticleEffect>("Confetti/Red").Elapsed(),
+              10 * kFrame * ConfettiManager::kReducedSpeed, 1e-4);
 }
 
 // A won duel already advanced the level number: a restart while the boss is absorbed would play

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameStatesManager.h"
+#include "platform/anim/ReducedMotion.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
@@ -23,7 +24,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec2 kGear{955, 1795};
 constexpr Vec2 kSoundRow{540, 1085};
 constexpr Vec2 kVibrationRow{540, 895};
-constexpr Vec2 kDone{540, 686};
+constexpr Vec2 kReducedMotionRow{540, 705};
+constexpr Vec2 kDone{540, 486};
 constexpr Vec2 kBesideThePanel{540, 300};
 
 class SettingsLevel {
@@ -67,6 +69,9 @@ TEST(SettingsMenu, OpensAndClosesWithoutStartingTheLevelAndItsSwitchesAreKept) {
 
     level.Tap(kSoundRow);
     level.Tap(kVibrationRow);
+    level.Tap(kReducedMotionRow);
+    EXPECT_TRUE(ReducedMotion::Of(level.engine).Enabled());
+    EXPECT_EQ(level.engine.GetPreferences().GetInt("ReducedMotion", -1), 1);
     EXPECT_FALSE(AudioSystem::Of(level.engine).Enabled());
     EXPECT_FALSE(Haptics::Of(level.engine).Enabled());
     EXPECT_EQ(level.engine.GetPreferences().GetInt("Sound", -1), 0);

@@ -431,6 +431,11 @@ test("a level played through by touch is won, its next button leads to level 2, 
   }
 
   const next = await centreOf(page, 'Canvas/Screens/Next Button');
+  // A screen reader hears the result and the button that came with it.
+  await page.waitForFunction(() =>
+    document.getElementById('announcer').textContent.includes('Victory'),
+  );
+  assert.match(await page.textContent('#announcer'), /^Victory\. Next level/);
   await tapAt(page, next);
   await page.waitForFunction(
     () => {

@@ -59,15 +59,25 @@ export const menuShown = (page, timeout = 30000) =>
 
 // The game in a fresh context, waiting in its main menu; console errors and page errors are
 // collected in `problems`, every console line in `messages`; `query` is the address's query.
+// `touch: false` is a desktop browser, with a mouse and a keyboard; `reducedMotion: 'reduce'`
+// emulates the system's setting.
 export async function openGame(
   shared,
-  { viewport = phone, deviceScaleFactor = 1, init, query = '' } = {},
+  {
+    viewport = phone,
+    deviceScaleFactor = 1,
+    init,
+    query = '',
+    touch = true,
+    reducedMotion = 'no-preference',
+  } = {},
 ) {
   const context = await shared.browser.newContext({
     viewport,
     deviceScaleFactor,
-    hasTouch: true,
-    isMobile: true,
+    hasTouch: touch,
+    isMobile: touch,
+    reducedMotion,
   });
   const page = await context.newPage();
   const problems = [];

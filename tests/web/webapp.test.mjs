@@ -48,6 +48,19 @@ test('the progress bar counts the bytes received up to the whole download', asyn
   await context.close();
 });
 
+test('the manifest gives the install sheet its id, language, categories and screenshots', async () => {
+  const manifest = await (await fetch(`${shared.origin}/manifest.webmanifest`)).json();
+  assert.equal(manifest.id, './');
+  assert.equal(manifest.lang, 'en');
+  assert.ok(manifest.categories.includes('games'));
+  assert.ok(manifest.screenshots.length >= 1);
+  for (const screenshot of manifest.screenshots) {
+    const response = await fetch(`${shared.origin}/${screenshot.src}`);
+    assert.equal(response.status, 200, screenshot.src);
+    assert.equal(response.headers.get('content-type'), screenshot.type, screenshot.src);
+  }
+});
+
 test('in a landscape window the level text and the start button are whole on the screen', async () => {
   for (const viewport of [
     { width: 844, height: 390 },

@@ -1,14 +1,17 @@
 #include "platform/app/DesktopFrontEnd.h"
 
 #include <GLFW/glfw3.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/FrontEnd.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/KeyboardPointer.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/render/Gl.h"
@@ -23,9 +26,10 @@ namespace {
 // The engine with its renderer, the screen set, and the boot scene loaded; nullptr when the
 // scene list or the boot scene cannot be loaded (the loader logged why).
 std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, std::uint32_t seed, int width,
-                                  int height) {
-  auto engine =
-      std::make_unique<Engine>(EngineSettings{options.dataDir, seed}, OpenPreferences(options));
+                                  int height, bool canQuit) {
+  EngineSettings settings{options.dataDir, seed};
+  settings.canQuit = canQuit;
+  auto engine = std::make_unique<Engine>(settings, OpenPreferences(options));
   engine->AddSystem(std::make_unique<Renderer>());
   engine->GetInput().SetScreen(width, height,
                                {0, 0, static_cast<float>(width), static_cast<float>(height)});
@@ -44,8 +48,8 @@ int RunScreenshot(const FrontEndOptions& options) {
     return 1;
   }
   // The engine, and the renderer's GL objects with it, goes before the context.
-  std::unique_ptr<Engine> engine =
-      StartGame(options, options.seed.value_or(kRepeatableSeed), options.width, options.height);
+  std::unique_ptr<Engine> engine = StartGame(options, options.seed.value_or(kRepeatableSeed),
+                                             options.width, options.height, false);
   if (!engine) return 1;
   std::string failure;
   const int exitCode = RunFixedFrames(*engine, options, context.get(), errors, failure);
@@ -72,8 +76,35 @@ void RememberGlfwError(int /*code*/, const char* description) {
   gGlfwError = description;
 }
 
+// The window's own icon: the installed game's, or the one its build drew.
+void SetWindowIcon(GLFWwindow* window, const std::filesystem::path& dataDir) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load((dataDir / "icons" / "rayrunner.png").string().c_str(), &width,
+                              &height, &channels, 4);
+#ifdef GAME_BUILD_ICON
+  if (pixels == nullptr) pixels = stbi_load(GAME_BUILD_ICON, &width, &height, &channels, 4);
+#endif
+  if (pixels == nullptr) return;
+  const GLFWimage image{width, height, pixels};
+  glfwSetWindowIcon(window, 1, &image);
+  stbi_image_free(pixels);
+}
+
+// What the window's events asked for since the last frame, beyond the pointer.
+struct WindowEvents {
+  bool lostAttention = false;  // focus lost or minimised
+  bool escape = false;
+  bool resumeKey = false;  // a key while paused
+  bool fullScreen = false;
+  double last = 0;  // when the last event came, glfwGetTime()
+};
+
 class WindowContext final : public GraphicsContext {
  public:
+  // While paused the window draws for this long after an event (the pause menu pops in, a switch
+  // slides), then waits for the next event without drawing.
+  static constexpr double kSettleSeconds = 0.5;
+
   ~WindowContext() override {
     if (_window != nullptr) glfwDestroyWindow(_window);
   }
@@ -101,40 +132,46 @@ class WindowContext final : public GraphicsContext {
     }
     glfwMakeContextCurrent(_window);
     glfwSwapInterval(1);
-    glfwSetWindowUserPointer(_window, &_mouse);
-    glfwSetCursorPosCallback(_window, [](GLFWwindow* window, double x, double y) {
-      static_cast<MouseFinger*>(glfwGetWindowUserPointer(window))->CursorMoved(Vec2(x, y));
-    });
-    glfwSetMouseButtonCallback(_window, [](GLFWwindow* window, int button, int action, int) {
-      if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-      static_cast<MouseFinger*>(glfwGetWindowUserPointer(window))
-          ->ButtonChanged(action == GLFW_PRESS);
-    });
-    double x = 0, y = 0;
-    glfwGetCursorPos(_window, &x, &y);  // where it is before it first moves
-    _mouse.CursorMoved(Vec2(x, y));
-    glfwSetKeyCallback(_window, [](GLFWwindow* window, int key, int, int action, int) {
-      if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, 1);
-    });
+    ListenToWindow();
     Log::Info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
   }
+
+  void SetIcon(const std::filesystem::path& dataDir) { SetWindowIcon(_window, dataDir); }
 
   bool ShouldClose() const { return glfwWindowShouldClose(_window) != 0; }
   bool Minimised() const { return glfwGetWindowAttrib(_window, GLFW_ICONIFIED) != 0; }
 
   void ReadFramebufferSize() { glfwGetFramebufferSize(_window, &_width, &_height); }
 
+  // Paused and settled, or minimised: nothing moves, so the window waits for an event instead
+  // of drawing the same frame over and over.
+  // What the window's events ask of the game is done at once, also while it waits: a window
+  // minimised stops its sound straight away.
+  void WaitWhileIdle(Engine& engine) {
+    ApplyWindowEvents(engine);
+    while (!ShouldClose() &&
+           (Minimised() || (engine.Paused() && glfwGetTime() - _events.last > kSettleSeconds))) {
+      glfwWaitEvents();
+      ApplyWindowEvents(engine);
+    }
+  }
+
   // Polls events; the screen is the framebuffer in pixels, all of it safe on a desktop.
-  void ReadInput(Input& input) {
+  void ReadInput(Engine& engine, float frameTime) {
     glfwPollEvents();
+    ApplyWindowEvents(engine);
     ReadFramebufferSize();
     int windowWidth = 0, windowHeight = 0;
     glfwGetWindowSize(_window, &windowWidth, &windowHeight);
+    Input& input = engine.GetInput();
     input.SetScreen(_width, _height,
                     {0, 0, static_cast<float>(_width), static_cast<float>(_height)});
     _mouse.SetWindow(Vec2(windowWidth, windowHeight), Vec2(_width, _height));
+    const std::optional<Vec2> tapAt = _keys.TapAsked() ? KeyTapPoint(engine) : std::nullopt;
+    _keys.Update(frameTime, Vec2(_width, _height), _mouseHeld, tapAt, _mouse.Queue());
+    _mouse.SetFollowing(!_keys.Holding());
     input.SetPointer(_mouse.NextFrame());
   }
 
@@ -144,6 +181,111 @@ class WindowContext final : public GraphicsContext {
   void EndFrame() override { glfwSwapBuffers(_window); }
 
  private:
+  static WindowContext& Of(GLFWwindow* window) {
+    return *static_cast<WindowContext*>(glfwGetWindowUserPointer(window));
+  }
+
+  void ListenToWindow() {
+    glfwSetWindowUserPointer(_window, this);
+    glfwSetMouseButtonCallback(_window, [](GLFWwindow* window, int button, int action, int) {
+      WindowContext& self = Of(window);
+      self.Heard();
+      if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+      self._mouseHeld = action == GLFW_PRESS;
+      self._mouse.ButtonChanged(self._mouseHeld);
+    });
+    glfwSetCursorPosCallback(_window, [](GLFWwindow* window, double x, double y) {
+      WindowContext& self = Of(window);
+      self.Heard();
+      self._mouse.CursorMoved(Vec2(x, y));
+    });
+    glfwSetKeyCallback(_window, [](GLFWwindow* window, int key, int, int action, int) {
+      Of(window).OnKey(key, action);
+    });
+    glfwSetWindowFocusCallback(_window, [](GLFWwindow* window, int focused) {
+      WindowContext& self = Of(window);
+      self.Heard();
+      if (focused == GLFW_FALSE) self.LoseAttention();
+    });
+    glfwSetWindowIconifyCallback(_window, [](GLFWwindow* window, int minimised) {
+      WindowContext& self = Of(window);
+      self.Heard();
+      if (minimised == GLFW_TRUE) self.LoseAttention();
+    });
+    glfwSetWindowRefreshCallback(_window, [](GLFWwindow* window) { Of(window).Heard(); });
+    glfwSetFramebufferSizeCallback(_window,
+                                   [](GLFWwindow* window, int, int) { Of(window).Heard(); });
+    double x = 0, y = 0;
+    glfwGetCursorPos(_window, &x, &y);  // where it is before it first moves
+    _mouse.CursorMoved(Vec2(x, y));
+  }
+
+  void Heard() { _events.last = glfwGetTime(); }
+
+  // Out of sight or out of mind: the game pauses, and keys or a button held now will not be
+  // seen coming up.
+  void LoseAttention() {
+    _events.lostAttention = true;
+    _keys.ReleaseAll();
+    _mouseHeld = false;
+    _mouse.ButtonChanged(false);
+  }
+
+  // Escape pauses and resumes, F11 switches full screen; while paused any other key resumes.
+  // The arrows and A and D steer, Space and Enter tap.
+  void OnKey(int key, int action) {
+    Heard();
+    if (action == GLFW_REPEAT) return;
+    const bool pressed = action == GLFW_PRESS;
+    if (key == GLFW_KEY_F11) {
+      _events.fullScreen = _events.fullScreen || pressed;
+      return;
+    }
+    if (key == GLFW_KEY_ESCAPE) {
+      _events.escape = _events.escape || pressed;
+      return;
+    }
+    if (pressed && _paused) {
+      _events.resumeKey = true;
+      return;
+    }
+    if (key == GLFW_KEY_LEFT || key == GLFW_KEY_A) {
+      pressed ? _keys.Press(SteerKey::Left) : _keys.Release(SteerKey::Left);
+    } else if (key == GLFW_KEY_RIGHT || key == GLFW_KEY_D) {
+      pressed ? _keys.Press(SteerKey::Right) : _keys.Release(SteerKey::Right);
+    } else if (pressed &&
+               (key == GLFW_KEY_SPACE || key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER)) {
+      _keys.Tap();
+    }
+  }
+
+  // What the events since the last frame mean for the game.
+  void ApplyWindowEvents(Engine& engine) {
+    if (_events.lostAttention) engine.SetPaused(true);
+    if (_events.escape) engine.SetPaused(!engine.Paused());
+    if (_events.resumeKey) engine.SetPaused(false);
+    if (_events.fullScreen) ToggleFullScreen();
+    _events = WindowEvents{false, false, false, false, _events.last};
+    if (engine.Paused() != _paused) Log::Info(engine.Paused() ? "paused" : "resumed");
+    _paused = engine.Paused();
+    AudioSystem::Of(engine).SetPaused(Minimised());
+  }
+
+  // The whole of the monitor the window is on, and back to the window it was.
+  void ToggleFullScreen() {
+    if (glfwGetWindowMonitor(_window) != nullptr) {
+      glfwSetWindowMonitor(_window, nullptr, _windowed[0], _windowed[1], _windowed[2], _windowed[3],
+                           0);
+      return;
+    }
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor != nullptr ? glfwGetVideoMode(monitor) : nullptr;
+    if (mode == nullptr) return;
+    glfwGetWindowPos(_window, &_windowed[0], &_windowed[1]);
+    glfwGetWindowSize(_window, &_windowed[2], &_windowed[3]);
+    glfwSetWindowMonitor(_window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+  }
+
   // Keeps the portrait window within the monitor's work area, scaled the way GLFW will scale it.
   static void FitToMonitor(int& width, int& height) {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -161,6 +303,11 @@ class WindowContext final : public GraphicsContext {
 
   GLFWwindow* _window = nullptr;
   MouseFinger _mouse;
+  KeyboardPointer _keys;
+  WindowEvents _events;
+  bool _mouseHeld = false;
+  bool _paused = false;             // the engine's, as of the last frame
+  int _windowed[4] = {0, 0, 0, 0};  // x, y, width, height before full screen
   int _width = 0;
   int _height = 0;
 };
@@ -181,11 +328,12 @@ int RunWindow(const FrontEndOptions& options) {
     if (!window.Open(options.width, options.height)) {
       exitCode = 1;
     } else {
+      window.SetIcon(options.dataDir);
       window.ReadFramebufferSize();
       // Each launch plays its own roads; the seed is logged, so that --seed can play one again.
       const std::uint32_t seed = options.seed.value_or(LaunchSeed());
       Log::Info("seed " + std::to_string(seed));
-      engine = StartGame(options, seed, window.Width(), window.Height());
+      engine = StartGame(options, seed, window.Width(), window.Height(), true);
       if (engine) {
         StartAudio(*engine);
       } else {
@@ -194,13 +342,13 @@ int RunWindow(const FrontEndOptions& options) {
     }
     double last = glfwGetTime();
     bool failureShown = false;
-    while (engine && !window.ShouldClose()) {
-      window.ReadInput(engine->GetInput());
-      // A minimised window is out of mind: its sound waits until it comes back.
-      AudioSystem::Of(*engine).SetPaused(window.Minimised());
+    while (engine && !window.ShouldClose() && !engine->QuitRequested()) {
+      window.WaitWhileIdle(*engine);
       const double now = glfwGetTime();
+      const auto frameTime = static_cast<float>(now - last);
+      window.ReadInput(*engine, frameTime);
       window.BeginFrame();
-      engine->RunFrame(static_cast<float>(now - last));
+      engine->RunFrame(frameTime);
       window.EndFrame();
       last = now;
       // The game cannot go on; the window says why until it is closed.
@@ -236,7 +384,7 @@ void MouseFinger::SetWindow(Vec2 windowSize, Vec2 framebufferSize) {
 
 void MouseFinger::CursorMoved(Vec2 cursor) {
   _cursor = cursor;
-  _queue.MoveTo(MouseToPixels(cursor, _windowSize, _framebufferSize));
+  if (_following) _queue.MoveTo(MouseToPixels(cursor, _windowSize, _framebufferSize));
 }
 
 void MouseFinger::ButtonChanged(bool pressed) {

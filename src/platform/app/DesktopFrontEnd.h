@@ -30,11 +30,16 @@ class MouseFinger {
   // The cursor, in window units from the top left.
   void CursorMoved(Vec2 cursor);
   void ButtonChanged(bool pressed);
+  // While another hand holds the pointer (keyboard play), the cursor's moves are only noted.
+  void SetFollowing(bool following) { _following = following; }
 
+  // The queue the frames come from, which keyboard play feeds too.
+  PointerQueue& Queue() { return _queue; }
   PointerState NextFrame() { return _queue.NextFrame(); }
 
  private:
   PointerQueue _queue;
+  bool _following = true;
   Vec2 _cursor{0.0f};
   Vec2 _windowSize{1.0f};
   Vec2 _framebufferSize{1.0f};

@@ -10,6 +10,7 @@
 #include "platform/input/PointerScript.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/UiSystem.h"
 
 namespace engine {
 
@@ -58,6 +59,13 @@ std::string Wrap(const std::string& text, std::size_t width) {
 }
 
 }  // namespace
+
+std::optional<Vec2> KeyTapPoint(const Engine& engine) {
+  const UiSystem* ui = engine.GetSystem<UiSystem>();
+  const std::optional<FocusTarget> target = ui ? ui->KeyTapTarget() : std::nullopt;
+  if (!target) return std::nullopt;
+  return target->centre;
+}
 
 void StartAudio(Engine& engine) {
   std::string error;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/log/Log.h"
+#include "platform/math/Math.h"
 
 namespace engine {
 
@@ -18,6 +19,9 @@ class GraphicsContext;
 class PointerSource;
 class Preferences;
 struct FrontEndOptions;
+
+// Where Space or Enter tap now: the centre of the screen's first key-tap target, if any.
+std::optional<Vec2> KeyTapPoint(const Engine& engine);
 
 // Gives the engine its sound on the default audio device; without one it says so once and the
 // game plays on silent.

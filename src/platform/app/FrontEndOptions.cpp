@@ -11,6 +11,8 @@
 
 #include "platform/time/Time.h"
 
+#include "platform/log/Log.h"
+
 namespace engine {
 
 namespace {
@@ -27,7 +29,8 @@ struct OptionInfo {
 };
 
 constexpr OptionInfo kOptions[] = {
-    {"--data", "DIR", "the folder that holds scenes/ (default: the source tree)", kBoth},
+    {"--data", "DIR",
+     "the folder that holds scenes/ (default: the installed game's, or the source tree)", kBoth},
     {"--seed", "N", "seed of the game's random numbers (default 1)", kHeadless},
     {"--seed", "N",
      "seed of the game's random numbers (default: drawn at each launch; 1 for a screenshot)",
@@ -58,6 +61,7 @@ constexpr OptionInfo kOptions[] = {
      "with win; idle taps only when given)",
      kHeadless},
     {"--help", "", "print this and exit", kBoth},
+    {"--version", "", "print the game's version and exit", kBoth},
 };
 
 const OptionInfo* Find(std::string_view name, FrontEndKind kind) {
@@ -137,6 +141,8 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     options.memoryPreferences = true;
   } else if (name == "--help") {
     options.help = true;
+  } else if (name == "--version") {
+    options.version = true;
   } else if (name == "--data") {
     options.dataDir = value;
   } else if (std::optional<std::filesystem::path>* file = OutputFile(name, options)) {
@@ -193,6 +199,18 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
 }
 
 }  // namespace
+
+std::filesystem::path FindDataDir(const std::filesystem::path& program,
+                                  const std::filesystem::path& installedRelative,
+                                  const std::filesystem::path& built) {
+  std::error_code error;
+  const std::filesystem::path installed = program.parent_path() / installedRelative;
+  if (!program.empty() && !installedRelative.empty() &&
+      std::filesystem::is_regular_file(installed / "scenes" / "scenes.json", error)) {
+    return installed.lexically_normal();
+  }
+  return built;
+}
 
 FrontEndOptions DefaultOptions(FrontEndKind kind, std::filesystem::path dataDir) {
   FrontEndOptions options;
@@ -287,7 +305,10 @@ std::string FrontEndUsage(FrontEndKind kind, const std::string& program) {
 int RunFromCommandLine(FrontEndKind kind, int argc, char** argv, const std::string& gameName,
                        const std::filesystem::path& dataDir, void (*registerComponents)(),
                        int (*run)(const FrontEndOptions&)) {
-  FrontEndOptions options = DefaultOptions(kind, dataDir);
+  std::error_code ignored;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+  FrontEndOptions options =
+      DefaultOptions(kind, FindDataDir(self, GAME_INSTALLED_DATA_RELATIVE, dataDir));
   options.gameName = gameName;
   std::string error;
   const std::string program = argc > 0 ? argv[0] : gameName;
@@ -300,6 +321,11 @@ int RunFromCommandLine(FrontEndKind kind, int argc, char** argv, const std::stri
     std::fputs(FrontEndUsage(kind, program).c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::printf("%s %s\n", std::filesystem::path(program).filename().c_str(), GAME_VERSION);
+    return 0;
+  }
+  Log::Info("data: " + options.dataDir.string());
   registerComponents();
   return run(options);
 }

@@ -44,6 +44,7 @@ struct FrontEndOptions {
   std::optional<std::filesystem::path> report;
   std::optional<float> tapRate;
   bool help = false;
+  bool version = false;
 };
 
 inline constexpr std::uint32_t kRepeatableSeed = 1;
@@ -53,6 +54,12 @@ inline constexpr std::uint32_t kRepeatableSeed = 1;
 inline constexpr float kAutoplaySecondsPerLevel = 300;
 // The fastest duel tapping asked of the game's own player: a tap is a frame down and a frame up.
 inline constexpr float kMaxTapRate = 20;
+
+// Where the game's data is: an installed game's lies at `installedRelative` from the folder of its
+// program; a build run in its tree uses the tree (`built`). --data still wins over both.
+std::filesystem::path FindDataDir(const std::filesystem::path& program,
+                                  const std::filesystem::path& installedRelative,
+                                  const std::filesystem::path& built);
 
 // The defaults of each front end: headless a 1080x1920 screen; the desktop window 540x960
 // screen units, a screenshot 540x960 pixels.
@@ -67,7 +74,8 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
 std::string FrontEndUsage(FrontEndKind kind, const std::string& program);
 
 // The whole of a front end's main: parses the command line (a bad one is named on stderr, exit
-// code 2; --help prints the usage, exit code 0), registers the components and runs the game.
+// code 2; --help prints the usage and --version the version, exit code 0), registers the
+// components and runs the game. `dataDir` is the build's data, unless the game is installed.
 int RunFromCommandLine(FrontEndKind kind, int argc, char** argv, const std::string& gameName,
                        const std::filesystem::path& dataDir, void (*registerComponents)(),
                        int (*run)(const FrontEndOptions&));

@@ -138,6 +138,11 @@ void AudioSystem::SetEnabled(bool enabled) {
 }
 
 void AudioSystem::SetPaused(bool paused) {
+  _pausedByFrontEnd = paused;
+  HoldStill(_pausedByFrontEnd || _pausedByGame);
+}
+
+void AudioSystem::HoldStill(bool paused) {
   if (paused == _paused) return;
   _paused = paused;
   if (!_output) return;
@@ -173,6 +178,8 @@ void AudioSystem::FinishPlaying(float seconds) {
 void AudioSystem::OnLateFrame(Engine& engine) {
   if (!_output) return;
   if (_nextToMake < _clips.size()) MakeClip(static_cast<int>(_nextToMake));
+  _pausedByGame = engine.Paused();
+  HoldStill(_pausedByFrontEnd || _pausedByGame);
   if (_paused) return;
   const float frameTime = engine.GetTime().FrameTime();
   _clock += frameTime;

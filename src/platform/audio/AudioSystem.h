@@ -72,7 +72,8 @@ class AudioSystem final : public EngineSystem {
   bool HasSound(std::string_view name) const { return FindClip(name) >= 0; }
   bool HasOutput() const { return _output != nullptr; }
 
-  // The page is hidden or the window minimised: everything holds still until it returns.
+  // The page is hidden or the window minimised: everything holds still until it returns. A
+  // paused engine holds the sound still too, from its next frame on.
   void SetPaused(bool paused);
   // For the front ends' touch and click handlers (a browser starts sound only there).
   void OnUserGesture();
@@ -103,6 +104,7 @@ class AudioSystem final : public EngineSystem {
   // The voice a new sound of the given level takes; -1 when every voice is louder.
   int PickVoice(float level) const;
   void Release(int index);
+  void HoldStill(bool paused);
   // Sets the mix gain for the voices' levels now: at once when it must go down, by at most
   // `rise` when it may go up; tells the output when anything changed.
   void Balance(float rise);
@@ -120,7 +122,9 @@ class AudioSystem final : public EngineSystem {
   float _mixGain = 1;
   std::uint32_t _generations = 0;
   bool _enabled = true;
-  bool _paused = false;
+  bool _paused = false;  // held still, for either reason below
+  bool _pausedByFrontEnd = false;
+  bool _pausedByGame = false;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ void Engine::RunFrame(float frameTime) {
   }
   frameTime = std::min(frameTime, _time.MaxFrameTime());
   const HookScope hooks(*this);
-  _time.BeginFrame(frameTime);
+  _time.BeginFrame(_paused ? 0.0f : frameTime, frameTime);
 
   // What became enabled since the last frame is ready before the pointer reaches it: a tap in
   // the first frame of a scene finds its handlers set up.
@@ -60,7 +60,7 @@ void Engine::RunFrame(float frameTime) {
   // A step is taken when the time owed reaches a step, give or take rounding: sixty frames of
   // 1/60 s must give fifty steps of 0.02 s.
   const double step = _time.PhysicsStep();
-  _physicsAccumulator += frameTime;
+  _physicsAccumulator += _time.FrameTime();
   while (step > 0 && _physicsAccumulator >= step - 1e-7) {
     _physicsAccumulator -= step;
     RunPhysicsStep();

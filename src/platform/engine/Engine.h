@@ -51,6 +51,10 @@ struct EngineSettings {
   std::uint32_t seed = 1;
   float physicsStep = Time::kDefaultPhysicsStep;
   float maxFrameTime = Time::kDefaultMaxFrameTime;
+  // The front end can end the game when the game asks (a window can close, a page cannot).
+  bool canQuit = false;
+  // The system asks for reduced motion (ReducedMotion's default until the player chooses).
+  bool reducedMotion = false;
 };
 
 class Engine {
@@ -64,6 +68,16 @@ class Engine {
   // Runs one frame of the given length in seconds. A negative or non-finite length counts as
   // 0 and is reported; a long one is clamped to the maximum frame time.
   void RunFrame(float frameTime);
+
+  // Paused, the game holds still: its clock stops, so no physics step runs, timed waits wait
+  // and every hook sees a frame time of 0, while the interface still takes the pointer, lays
+  // out and draws (Time::RealFrameTime() moves on). The front ends pause when the window loses
+  // focus or is minimised; the game's pause menu resumes.
+  void SetPaused(bool paused) { _paused = paused; }
+  bool Paused() const { return _paused; }
+  // The game asks to end (its quit button); a front end that can quit closes once it sees it.
+  void RequestQuit() { _quitRequested = true; }
+  bool QuitRequested() const { return _quitRequested; }
 
   Input& GetInput() { return _input; }
   Time& GetTime() { return _time; }
@@ -208,6 +222,8 @@ class Engine {
   std::vector<Ref<Component>> _destroyComponents;
   double _physicsAccumulator = 0;
   bool _reportedBadFrameTime = false;
+  bool _paused = false;
+  bool _quitRequested = false;
 };
 
 }  // namespace engine

@@ -74,6 +74,7 @@ Vec4 ParticleEffect::ColourAt(float age) const {
 }
 
 void ParticleEffect::Simulate(float deltaTime, Random& random) {
+  deltaTime *= _speed;
   const float fall = kGravity * _gravityModifier * deltaTime;
   for (std::size_t i = 0; i < _particles.size();) {
     Particle& particle = _particles[i];

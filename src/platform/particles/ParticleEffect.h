@@ -36,6 +36,8 @@ class ParticleEffect : public Drawable {
   // Ends the emission; particles already out live on.
   void Stop();
   bool IsPlaying() const { return _playing; }
+  // Plays the timeline and moves the particles at this share of the game's pace (1: as made).
+  void SetSpeed(float speed) { _speed = speed; }
   float Elapsed() const { return _elapsed; }
   float Duration() const { return _duration; }
 
@@ -75,6 +77,7 @@ class ParticleEffect : public Drawable {
   bool _playing = false;
   bool _burstDue = false;
   bool _awaitingFinish = false;  // the run ended by itself; finished once no particle is left
+  float _speed = 1;
   float _elapsed = 0;
   float _emitCarry = 0;  // the part of a particle owed by the rate
   std::vector<Particle> _particles;

@@ -14,6 +14,9 @@ class Time {
   // Seconds that the current frame (or physics step) advances the game by.
   float DeltaTime() const { return _inPhysicsStep ? _physicsStep : _frameTime; }
   float FrameTime() const { return _frameTime; }
+  // Seconds the frame lasted on the wall clock (clamped like the frame time), also while the
+  // engine is paused and the game's frame time is 0: for the interface that moves in a pause.
+  float RealFrameTime() const { return _realFrameTime; }
   float PhysicsStep() const { return _physicsStep; }
   float MaxFrameTime() const { return _maxFrameTime; }
   bool InPhysicsStep() const { return _inPhysicsStep; }
@@ -26,8 +29,9 @@ class Time {
   void SetMaxFrameTime(float seconds) { _maxFrameTime = seconds; }
 
   // Frame loop only.
-  void BeginFrame(float frameTime) {
+  void BeginFrame(float frameTime, float realFrameTime) {
     _frameTime = frameTime;
+    _realFrameTime = realFrameTime;
     _now += frameTime;
     ++_frameCount;
   }
@@ -35,6 +39,7 @@ class Time {
 
  private:
   float _frameTime = 0;
+  float _realFrameTime = 0;
   float _physicsStep = kDefaultPhysicsStep;
   float _maxFrameTime = kDefaultMaxFrameTime;
   double _now = 0;

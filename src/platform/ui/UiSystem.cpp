@@ -5,10 +5,12 @@
 #include "platform/anim/AnimationSystem.h"
 #include "platform/log/Log.h"
 #include "platform/render/Overlay.h"
+#include "platform/ui/Announcement.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FaceCamera.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
@@ -142,6 +144,52 @@ std::optional<UiBox> UiSystem::ScreenBoxOf(const SceneObject& element) const {
     }
   }
   return found;
+}
+
+void UiSystem::FocusTargets(std::vector<FocusTarget>& out) const {
+  out.clear();
+  auto collect = [&](SceneObject& object, const UiBox& box, const UiTransform& transform, float) {
+    const KeyFocus* focus = object.GetComponent<KeyFocus>();
+    if (focus == nullptr || !focus->IsActiveAndEnabled()) return;
+    const UiBox screen = transform.Apply(box);
+    out.push_back({focus, &object, (screen.min + screen.max) * 0.5f});
+  };
+  for (const Ref<CanvasBase>& canvas : _canvases) {
+    if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
+      WalkCanvas(*canvas, collect);
+    }
+  }
+  std::erase_if(
+      out, [&](const FocusTarget& target) { return ElementAt(target.centre) != target.object; });
+  // Drawing order puts the frontmost last.
+  std::reverse(out.begin(), out.end());
+  std::stable_sort(out.begin(), out.end(), [](const FocusTarget& a, const FocusTarget& b) {
+    return a.focus->Order() < b.focus->Order();
+  });
+}
+
+std::optional<FocusTarget> UiSystem::KeyTapTarget() const {
+  std::vector<FocusTarget> targets;
+  FocusTargets(targets);
+  for (const FocusTarget& target : targets) {
+    if (target.focus->KeyTap()) return target;
+  }
+  return std::nullopt;
+}
+
+void UiSystem::ShownAnnouncements(std::vector<const Announcement*>& out) const {
+  out.clear();
+  auto collect = [&](SceneObject& object, const UiBox&, const UiTransform&, float alpha) {
+    const Announcement* announcement = object.GetComponent<Announcement>();
+    if (announcement != nullptr && announcement->IsActiveAndEnabled() && alpha > 0.0f) {
+      out.push_back(announcement);
+    }
+  };
+  for (const Ref<CanvasBase>& canvas : _canvases) {
+    if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
+      WalkCanvas(*canvas, collect);
+    }
+  }
 }
 
 const Font* UiSystem::GetFont(Engine& engine) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -22,7 +23,16 @@ namespace engine {
 class CanvasBase;
 class FaceCamera;
 class Font;
+class Announcement;
+class KeyFocus;
 class Overlay;
+
+// An element the keyboard can press now, and where a tap on it lands.
+struct FocusTarget {
+  const KeyFocus* focus = nullptr;
+  SceneObject* object = nullptr;
+  Vec2 centre{0.0f};  // pixels, origin at the bottom left
+};
 
 class UiSystem final : public EngineSystem {
  public:
@@ -40,6 +50,13 @@ class UiSystem final : public EngineSystem {
   // Where an element of a screen canvas lies on the screen now, in pixels; nothing when it is not
   // shown on one (inactive, in a world canvas, or no interface element at all).
   std::optional<UiBox> ScreenBoxOf(const SceneObject& element) const;
+  // The elements with a KeyFocus that a tap at their centre reaches now (shown, catching the
+  // pointer, not covered), in focus order; among equals the frontmost first.
+  void FocusTargets(std::vector<FocusTarget>& out) const;
+  // The first of them that Space or Enter press; none when there is none.
+  std::optional<FocusTarget> KeyTapTarget() const;
+  // The Announcements of the elements shown on screen canvases now, in drawing order.
+  void ShownAnnouncements(std::vector<const Announcement*>& out) const;
   // The interface font, loaded on first use; nullptr, reported once, when none can be read.
   const Font* GetFont(Engine& engine);
 

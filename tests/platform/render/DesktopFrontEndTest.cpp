@@ -52,6 +52,15 @@ TEST(DesktopFrontEnd, APressLandsWhereTheCursorIsWhenItIsPressed) {
   // A resized window keeps the cursor at its place in the window.
   mouse.SetWindow({1080, 1920}, {1080, 1920});
   EXPECT_EQ(mouse.NextFrame().position, Vec2(100, 1020));
+
+  // While the keys hold the pointer the cursor's moves wait; then the pointer is where it is.
+  mouse.SetFollowing(false);
+  mouse.Queue().MoveTo({540, 300});
+  mouse.CursorMoved({700, 900});
+  EXPECT_EQ(mouse.NextFrame().position, Vec2(540, 300));
+  mouse.SetFollowing(true);
+  mouse.SetWindow({1080, 1920}, {1080, 1920});
+  EXPECT_EQ(mouse.NextFrame().position, Vec2(700, 1020));
 }
 
 class Screenshots : public ::testing::Test {

@@ -8,11 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/anim/ReducedMotion.h"
 #include "platform/app/FrontEnd.h"
 #include "platform/app/web/WebPreferences.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/input/KeyboardPointer.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -20,6 +22,8 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/QualityController.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Announcement.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -56,6 +60,11 @@ EM_JS(void, ShowPageFailure, (const char* message), {
   if (Module['showFailure']) Module['showFailure'](UTF8ToString(message));
 });
 
+// The system's setting for motion on the screen, as the browser reads it.
+EM_JS(bool, SystemPrefersReducedMotion, (), {
+  return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+});
+
 // The page says why the game waits, over the canvas; an empty message takes it away.
 EM_JS(void, ShowPagePause, (const char* message), {
   if (Module['showPause']) Module['showPause'](UTF8ToString(message));
@@ -64,6 +73,11 @@ EM_JS(void, ShowPagePause, (const char* message), {
 // A short buzz, where the browser can.
 EM_JS(void, VibratePhone, (const int* pattern, int count), {
   if (navigator.vibrate) navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+});
+
+// What a screen reader gets of the game: the texts to say and the buttons to reach, as JSON.
+EM_JS(void, ShowAccessible, (const char* json), {
+  if (Module['showAccessible']) Module['showAccessible'](JSON.parse(UTF8ToString(json)));
 });
 
 // The seed the page's address names (?seed=N): -1 without one, -2 for one that is no whole
@@ -192,10 +206,24 @@ class WebGlContext final : public GraphicsContext {
   int _targetHeight = 0;
 };
 
-// The first finger down is the pointer until it lifts; the mouse stands in without touch.
+// The first finger down is the pointer until it lifts; the mouse stands in without touch, and the
+// keyboard while neither is down.
 struct WebPointer {
   PointerQueue queue;
+  KeyboardPointer keys;
   long touch = -1;  // identifier of the tracked finger, -1 for none
+  bool mouseHeld = false;
+};
+
+// The game's buttons and announcements as the page shows them to a screen reader, brought up to
+// date a few times a second.
+struct AccessibleScreen {
+  static constexpr int kFramesBetweenLooks = 10;
+  std::vector<FocusTarget> targets;
+  std::vector<const Announcement*> announcements;
+  std::vector<Vec2> pressAt;  // the centres of the buttons the page was last given
+  std::string sent;
+  int framesToNextLook = 0;
 };
 
 struct WebGame {
@@ -214,6 +242,7 @@ struct WebGame {
   bool hidden = false;        // the page is not shown
   bool contextLost = false;   // the browser took the WebGL context, and may give it back
   bool running = true;        // the main loop runs
+  AccessibleScreen accessible;
 };
 
 WebGame* gGame = nullptr;
@@ -307,10 +336,38 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   if (game.pointer.touch >= 0 || event->button != 0) return EM_FALSE;
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN || type == EMSCRIPTEN_EVENT_MOUSEUP) LetSoundStart(game);
   const Vec2 at = ToPixels(game, event->targetX, event->targetY);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) game.pointer.mouseHeld = true;
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) game.pointer.mouseHeld = false;
+  if (game.pointer.keys.Holding() && type == EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_TRUE;
   game.pointer.queue.MoveTo(at);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) game.pointer.queue.Press();
   if (type == EMSCRIPTEN_EVENT_MOUSEUP) game.pointer.queue.Release();
   return EM_TRUE;
+}
+
+// The arrows and A and D steer, Space and Enter tap; other keys stay the browser's.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  const std::string key = event->key;
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  KeyboardPointer& keys = game.pointer.keys;
+  if (key == "ArrowLeft" || key == "a" || key == "A") {
+    down ? keys.Press(SteerKey::Left) : keys.Release(SteerKey::Left);
+  } else if (key == "ArrowRight" || key == "d" || key == "D") {
+    down ? keys.Press(SteerKey::Right) : keys.Release(SteerKey::Right);
+  } else if (key == " " || key == "Enter") {
+    if (down && !event->repeat) keys.Tap();
+  } else {
+    return EM_FALSE;
+  }
+  if (down) LetSoundStart(game);
+  return EM_TRUE;  // no scrolling
+}
+
+// A page left for another window will not see the keys it held come up.
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
+  static_cast<WebGame*>(data)->pointer.keys.ReleaseAll();
+  return EM_FALSE;
 }
 
 // The game, its sound too, pauses while the page is hidden or has no WebGL context; on its
@@ -370,6 +427,51 @@ void StartWebSound(Engine& engine) {
   Haptics::Of(engine).SetMotor(VibratePhone);
 }
 
+// The text of a JSON string, quotes included; interface text has no control characters.
+std::string JsonQuoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c == '\n' ? ' ' : c;
+  }
+  return quoted + "\"";
+}
+
+// Tells the page what is on the screen for a screen reader when that has changed: the texts to
+// say, and the buttons with their names and boxes in CSS pixels from the top left.
+void UpdateAccessibleScreen(WebGame& game) {
+  AccessibleScreen& screen = game.accessible;
+  if (--screen.framesToNextLook > 0) return;
+  screen.framesToNextLook = AccessibleScreen::kFramesBetweenLooks;
+  const UiSystem* ui = game.engine->GetSystem<UiSystem>();
+  if (ui == nullptr) return;
+  ui->FocusTargets(screen.targets);
+  ui->ShownAnnouncements(screen.announcements);
+  std::string json = "{\"say\": [";
+  for (std::size_t i = 0; i < screen.announcements.size(); ++i) {
+    json += (i > 0 ? ", " : "") + JsonQuoted(screen.announcements[i]->Says());
+  }
+  json += "], \"buttons\": [";
+  screen.pressAt.clear();
+  const double css = 1.0 / game.pixelRatio;
+  for (std::size_t i = 0; i < screen.targets.size(); ++i) {
+    const FocusTarget& target = screen.targets[i];
+    const std::optional<UiBox> box = ui->ScreenBoxOf(*target.object);
+    if (!box) continue;
+    json += std::string(screen.pressAt.empty() ? "" : ", ") +
+            "{\"label\": " + JsonQuoted(target.focus->Label()) +
+            ", \"left\": " + std::to_string(box->min.x * css) +
+            ", \"top\": " + std::to_string((game.height - box->max.y) * css) +
+            ", \"width\": " + std::to_string((box->max.x - box->min.x) * css) +
+            ", \"height\": " + std::to_string((box->max.y - box->min.y) * css) + "}";
+    screen.pressAt.push_back(target.centre);
+  }
+  json += "]}";
+  if (json == screen.sent) return;
+  screen.sent = std::move(json);
+  ShowAccessible(screen.sent.c_str());
+}
+
 // A level that cannot be loaded stops the game with its reason on the page.
 bool StoppedByLoadFailure(WebGame& game) {
   const std::string failure = SceneLoadFailure(*game.engine, game.errors);
@@ -385,6 +487,10 @@ void Frame(void* data) {
   const auto frameTime = static_cast<float>((now - game.lastFrame) / 1000.0);
   game.lastFrame = now;
   if (game.quality.OnFrame(frameTime)) ChangeQuality(game);
+  KeyboardPointer& keys = game.pointer.keys;
+  const std::optional<Vec2> tapAt = keys.TapAsked() ? KeyTapPoint(*game.engine) : std::nullopt;
+  keys.Update(frameTime, Vec2(game.width, game.height),
+              game.pointer.touch >= 0 || game.pointer.mouseHeld, tapAt, game.pointer.queue);
   game.engine->GetInput().SetPointer(game.pointer.queue.NextFrame());
   game.context.BeginFrame();
   game.engine->RunFrame(frameTime);
@@ -393,6 +499,7 @@ void Frame(void* data) {
     game.shown = true;
     ShowPageReady();
   }
+  UpdateAccessibleScreen(game);
   if (StoppedByLoadFailure(game)) emscripten_cancel_main_loop();
 }
 
@@ -415,9 +522,10 @@ std::uint32_t GameSeed(std::optional<std::uint32_t> given) {
 bool StartWeb(WebOptions options) {
   auto game = std::make_unique<WebGame>();
   game->options = std::move(options);
-  game->engine =
-      std::make_unique<Engine>(EngineSettings{game->options.dataDir, GameSeed(game->options.seed)},
-                               std::make_unique<WebPreferences>(game->options.gameName + "."));
+  EngineSettings settings{game->options.dataDir, GameSeed(game->options.seed)};
+  settings.reducedMotion = SystemPrefersReducedMotion();
+  game->engine = std::make_unique<Engine>(
+      settings, std::make_unique<WebPreferences>(game->options.gameName + "."));
   game->quality = QualityController(game->engine->GetPreferences().GetInt(kQualityKey, 0));
   ApplyQuality(*game);  // sizes only: the framebuffers are made in the first frame
   StartWebSound(*game->engine);
@@ -460,6 +568,9 @@ bool StartWeb(WebOptions options) {
   emscripten_set_mousemove_callback(kCanvas, raw, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnMouse);
   emscripten_set_visibilitychange_callback(raw, EM_FALSE, OnVisibility);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnBlur);
   emscripten_set_webglcontextlost_callback(kCanvas, raw, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, raw, EM_FALSE, OnContextRestored);
   InstallTestHook(raw->options.gameName.c_str());
@@ -488,7 +599,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_state_json() {
             std::string(engine::AudioSystem::Of(engine).Enabled() ? "true" : "false") +
             ", \"vibration\": " +
             std::string(engine::Haptics::Of(engine).Enabled() ? "true" : "false") +
-            ", \"soundStarted\": " + std::string(engine::gGame->soundStarted ? "true" : "false");
+            ", \"soundStarted\": " + std::string(engine::gGame->soundStarted ? "true" : "false") +
+            ", \"reducedMotion\": " +
+            std::string(engine::ReducedMotion::Of(engine).Enabled() ? "true" : "false");
     if (engine::gGame->options.describeState) {
       const std::string game = engine::gGame->options.describeState();  // {"key": ...}
       if (game.size() > 2) text += ", " + game.substr(1, game.size() - 2);
@@ -496,6 +609,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_state_json() {
   }
   text += "}";
   return text.c_str();
+}
+
+// The page's copy of a game button was pressed (by Enter or Space, or a screen reader): a tap at
+// the centre of the button of that index in the list the page was last given.
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_press(int index) {
+  if (engine::gGame == nullptr) return;
+  const std::vector<engine::Vec2>& pressAt = engine::gGame->accessible.pressAt;
+  if (index < 0 || static_cast<std::size_t>(index) >= pressAt.size()) return;
+  engine::PointerQueue& queue = engine::gGame->pointer.queue;
+  queue.MoveTo(pressAt[static_cast<std::size_t>(index)]);
+  queue.Press();
+  queue.Release();
 }
 
 // The world position of the object at a path of names in the active scene, as [x, y, z], or
