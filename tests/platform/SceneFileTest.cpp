@@ -151,6 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_partner": "B"}]}, {"name": "B", "components": [{"type": "Marker"}]}]})",
             "field \"_partner\": the object at \"B\" has no Recorder (it has only Marker)"},
         BadFile{
+            "ReferenceOfABaseType",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_drawn": "B"}]}, {"name": "B", "components": [{"type": "Marker"}]}]})",
+            "field \"_drawn\": the object at \"B\" has no Drawable (it has only Marker)"},
+        BadFile{
             "BadListItem",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "_list": ["A", "C"]}]}]})",
             "field \"_list[1]\": no object at \"C\""},

@@ -39,6 +39,7 @@ class Recorder : public engine::Component {
     fields.Field("_colour", _colour);
     fields.Field("_target", _target);
     fields.Field("_partner", _partner);
+    fields.Field("_drawn", _drawn);
     fields.Field("_list", _list);
   }
 
@@ -55,6 +56,7 @@ class Recorder : public engine::Component {
   engine::Vec4 _colour{1.0f};
   engine::Ref<engine::SceneObject> _target;
   engine::Ref<Recorder> _partner;
+  engine::Ref<engine::Drawable> _drawn;  // a base of several registered types
   std::vector<engine::Ref<engine::SceneObject>> _list;
 };
 

@@ -1,14 +1,11 @@
 #include "platform/io/SceneLoader.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <limits>
-#include <locale>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -32,17 +29,30 @@ struct TemplateAsset {
 
 namespace {
 
+// The class name in a type's mangled name, without its namespaces: "N6engine8DrawableE" and
+// "8Drawable" both give "Drawable". Component classes are plain named classes, so reading the
+// length-prefixed names is enough; the full demangler would add 18 KB to the web download.
+std::string UnqualifiedClassName(std::string_view mangled) {
+  std::string_view last = mangled;
+  std::size_t at = mangled.starts_with('N') ? 1 : 0;
+  while (at < mangled.size() && std::isdigit(static_cast<unsigned char>(mangled[at]))) {
+    std::size_t length = 0;
+    while (at < mangled.size() && std::isdigit(static_cast<unsigned char>(mangled[at]))) {
+      length = length * 10 + static_cast<std::size_t>(mangled[at++] - '0');
+    }
+    if (length > mangled.size() - at) return std::string(mangled);
+    last = mangled.substr(at, length);
+    at += length;
+  }
+  return std::string(last);
+}
+
 // A component type as the files name it; a type that is no component of its own (the base of
-// several, such as every drawable) by its name in the code.
+// several, such as every drawable) by its class name in the code.
 std::string ComponentTypeName(const std::type_info& type) {
   const std::string registered = ComponentRegistry::Global().NameOf(type);
   if (registered != "?") return registered;
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
-  std::free(demangled);
-  const std::size_t scope = name.rfind("::");
-  return scope == std::string::npos ? name : name.substr(scope + 2);
+  return UnqualifiedClassName(type.name());
 }
 
 // What an object holds, for a report that it lacks something: "BoxCollider, AbsorbableObject".
@@ -55,12 +65,13 @@ std::string ComponentList(const SceneObject& object) {
   return list.empty() ? "no components" : "only " + list;
 }
 
-// A bound of a range as a file would write it: 600, 0.01.
-std::string BoundText(double bound) {
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text << bound;
-  return text.str();
+// A number as a file would write it: 600, 0.01, 1e-40. printf rather than a string stream,
+// which would bring the stream library into the web download; the game never changes the C
+// locale, so the decimal point is a point.
+std::string NumberText(double number) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%g", number);
+  return text;
 }
 
 // Thrown inside the loader only, caught at its edge and turned into a SceneBuild error.
@@ -183,8 +194,8 @@ class JsonFieldReader final : public FieldVisitor {
     if (const json* v = Take(name)) {
       const std::int32_t number = WholeNumber(name, *v);
       if (number < range.min || number > range.max) {
-        Fail(name, "expected a whole number from " + BoundText(range.min) + " to " +
-                       BoundText(range.max) + ", got " + std::to_string(number));
+        Fail(name, "expected a whole number from " + NumberText(range.min) + " to " +
+                       NumberText(range.max) + ", got " + std::to_string(number));
       }
       value = number;
     }
@@ -285,11 +296,8 @@ class JsonFieldReader final : public FieldVisitor {
   }
   float Bounded(const char* name, float number, Range range) const {
     if (number < range.min || number > range.max) {
-      std::ostringstream shown;
-      shown.imbue(std::locale::classic());
-      shown << number;
-      Fail(name, "expected a number from " + BoundText(range.min) + " to " + BoundText(range.max) +
-                     ", got " + shown.str());
+      Fail(name, "expected a number from " + NumberText(range.min) + " to " +
+                     NumberText(range.max) + ", got " + NumberText(number));
     }
     return number;
   }
