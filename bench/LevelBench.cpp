@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchComponents.h"
 #include "GameComponents.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
@@ -75,6 +76,30 @@ void BM_LevelRoadFrame(benchmark::State& state) {
   state.counters["components"] = static_cast<double>(level.Engine().ComponentCount());
 }
 BENCHMARK(BM_LevelRoadFrame)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+
+// The first level's road with pools far larger than it uses: objects standing by, inactive,
+// each with a frame hook. What stands by should cost a frame nothing.
+void BM_LevelRoadFrameWithObjectsStandingBy(benchmark::State& state) {
+  RoadPhase level(1);
+  if (!level.Loaded()) {
+    state.SkipWithError("the level could not be loaded");
+    return;
+  }
+  engine::Engine& engine = level.Engine();
+  engine::SceneObject& pool = engine.CreateObject("StandingBy");
+  engine.MarkSurvivesLoads(pool);
+  pool.SetActive(false);
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    engine.CreateObject("Pooled", &pool).AddComponent<bench::Mover>();
+  }
+  for (auto _ : state) level.Frame(&state);
+  state.counters["components"] = static_cast<double>(engine.ComponentCount());
+}
+BENCHMARK(BM_LevelRoadFrameWithObjectsStandingBy)
+    ->ArgName("standing_by")
+    ->Arg(0)
+    ->Arg(8000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The frame runs untimed; only the renderer's preparation of it, at the phone's portrait size,
 // is timed.

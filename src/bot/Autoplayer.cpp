@@ -95,7 +95,7 @@ void Autoplayer::WaitToStart() {
   const bool tapped = _visit.lastTapAt >= 0;
   const double since = Now() - (tapped ? _visit.lastTapAt : _visit.arrivedAt);
   if (since < (tapped ? kRetryAfter : kStartPause)) return;
-  if (const TapHandler* tap = _engine.FindComponent<TapHandler>()) TapOn(tap->Object());
+  if (const TapHandler* tap = ShownTapHandler()) TapOn(tap->Object());
 }
 
 void Autoplayer::Steer() {
@@ -170,7 +170,7 @@ void Autoplayer::TapSteadily() {
   if (_tapRate <= 0 || Now() < _visit.nextDuelTapAt) return;
   const double interval = 1.0 / _tapRate;
   _visit.nextDuelTapAt = std::max(_visit.nextDuelTapAt + interval, Now());
-  if (const TapHandler* tap = _engine.FindComponent<TapHandler>()) TapOn(tap->Object());
+  if (const TapHandler* tap = ShownTapHandler()) TapOn(tap->Object());
 }
 
 void Autoplayer::NoteTheDuelsEnd() {
@@ -179,8 +179,17 @@ void Autoplayer::NoteTheDuelsEnd() {
   _visit.record.duel = Now() - _visit.duelStartedAt;
 }
 
+const TapHandler* Autoplayer::ShownTapHandler() {
+  const TapHandler* kept = _visit.tap.Get();
+  if (kept == nullptr || !kept->Object().ActiveInHierarchy()) {
+    _visit.tap = _engine.FindComponent<TapHandler>();
+  }
+  return _visit.tap.Get();
+}
+
 void Autoplayer::EndScreen() {
-  const MenusManager* menus = _engine.FindComponent<MenusManager>();
+  if (!_visit.menus) _visit.menus = _engine.FindComponent<MenusManager>();
+  const MenusManager* menus = _visit.menus.Get();
   if (menus == nullptr) return;
   const engine::SceneObject* next = menus->NextButton();
   const engine::SceneObject* again = menus->PlayAgainButton();

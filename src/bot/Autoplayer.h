@@ -24,7 +24,9 @@ class SceneObject;
 }  // namespace engine
 class AbsorbRay;
 class GameStatesManager;
+class MenusManager;
 class PlayerMovementController;
+class TapHandler;
 class UpgradeManager;
 
 namespace bot {
@@ -49,6 +51,8 @@ class Autoplayer final : public engine::PointerSource {
     engine::Ref<GameStatesManager> manager;
     engine::Ref<PlayerMovementController> machine;
     engine::Ref<UpgradeManager> upgrades;
+    engine::Ref<MenusManager> menus;  // found when the end screen is first looked for
+    engine::Ref<TapHandler> tap;
     double arrivedAt = 0;
     double startedAt = 0;
     double lastTapAt = -1;      // the last tap on this level: the start, the duel's or a button
@@ -73,6 +77,8 @@ class Autoplayer final : public engine::PointerSource {
 
   // Taps the object where the pointer reaches it; false when it is nowhere on the screen.
   bool TapOn(const engine::SceneObject& object);
+  // The level's tap area while it is shown, kept between frames.
+  const TapHandler* ShownTapHandler();
   std::optional<engine::Vec2> PointOn(const engine::SceneObject& object) const;
   // A point where a press reaches no interface element, for steering.
   std::optional<engine::Vec2> OpenGround() const;

@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -341,6 +342,57 @@ TEST_F(Lifecycle, UnloadingRunsDestroyHooksRootByRootAndUnloadsRootsAddedMeanwhi
   EXPECT_TRUE(engine.ActiveScene().Roots().empty());
   EXPECT_EQ(engine.ActiveScene().ObjectCount(), 0u);
   EXPECT_EQ(engine.ComponentCount(), 0u);
+}
+
+// The game relies on creation order: a component switched off and on again keeps its turn, and
+// what a hook switches during the frame's walk takes effect as it would in a walk over every
+// component: switched off before its turn, it is skipped; on again after the walk's place, it
+// has its turn now; before it, at the next frame.
+TEST_F(Lifecycle, FrameHooksRunInCreationOrderWhateverIsSwitchedDuringTheWalk) {
+  struct Switcher : Recorder {
+    using Recorder::Recorder;
+    std::function<void()> onFrame;
+    void OnFrame() override {
+      Recorder::OnFrame();
+      if (onFrame) std::exchange(onFrame, nullptr)();
+    }
+  };
+  auto add = [&](const char* label) -> Switcher& {
+    return engine.CreateObject(label).AddComponent<Switcher>(&journal, label);
+  };
+  Switcher& z = add("z");
+  Switcher& a = add("a");
+  Switcher& b = add("b");
+  Switcher& c = add("c");
+  Switcher& d = add("d");
+  engine.RunFrame(0.02f);  // one physics step; the next two frames take none
+  z.SetEnabled(false);
+  c.SetEnabled(false);
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  b.onFrame = [&] {
+    z.SetEnabled(true);
+    c.SetEnabled(true);
+    d.SetEnabled(false);
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+  };
+  auto framesOf = [&](auto run) {
+    journal.clear();
+    run();
+    Journal frames;
+    for (const std::string& entry : journal) {
+      if (entry.ends_with(":frame") || entry.ends_with(":step")) frames.push_back(entry);
+    }
+    return frames;
+  };
+  EXPECT_EQ(framesOf([&] { engine.RunFrame(0.005f); }), (Journal{"a:frame", "b:frame", "c:frame"}));
+  EXPECT_EQ(framesOf([&] { engine.RunFrame(0.005f); }),
+            (Journal{"z:frame", "a:frame", "b:frame", "c:frame"}));
+  d.SetEnabled(true);
+  EXPECT_EQ(framesOf([&] { engine.RunFrame(0.02f); }),
+            (Journal{"z:step", "a:step", "b:step", "c:step", "d:step", "z:frame", "a:frame",
+                     "b:frame", "c:frame", "d:frame"}));
 }
 
 TEST_F(Lifecycle, AbsurdFrameTimesAreReportedAndClamped) {

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerSource.h"
 #include "platform/log/Log.h"
+#include "platform/render/Overlay.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
   Engine engine(EngineSettings{options.dataDir, options.seed.value_or(kRepeatableSeed)},
                 OpenPreferences(options));
   StartAudio(engine);
+  Overlay::Of(engine).SetShown(false);  // nothing is drawn
   engine.GetInput().SetScreen(
       options.width, options.height,
       {0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});

@@ -67,14 +67,9 @@ void Engine::RunFrame(float frameTime) {
   }
 
   RunFirstFrameHooks();
-  const std::size_t count = _components.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = _components[i];
-    if (component != nullptr && component->_wantsFrame && component->_active &&
-        component->_firstFrameDone) {
-      component->OnFrame();
-    }
-  }
+  _frameHooks.WalkWhileChanging([](Component& component) {
+    if (component._firstFrameDone) component.OnFrame();
+  });
 
   _scheduler.ResumeFrameAndTimeWaits();
   for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnLateFrame(*this);
@@ -93,14 +88,9 @@ void Engine::RunFrame(float frameTime) {
 void Engine::RunPhysicsStep() {
   _time.SetInPhysicsStep(true);
   RunFirstFrameHooks();
-  const std::size_t count = _components.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = _components[i];
-    if (component != nullptr && component->_wantsPhysicsStep && component->_active &&
-        component->_firstFrameDone) {
-      component->OnPhysicsStep();
-    }
-  }
+  _physicsHooks.WalkWhileChanging([](Component& component) {
+    if (component._firstFrameDone) component.OnPhysicsStep();
+  });
   for (std::size_t i = 0; i < _systems.size(); ++i) {
     _systems[i]->OnSimulate(*this, _time.PhysicsStep());
   }
@@ -148,6 +138,8 @@ void Engine::EnableComponent(Component& component) {
   if (component._active || !component._enabled || component._destroyRequested) return;
   if (!component.Object().ActiveInHierarchy()) return;
   component._active = true;
+  if (component._wantsFrame) _frameHooks.Add(component);
+  if (component._wantsPhysicsStep) _physicsHooks.Add(component);
   component.OnEnable();
   if (component._active && !component._firstFrameDone && !component._firstFramePending) {
     component._firstFramePending = true;
@@ -158,7 +150,13 @@ void Engine::EnableComponent(Component& component) {
 void Engine::DisableComponent(Component& component) {
   if (!component._active) return;
   component._active = false;
+  LeaveHookLists(component);
   component.OnDisable();
+}
+
+void Engine::LeaveHookLists(Component& component) {
+  if (component._wantsFrame) _frameHooks.Remove(component);
+  if (component._wantsPhysicsStep) _physicsHooks.Remove(component);
 }
 
 void Engine::RefreshActivation(SceneObject& object) {
@@ -328,6 +326,7 @@ void Engine::DestroyComponentNow(Component& component) {
 }
 
 void Engine::UnregisterComponent(Component& component) {
+  LeaveHookLists(component);  // no hook list keeps a component that is going
   const std::size_t index = component._listIndex;
   if (index < _components.size() && _components[index] == &component) {
     _components[index] = nullptr;

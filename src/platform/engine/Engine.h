@@ -29,6 +29,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/ServedList.h"
 #include "platform/storage/Preferences.h"
 #include "platform/time/Time.h"
 
@@ -183,6 +184,7 @@ class Engine {
   void Deactivate(SceneObject& object);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
+  void LeaveHookLists(Component& component);
   void RegisterSubtree(SceneObject& object);
   void Register(Component& component);
   void DestroyNow(SceneObject& object);
@@ -217,6 +219,9 @@ class Engine {
   std::size_t _liveComponents = 0;
   std::uint64_t _creationCount = 0;
   bool _componentsHaveGaps = false;
+  // The active components whose type has OnFrame, or OnPhysicsStep.
+  ServedList<Component> _frameHooks{1024};
+  ServedList<Component> _physicsHooks{256};
   std::vector<Ref<Component>> _firstFramePending;
   std::vector<Ref<SceneObject>> _destroyObjects;
   std::vector<Ref<Component>> _destroyComponents;

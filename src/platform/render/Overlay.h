@@ -75,10 +75,16 @@ class Overlay final : public EngineSystem {
   // Cleared at the start of every frame; the interface adds what it shows this frame.
   void OnInput(Engine& engine) override;
 
+  // Whether anything draws the overlay. A front end without a screen turns it off, and the
+  // interface then lays nothing out for drawing (pointer routing and element boxes still work).
+  bool Shown() const { return _shown; }
+  void SetShown(bool shown) { _shown = shown; }
+
  private:
   PictureStore _pictures;
   std::vector<ScreenQuad> _screenQuads;
   std::vector<WorldQuad> _worldQuads;
+  bool _shown = true;
 };
 
 }  // namespace engine

@@ -6,9 +6,10 @@
 //
 // Taking out leaves a hole that is closed once holes are half the list, so a scene unloading
 // thousands of components stays linear. A walk whose steps may enable or disable components
-// works on a copy (CopyTo).
+// works on a copy (CopyTo), or is the engine's walk of the per-step hooks (WalkWhileChanging).
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,7 @@ class ServedList {
       at->component = &component;
       return;
     }
+    if (_walking && at - _entries.begin() < static_cast<std::ptrdiff_t>(_walkNext)) ++_walkNext;
     _entries.insert(at, {order, &component});
   }
 
@@ -40,10 +42,7 @@ class ServedList {
     const auto at = Find(component.CreationOrder());
     if (at == _entries.end() || at->component != &component) return;
     at->component = nullptr;
-    if (++_holes * 2 > _entries.size()) {
-      std::erase_if(_entries, [](const Entry& entry) { return entry.component == nullptr; });
-      _holes = 0;
-    }
+    if (++_holes * 2 > _entries.size() && !_walking) CloseHoles();
   }
 
   // Calls f for every component in creation order, but for those marked for destruction, as
@@ -66,12 +65,31 @@ class ServedList {
     ForEach([&](T& component) { out.push_back(&component); });
   }
 
+  // Calls f for every component in creation order, those marked for destruction too; f may
+  // enable and disable components, with the effect a walk over every component in creation
+  // order would see: one that leaves before its turn is skipped, one that joins after the
+  // walk's place has its turn in this walk, one that joins before it waits for the next.
+  // Walks do not nest.
+  template <class F>
+  void WalkWhileChanging(F&& f) {
+    _walking = true;
+    for (_walkNext = 0; _walkNext < _entries.size();) {
+      if (T* component = _entries[_walkNext++].component) f(*component);
+    }
+    _walking = false;
+    if (_holes * 2 > _entries.size()) CloseHoles();
+  }
+
  private:
   struct Entry {
     std::uint64_t order;
     T* component;
   };
 
+  void CloseHoles() {
+    std::erase_if(_entries, [](const Entry& entry) { return entry.component == nullptr; });
+    _holes = 0;
+  }
   static bool Served(const Entry& entry) {
     return entry.component != nullptr && !entry.component->MarkedForDestruction();
   }
@@ -83,6 +101,8 @@ class ServedList {
 
   std::vector<Entry> _entries;  // by creation order
   std::size_t _holes = 0;
+  std::size_t _walkNext = 0;  // while walking: the place of the next turn
+  bool _walking = false;
 };
 
 }  // namespace engine

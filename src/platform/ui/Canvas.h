@@ -13,12 +13,12 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPart.h"
 
 namespace engine {
 
-class CanvasBase : public Component {
+class CanvasBase : public UiPart {
  public:
   // The area that the canvas's children are laid out in, in canvas units.
   virtual UiBox RootBox() const = 0;

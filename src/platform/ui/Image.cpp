@@ -41,6 +41,7 @@ void Image::DescribeFields(FieldVisitor& fields) {
 }
 
 void Image::OnCreate() {
+  UiGraphic::OnCreate();
   ResolvePicture();
 }
 

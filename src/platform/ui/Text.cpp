@@ -96,6 +96,7 @@ void Text::DescribeFields(FieldVisitor& fields) {
 }
 
 void Text::OnCreate() {
+  UiGraphic::OnCreate();
   if (_alignment == "left") {
     _align = Alignment::Left;
   } else if (_alignment == "right") {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPart.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ class UiDrawList {
 // An element that shows something: an image or a text. `box` is the element's rectangle in its
 // parent's layout units, `transform` takes those units to the output, and `alpha` is the product
 // of the groups above.
-class UiGraphic : public Component {
+class UiGraphic : public UiPart {
  public:
   virtual void Draw(const UiBox& box, const UiTransform& transform, float alpha,
                     UiDrawList& list) = 0;

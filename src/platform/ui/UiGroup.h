@@ -3,12 +3,12 @@
 //
 //   {"type": "UiGroup", "_alpha": 1}
 
-#include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
+#include "platform/ui/UiPart.h"
 
 namespace engine {
 
-class UiGroup : public Component {
+class UiGroup : public UiPart {
  public:
   float Alpha() const { return _alpha; }
   void SetAlpha(float alpha) { _alpha = alpha; }

@@ -7,12 +7,12 @@
 // An element without one fills its parent's rectangle. The object's local position and scale
 // move and scale the drawn element about its pivot without changing the layout of its children.
 
-#include "platform/scene/Component.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPart.h"
 
 namespace engine {
 
-class UiRect : public Component {
+class UiRect : public UiPart {
  public:
   const RectLayout& Layout() const { return _layout; }
   Vec2 AnchorMin() const { return _layout.anchorMin; }

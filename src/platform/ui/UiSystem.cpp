@@ -13,6 +13,7 @@
 #include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiPart.h"
 #include "platform/ui/UiRect.h"
 
 namespace engine {
@@ -22,39 +23,51 @@ namespace {
 // Visits every element below a canvas in drawing order with its box (in layout units), the
 // transform from those units to the canvas's output, and its alpha. A canvas below a canvas is
 // drawn on its own, not as part of the outer one.
-template <class Visit>
-void WalkChildren(const SceneObject& parent, const UiBox& box, const UiTransform& transform,
-                  float alpha, Visit& visit);
+using ElementParts = UiSystem::ElementParts;
+
+// Like GetComponent, a part marked for destruction no longer counts.
+template <class Part>
+const Part* Live(const Part* part) {
+  return part != nullptr && !part->MarkedForDestruction() ? part : nullptr;
+}
 
 template <class Visit>
-void WalkElement(SceneObject& object, const UiBox& parentBox, const UiTransform& parentTransform,
-                 float parentAlpha, Visit& visit) {
-  const UiRect* rect = object.GetComponent<UiRect>();
+void WalkChildren(const UiSystem& ui, const SceneObject& parent, const UiBox& box,
+                  const UiTransform& transform, float alpha, Visit& visit);
+
+template <class Visit>
+void WalkElement(const UiSystem& ui, SceneObject& object, const ElementParts* parts,
+                 const UiBox& parentBox, const UiTransform& parentTransform, float parentAlpha,
+                 Visit& visit) {
+  const UiRect* rect = parts != nullptr ? Live(parts->rect) : nullptr;
   const UiBox box = rect != nullptr ? LayoutBox(parentBox, rect->Layout()) : parentBox;
   const Vec2 pivot = rect != nullptr ? rect->Pivot() : Vec2(0.5f);
   const UiTransform transform = parentTransform.Then(ElementTransform(
       box.min + pivot * box.Size(), Vec2(object.LocalPosition()), Vec2(object.LocalScale())));
   float alpha = parentAlpha;
-  if (const UiGroup* group = object.GetComponent<UiGroup>(); group && group->IsActiveAndEnabled()) {
+  if (const UiGroup* group = parts != nullptr ? Live(parts->group) : nullptr;
+      group && group->IsActiveAndEnabled()) {
     alpha *= group->Alpha();
   }
-  visit(object, box, transform, alpha);
-  WalkChildren(object, box, transform, alpha, visit);
+  visit(object, parts, box, transform, alpha);
+  WalkChildren(ui, object, box, transform, alpha, visit);
 }
 
 template <class Visit>
-void WalkChildren(const SceneObject& parent, const UiBox& box, const UiTransform& transform,
-                  float alpha, Visit& visit) {
+void WalkChildren(const UiSystem& ui, const SceneObject& parent, const UiBox& box,
+                  const UiTransform& transform, float alpha, Visit& visit) {
   for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
     SceneObject& child = parent.Child(i);
-    if (!child.ActiveInHierarchy() || child.GetComponent<CanvasBase>() != nullptr) continue;
-    WalkElement(child, box, transform, alpha, visit);
+    if (!child.ActiveInHierarchy()) continue;
+    const ElementParts* parts = ui.PartsOf(child);
+    if (parts != nullptr && Live(parts->canvas) != nullptr) continue;
+    WalkElement(ui, child, parts, box, transform, alpha, visit);
   }
 }
 
 template <class Visit>
-void WalkCanvas(const CanvasBase& canvas, Visit& visit) {
-  WalkChildren(canvas.Object(), canvas.RootBox(), canvas.RootTransform(), 1.0f, visit);
+void WalkCanvas(const UiSystem& ui, const CanvasBase& canvas, Visit& visit) {
+  WalkChildren(ui, canvas.Object(), canvas.RootBox(), canvas.RootTransform(), 1.0f, visit);
 }
 
 // Calls a pointer hook on every enabled component of the object; hooks may add components.
@@ -69,13 +82,13 @@ void SendPointer(SceneObject& object, Hook hook, const PointerEvent& event) {
 struct DrawVisit {
   UiDrawList& list;
 
-  void operator()(SceneObject& object, const UiBox& box, const UiTransform& transform,
-                  float alpha) const {
-    for (std::size_t i = 0; i < object.Components().size(); ++i) {
-      auto* graphic = dynamic_cast<UiGraphic*>(object.Components()[i].get());
-      if (graphic != nullptr && graphic->IsActiveAndEnabled()) {
-        graphic->Draw(box, transform, alpha, list);
-      }
+  void operator()(SceneObject& /*object*/, const ElementParts* parts, const UiBox& box,
+                  const UiTransform& transform, float alpha) const {
+    if (parts == nullptr) return;
+    // By index: drawing may add parts.
+    for (std::size_t i = 0; i < parts->graphics.size(); ++i) {
+      UiGraphic* graphic = parts->graphics[i];
+      if (graphic->IsActiveAndEnabled()) graphic->Draw(box, transform, alpha, list);
     }
   }
 };
@@ -116,10 +129,69 @@ void UiSystem::AddFaceCamera(FaceCamera& faceCamera) {
   _faceCameras.emplace_back(faceCamera);
 }
 
+void UiSystem::AddPart(UiPart& part) {
+  ElementParts& parts = _parts[&part.Object()];
+  if (auto* rect = dynamic_cast<UiRect*>(&part); rect && !parts.rect) parts.rect = rect;
+  if (auto* group = dynamic_cast<UiGroup*>(&part); group && !parts.group) parts.group = group;
+  if (auto* canvas = dynamic_cast<CanvasBase*>(&part); canvas && !parts.canvas) {
+    parts.canvas = canvas;
+  }
+  if (auto* graphic = dynamic_cast<UiGraphic*>(&part)) {
+    parts.graphics.push_back(graphic);
+    if (auto* image = dynamic_cast<Image*>(graphic); image && !parts.image) parts.image = image;
+  }
+}
+
+namespace {
+
+// The object's first part of the type other than `leaving`, for the place that one leaves.
+template <class Part>
+const Part* NextPart(const SceneObject& object, const UiPart& leaving) {
+  for (const auto& component : object.Components()) {
+    if (component.get() == &leaving || component->MarkedForDestruction()) continue;
+    if (const auto* match = dynamic_cast<const Part*>(component.get())) return match;
+  }
+  return nullptr;
+}
+
+template <class Part>
+void Leave(const Part*& kept, const SceneObject& object, const UiPart& leaving) {
+  if (kept == &leaving) kept = NextPart<Part>(object, leaving);
+}
+
+}  // namespace
+
+void UiSystem::RemovePart(UiPart& part) {
+  const auto found = _parts.find(&part.Object());
+  if (found == _parts.end()) return;
+  ElementParts& parts = found->second;
+  const SceneObject& object = part.Object();
+  Leave(parts.rect, object, part);
+  Leave(parts.group, object, part);
+  Leave(parts.canvas, object, part);
+  Leave(parts.image, object, part);
+  std::erase(parts.graphics, &part);
+  if (!parts.rect && !parts.group && !parts.canvas && parts.graphics.empty()) _parts.erase(found);
+}
+
+const UiSystem::ElementParts* UiSystem::PartsOf(const SceneObject& object) const {
+  const auto found = _parts.find(&object);
+  return found != _parts.end() ? &found->second : nullptr;
+}
+
+void UiPart::OnCreate() {
+  UiSystem::Of(GetEngine()).AddPart(*this);
+}
+
+void UiPart::OnDestroy() {
+  if (UiSystem* ui = GetEngine().GetSystem<UiSystem>()) ui->RemovePart(*this);
+}
+
 SceneObject* UiSystem::ElementAt(Vec2 pixels) const {
   SceneObject* topmost = nullptr;
-  auto hit = [&](SceneObject& object, const UiBox& box, const UiTransform& transform, float) {
-    const Image* image = object.GetComponent<Image>();
+  auto hit = [&](SceneObject& object, const ElementParts* parts, const UiBox& box,
+                 const UiTransform& transform, float) {
+    const Image* image = parts != nullptr ? Live(parts->image) : nullptr;
     if (image != nullptr && image->IsActiveAndEnabled() && image->PointerTarget() &&
         transform.Apply(box).Contains(pixels)) {
       topmost = &object;
@@ -127,7 +199,7 @@ SceneObject* UiSystem::ElementAt(Vec2 pixels) const {
   };
   for (const Ref<CanvasBase>& canvas : _canvases) {
     if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
-      WalkCanvas(*canvas, hit);
+      WalkCanvas(*this, *canvas, hit);
     }
   }
   return topmost;
@@ -135,12 +207,13 @@ SceneObject* UiSystem::ElementAt(Vec2 pixels) const {
 
 std::optional<UiBox> UiSystem::ScreenBoxOf(const SceneObject& element) const {
   std::optional<UiBox> found;
-  auto find = [&](SceneObject& object, const UiBox& box, const UiTransform& transform, float) {
+  auto find = [&](SceneObject& object, const ElementParts*, const UiBox& box,
+                  const UiTransform& transform, float) {
     if (&object == &element) found = transform.Apply(box);
   };
   for (const Ref<CanvasBase>& canvas : _canvases) {
     if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
-      WalkCanvas(*canvas, find);
+      WalkCanvas(*this, *canvas, find);
     }
   }
   return found;
@@ -148,7 +221,8 @@ std::optional<UiBox> UiSystem::ScreenBoxOf(const SceneObject& element) const {
 
 void UiSystem::FocusTargets(std::vector<FocusTarget>& out) const {
   out.clear();
-  auto collect = [&](SceneObject& object, const UiBox& box, const UiTransform& transform, float) {
+  auto collect = [&](SceneObject& object, const ElementParts*, const UiBox& box,
+                     const UiTransform& transform, float) {
     const KeyFocus* focus = object.GetComponent<KeyFocus>();
     if (focus == nullptr || !focus->IsActiveAndEnabled()) return;
     const UiBox screen = transform.Apply(box);
@@ -156,7 +230,7 @@ void UiSystem::FocusTargets(std::vector<FocusTarget>& out) const {
   };
   for (const Ref<CanvasBase>& canvas : _canvases) {
     if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
-      WalkCanvas(*canvas, collect);
+      WalkCanvas(*this, *canvas, collect);
     }
   }
   std::erase_if(
@@ -179,7 +253,8 @@ std::optional<FocusTarget> UiSystem::KeyTapTarget() const {
 
 void UiSystem::ShownAnnouncements(std::vector<const Announcement*>& out) const {
   out.clear();
-  auto collect = [&](SceneObject& object, const UiBox&, const UiTransform&, float alpha) {
+  auto collect = [&](SceneObject& object, const ElementParts*, const UiBox&, const UiTransform&,
+                     float alpha) {
     const Announcement* announcement = object.GetComponent<Announcement>();
     if (announcement != nullptr && announcement->IsActiveAndEnabled() && alpha > 0.0f) {
       out.push_back(announcement);
@@ -187,7 +262,7 @@ void UiSystem::ShownAnnouncements(std::vector<const Announcement*>& out) const {
   };
   for (const Ref<CanvasBase>& canvas : _canvases) {
     if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
-      WalkCanvas(*canvas, collect);
+      WalkCanvas(*this, *canvas, collect);
     }
   }
 }
@@ -226,17 +301,18 @@ void UiSystem::OnLateFrame(Engine& engine) {
     FaceCamera* faceCamera = _faceCameras[i].Get();
     if (faceCamera != nullptr && faceCamera->IsActiveAndEnabled()) faceCamera->Face();
   }
+  if (!_overlay.Shown()) return;
   for (std::size_t i = 0; i < _canvases.size(); ++i) {
     const CanvasBase* canvas = _canvases[i].Get();
     if (canvas == nullptr || !canvas->IsActiveAndEnabled()) continue;
     if (const auto* world = dynamic_cast<const WorldCanvas*>(canvas)) {
       UiDrawList list(_overlay, *this, engine, world->Object().LocalToWorld(), world->UnitSize());
       DrawVisit visit{list};
-      WalkCanvas(*canvas, visit);
+      WalkCanvas(*this, *canvas, visit);
     } else {
       UiDrawList list(_overlay, *this, engine);
       DrawVisit visit{list};
-      WalkCanvas(*canvas, visit);
+      WalkCanvas(*this, *canvas, visit);
     }
   }
 }

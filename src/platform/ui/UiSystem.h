@@ -8,11 +8,13 @@
 // OnPointerClick too when the release is over that same object. Only screen canvases take input.
 //
 // Late phase, after the animations have posed everything: objects with a FaceCamera turn to the
-// camera, then every canvas lays out its elements and hands their quads to the overlay.
+// camera, then every canvas lays out its elements and hands their quads to the overlay, unless
+// nothing shows the overlay (headless).
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -24,8 +26,13 @@ class CanvasBase;
 class FaceCamera;
 class Font;
 class Announcement;
+class Image;
 class KeyFocus;
 class Overlay;
+class UiGraphic;
+class UiGroup;
+class UiPart;
+class UiRect;
 
 // An element the keyboard can press now, and where a tap on it lands.
 struct FocusTarget {
@@ -44,6 +51,20 @@ class UiSystem final : public EngineSystem {
   // Called by canvases and FaceCamera when they are enabled; they drop out once destroyed.
   void AddCanvas(CanvasBase& canvas);
   void AddFaceCamera(FaceCamera& faceCamera);
+  // Called by every interface part when it is created and when it is destroyed.
+  void AddPart(UiPart& part);
+  void RemovePart(UiPart& part);
+
+  // What makes an object an interface element; the first of each kind, as GetComponent finds.
+  struct ElementParts {
+    const UiRect* rect = nullptr;
+    const UiGroup* group = nullptr;
+    const CanvasBase* canvas = nullptr;
+    const Image* image = nullptr;
+    std::vector<UiGraphic*> graphics;  // every one, in the object's order of creation
+  };
+  // nullptr for an object with no interface part.
+  const ElementParts* PartsOf(const SceneObject& object) const;
 
   // The object of the topmost element at a screen position whose image catches the pointer.
   SceneObject* ElementAt(Vec2 pixels) const;
@@ -67,6 +88,7 @@ class UiSystem final : public EngineSystem {
   Overlay& _overlay;
   std::vector<Ref<CanvasBase>> _canvases;  // in drawing order: by sort order, then first enable
   std::vector<Ref<FaceCamera>> _faceCameras;
+  std::unordered_map<const SceneObject*, ElementParts> _parts;
   Ref<SceneObject> _pressed;
   std::unique_ptr<Font> _font;
   bool _fontLoaded = false;

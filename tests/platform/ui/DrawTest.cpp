@@ -3,6 +3,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -45,6 +47,46 @@ TEST_F(Draw, ElementsDrawInHierarchyOrderWithTheirGroupsAlpha) {
   Get<UiGroup>("Canvas/Panel").SetAlpha(0);
   Frames(1);
   ASSERT_EQ(ScreenQuads().size(), 1u) << "a faded-out panel draws nothing, each frame anew";
+}
+
+// The interface keeps each element's parts: what is added during play shows in the next frame,
+// what is destroyed (at the end of a frame) is gone from the one after, also when a new element
+// takes a destroyed one's place.
+TEST_F(Draw, PartsAddedAndDestroyedDuringPlayShowFromTheNextFrame) {
+  Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [{"type": "Image", "_colour": [1, 0, 0, 1]}]}]}]})");
+  SceneObject& panel = Object("Canvas/Panel");
+  Image& added = panel.AddComponent<Image>();
+  added.SetColour(Vec4(0, 1, 0, 1));
+  Frames(1);
+  ASSERT_EQ(ScreenQuads().size(), 2u);
+  EXPECT_EQ(ScreenQuads()[1].colour, Vec4(0, 1, 0, 1));
+
+  engine.Destroy(*panel.GetComponent<Image>());
+  panel.AddComponent<UiRect>().SetSize({100, 50});
+  Frames(2);
+  ASSERT_EQ(ScreenQuads().size(), 1u);
+  EXPECT_EQ(ScreenQuads()[0].colour, Vec4(0, 1, 0, 1));
+  EXPECT_EQ(ScreenQuads()[0].max - ScreenQuads()[0].min, Vec2(100, 50));
+
+  engine.Destroy(panel);
+  Frames(2);
+  EXPECT_TRUE(ScreenQuads().empty());
+  engine.CreateObject("Next", &Object("Canvas")).AddComponent<Image>();
+  Frames(1);
+  ASSERT_EQ(ScreenQuads().size(), 1u);
+  EXPECT_EQ(ScreenQuads()[0].colour, Vec4(1.0f));
+}
+
+// Headless, nothing shows the overlay: the interface lays out nothing for it, yet the pointer
+// still finds its elements.
+TEST_F(Draw, AnOverlayThatNothingShowsGetsNoQuads) {
+  Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Button", "components": [{"type": "Image"}]}]}]})");
+  Overlay::Of(engine).SetShown(false);
+  Frames(1);
+  EXPECT_TRUE(ScreenQuads().empty());
+  EXPECT_EQ(UiSystem::Of(engine).ElementAt({540, 960}), &Object("Canvas/Button"));
 }
 
 TEST_F(Draw, TheFillAmountShowsTheLeftShareOfTheImage) {
