@@ -35,14 +35,37 @@ function setFields(scene, path, type, fields) {
   Object.assign(component, fields);
 }
 
+const readTemplate = (name) => JSON.parse(readFileSync(templatePath(name), 'utf8'));
+const templateName = (path) => path.replace(/^scenes\/templates\/(.*)\.json$/, '$1');
+const colourOf = (object, type) => object?.components?.find((c) => c.type === type)?._colour;
+
+// A boss's glow, of its eyes, joints and beams (tools/make-boss.mjs gives each design its own):
+// its share of the duel's bar and the lights of its arena take it, so that the colour has one
+// source. The badge's rim is drawn in it.
+function bossGlow(name) {
+  const glow = readTemplate(name).components?.find((c) => c.type === 'BossPortrait')?._rimColour;
+  if (!glow) fail(`${templatePath(name)} has no BossPortrait with a _rimColour`);
+  return glow;
+}
+
 // The parts of the boss's arena that glow in level 1's boss colour (its ring's), by their paths
-// inside the arena, and that colour: every other level's arena glows in its own boss's colour.
-function arenaGlows() {
-  const arena = JSON.parse(readFileSync(templatePath('final_arena'), 'utf8'));
-  const glowOf = (object) => object.components?.find((c) => c.type === 'MeshRenderer')?._colour;
+// inside the arena: every other level's arena glows in its own boss's colour.
+function arenaGlows(level1) {
+  const arena = readTemplate('final_arena');
+  const glowOf = (object) => colourOf(object, 'MeshRenderer');
   const ring = (arena.children ?? []).find((child) => child.name === 'Ring');
   if (!ring || !glowOf(ring)) fail('the arena template has no coloured "Ring"');
   const glow = glowOf(ring);
+  // Level 1 is written by hand: its arena and its bar must already glow as its boss does.
+  const boss = bossGlow(templateName(find(level1, 'Final Segment/Arena/Boss').template));
+  const track = readTemplate('boss_bar').children?.find((child) => child.name === 'Track');
+  const bar = track?.children?.find((child) => child.name === 'Boss Fill');
+  for (const [what, colour] of [
+    ['arena', glow],
+    ['boss bar', colourOf(bar, 'Image')],
+  ]) {
+    if (colour !== boss) fail(`level 1's ${what} is ${colour}, its boss glows ${boss}`);
+  }
   const parts = [];
   const walk = (object, path) => {
     if (glowOf(object) === glow) parts.push(path);
@@ -109,7 +132,7 @@ function replaceSegments(scene, setting, variants) {
 }
 
 function makeLevel(level1, level, glows) {
-  if (!level.bossBar) fail(`${level.file} names no bossBar colour`);
+  const glow = bossGlow(level.boss);
   const scene = structuredClone(level1);
   setFields(scene, 'Render Settings', 'RenderSettings', level.render);
   setFields(scene, 'Road', 'RoadGenerator', { _levelDuration: level.levelTime });
@@ -139,7 +162,7 @@ function makeLevel(level1, level, glows) {
   );
   find(scene, 'Final Segment/Arena/Boss').template = templatePath(level.boss);
   addOverrides(find(scene, 'Canvas/Safe Frame/Boss Bar'), [
-    { object: 'Track/Boss Fill', component: 'Image', fields: { _colour: level.bossBar } },
+    { object: 'Track/Boss Fill', component: 'Image', fields: { _colour: glow } },
   ]);
   setFields(scene, 'Final Segment', 'BossFightSegment', {
     _tickDamages: level.duel.tickDamages,
@@ -156,14 +179,14 @@ function makeLevel(level1, level, glows) {
     recolour('Grass Left', near),
     recolour('Grass Right', near),
     recolour('Grass Far', far),
-    ...glows.map((part) => recolour(part, level.bossBar)),
+    ...glows.map((part) => recolour(part, glow)),
   ]);
   return scene;
 }
 
 function outputs() {
   const level1 = JSON.parse(readFileSync('scenes/level1.json', 'utf8'));
-  const glows = arenaGlows();
+  const glows = arenaGlows(level1);
   const files = new Map();
   for (const [name, make] of Object.entries(SEGMENTS)) {
     files.set(templatePath(name), formatTemplate(make()) + '\n');

@@ -66,6 +66,10 @@ void PlayerMovementController::SetAbsorbBossPosition(Vec3 position, float delay)
 // Reads the drag; while no drag steers, the model's roll eases back to level.
 void PlayerMovementController::OnFrame() {
   const engine::Input& input = GetEngine().GetInput();
+  if (_slidSinceRequest) {
+    _allowSlide = false;
+    _slidSinceRequest = false;
+  }
   if (input.PointerDown() && _allowMoving) {
     _startMousePosition = Vec3(input.PointerPosition().x, 0, 0);
     _horizontalPosition = Object().Position().x;
@@ -94,9 +98,13 @@ void PlayerMovementController::StraightenRoll() {
 
 // The slide: one share of the way to the drag's target, and a roll set (not added) from the
 // sideways distance of this one step, so a machine moving right rolls to a negative z angle.
+// A frame's request serves every step until the next frame reads the drag again, so the machine
+// slides as far in a second of play at 30 frames a second as at 60 or 120. Once steering has
+// stopped, only the step already requested slides.
 void PlayerMovementController::OnPhysicsStep() {
   if (!_allowSlide) return;
-  _allowSlide = false;
+  _slidSinceRequest = true;
+  if (!_allowMoving) _allowSlide = false;
   const float targetX = std::clamp(_horizontalPosition + _horizontalClamp * _slideDepth,
                                    -_horizontalClamp, _horizontalClamp);
   Vec3 position = Object().Position();

@@ -4,7 +4,8 @@
 // (back to the centre line, turning the model, driving to where the boss is absorbed).
 //
 // The drag is relative: each press takes the machine's x as its base, so a press never makes it
-// jump. The frame reads the drag and the next physics step slides the machine toward it.
+// jump. The frame reads the drag and the physics steps up to the next frame slide the machine
+// toward it, each by its share of the way, so the slide follows game time at any frame rate.
 //
 // How the first level's machine is put together (scenes/templates/machine.json), so that the
 // roll written here and the physics of its sprung joint never fight: "Machine" carries this
@@ -74,7 +75,8 @@ class PlayerMovementController final : public engine::Component {
   float _slideDepth = 0;
   float _horizontalPosition = 0;
   float _screenWidth = 0;
-  bool _allowSlide = false;
+  bool _allowSlide = false;        // a frame asked for the slide toward `_slideDepth`
+  bool _slidSinceRequest = false;  // a step has served that request; the next frame renews it
   bool _allowMoving = false;
   engine::Ref<GameStatesManager> _statesManager;
   engine::Subscriptions _subscriptions;

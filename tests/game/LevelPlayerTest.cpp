@@ -4,6 +4,8 @@
 // but leaves its ray where it was.
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "absorb/AbsorbRay.h"
 #include "core/GameStatesManager.h"
@@ -75,6 +77,54 @@ TEST(LevelPlayer, APointerScriptSteersTheMachineAcrossTheRoadAndBackWithinTheCla
   EXPECT_GT(widestLag, 0.05f) << "the sprung body lags behind the steering";
   EXPECT_LT(widestLag, 1.0f) << "and the hinge holds it to the machine";
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// Seconds of play from a flick of 40 % of the screen to the right until the machine has come
+// 90 % of the way to where the flick sends it, in frames of `frameTime` seconds: the level
+// started by a tap, the flick a press and, a frame later, the finger 40 % of the width away.
+float SecondsToNinetyPercent(float frameTime) {
+  test::RegisterTestComponents();
+  Engine engine(EngineSettings{GAME_DATA_DIR, 12345});
+  if (!engine.LoadSceneList() || !engine.LoadSceneNow(0)) return -1;
+  const auto frameAt = [&](float seconds) { return static_cast<int>(seconds / frameTime); };
+  const int press = frameAt(1.5f);
+  using Kind = PointerCommand::Kind;
+  std::vector<PointerCommand> script = {
+      {frameAt(0.5f), Kind::Down, {540, 1100}},  // the tap that starts the level
+      {frameAt(0.5f) + 1, Kind::Up, {540, 1100}},
+      {press, Kind::Down, {540, 900}},
+      {press + 1, Kind::Move, {540 + 0.4f * 1080, 900}},
+  };
+  ScriptedPointer pointer(std::move(script));
+  float from = 0, goal = 0, lastX = 0;
+  for (int frame = 0; frame < frameAt(4); ++frame) {
+    engine.GetInput().SetPointer(pointer.NextFrame(frame));
+    engine.RunFrame(frameTime);
+    if (frame < press + 1) continue;
+    const SceneObject& machine = *engine.ActiveScene().Find("Player/Machine");
+    const float x = machine.Position().x;
+    if (frame == press + 1) {  // the frame that reads the flick; the slide follows it
+      from = x;
+      goal = machine.GetComponent<PlayerMovementController>()->HorizontalClamp();
+    } else if (const float mark = from + 0.9f * (goal - from); x >= mark) {
+      // Between the frames that straddle the mark, as if the machine moved evenly.
+      const float share = (mark - lastX) / (x - lastX);
+      return (static_cast<float>(frame - press - 2) + share) * frameTime;
+    }
+    lastX = x;
+  }
+  return -1;
+}
+
+TEST(LevelPlayer, AFlickMovesTheMachineAsFastAtThirtyFramesASecondAsAtSixtyOrAHundredTwenty) {
+  const float atSixty = SecondsToNinetyPercent(1.0f / 60);
+  ASSERT_GT(atSixty, 0.0f) << "the machine reaches 90 % of the flick";
+  const float atThirty = SecondsToNinetyPercent(1.0f / 30);
+  const float atHundredTwenty = SecondsToNinetyPercent(1.0f / 120);
+  std::printf("time to 90 %% of a flick: %.3f s at 30 fps, %.3f s at 60, %.3f s at 120\n", atThirty,
+              atSixty, atHundredTwenty);
+  EXPECT_NEAR(atThirty, atSixty, 0.1f * atSixty);
+  EXPECT_NEAR(atHundredTwenty, atSixty, 0.1f * atSixty);
 }
 
 // The spin swings the emitter far out to the sides; were the ray to follow it, a mine would

@@ -105,6 +105,26 @@ TEST_F(Steering, EachStepClosesAShareOfTheGapAndRollsTheModelAgainstTheMotion) {
   EXPECT_NEAR(Roll(), 0.0f, 0.01f) << "only the roll eases back";
 }
 
+// A frame of two physics steps (30 frames a second) slides twice, as two frames of one step do.
+TEST_F(Steering, EveryStepOfALongFrameSlidesAndOnceSteeringStopsOnlyTheRequestedOne) {
+  Load();
+  States().CallLevelStart();
+  Pointer(true, true, 540);
+  Frames(1, 2 * kStep);
+  Pointer(false, true, 540 + 0.4f * kScreenWidth);
+  Frames(1, 2 * kStep);  // reads the drag
+  Frames(1, 2 * kStep);  // two steps slide toward it
+  EXPECT_NEAR(Machine().Position().x, 3.5f * (1 - 0.84f * 0.84f), 1e-4f);
+
+  // Steering stopped between frames: of the next frame's steps only the one already asked for
+  // slides; then the glide to the centre line takes its first share of the way (3 x 0.04).
+  const float before = Machine().Position().x;
+  States().CallPrepareBossFight();
+  Frames(1, 2 * kStep);
+  const float slid = before + 0.16f * (3.5f - before);
+  EXPECT_NEAR(Machine().Position().x, slid * (1 - 3 * 2 * kStep), 1e-4f);
+}
+
 TEST_F(Steering, APressWhileSteeringIsOffIsNotRecorded) {
   Load(50);
   Machine().SetPosition({1, 0, 0});

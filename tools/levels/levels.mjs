@@ -14,9 +14,8 @@
 //   two at most; the points are in the traffic of the outer lanes, which takes steering (a
 //   vehicle breaks only once the ray reaches its middle). Set so that a steered machine reaches
 //   the top in the road's second half (`node tools/autoplay-figures.mjs` measures both).
-// - `boss`: the boss's template (tools/make-boss.mjs writes them), and `bossBar`: the boss's
-//   share of the duel's bar and the glow of its arena (ring, walls, lamps), in the glow of its
-//   eyes and beams.
+// - `boss`: the boss's template (tools/make-boss.mjs writes them); its glow, of its eyes and
+//   beams, colours its share of the duel's bar and its arena's lights (ring, walls, lamps).
 // - `duel`: the final segment's damages per upgrade level of the machine: the boss lowers the
 //   balance by `tickDamages` a second, a rate that grows by `tickGrowth` every second of the
 //   duel, and every fight tap raises it by `tapDamages`. The growth decides every duel within
@@ -96,7 +95,6 @@ export const LEVELS = [
       [51, 1.7],
     ],
     boss: 'boss_city',
-    bossBar: '#FFB703',
     duel: {
       tickDamages: [0.035, 0.035, 0.035, 0.035, 0.035, 0.035],
       tapDamages: [0.0242, 0.0282, 0.0344, 0.0431, 0.0551, 0.072],
@@ -170,7 +168,6 @@ export const LEVELS = [
       [55, 1.7],
     ],
     boss: 'boss_desert',
-    bossBar: '#FF7A00',
     duel: {
       tickDamages: [0.04, 0.04, 0.04, 0.04, 0.04, 0.04],
       tapDamages: [0.024, 0.0282, 0.034, 0.043, 0.0559, 0.0737],
@@ -244,7 +241,6 @@ export const LEVELS = [
       [58, 1.7],
     ],
     boss: 'boss_snow',
-    bossBar: '#9B5CFF',
     duel: {
       tickDamages: [0.045, 0.045, 0.045, 0.045, 0.045, 0.045],
       tapDamages: [0.0236, 0.0277, 0.0337, 0.0429, 0.0557, 0.0739],
@@ -318,7 +314,6 @@ export const LEVELS = [
       [59, 1.7],
     ],
     boss: 'boss_night',
-    bossBar: '#39FF88',
     duel: {
       tickDamages: [0.05, 0.05, 0.05, 0.05, 0.05, 0.05],
       tapDamages: [0.0232, 0.0273, 0.0333, 0.0428, 0.0564, 0.0741],

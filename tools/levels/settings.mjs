@@ -198,7 +198,7 @@ function desertCacti() {
     butte('Butte Far Right', [17, 5], [5, 6, 5]),
     group(
       'Sign',
-      [5, 0, 8.5],
+      [5.5, 0, 8.5],
       [
         mesh('Post', 'cylinder', [0, 1, 0], [0.2, 2, 0.2], TRUNK),
         mesh('Board', 'box', [0, 2.1, 0], [1.1, 1.1, 0.1], '#FFB703', { rotation: [0, 0, 45] }),

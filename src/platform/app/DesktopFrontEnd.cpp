@@ -12,7 +12,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/KeyboardPointer.h"
-#include "platform/input/PointerQueue.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/render/Gl.h"
@@ -166,17 +165,13 @@ class WindowContext final : public GraphicsContext {
     ReadFramebufferSize();
     int windowWidth = 0, windowHeight = 0;
     glfwGetWindowSize(_window, &windowWidth, &windowHeight);
-    double x = 0, y = 0;
-    glfwGetCursorPos(_window, &x, &y);
     Input& input = engine.GetInput();
     input.SetScreen(_width, _height,
                     {0, 0, static_cast<float>(_width), static_cast<float>(_height)});
-    if (!_keys.Holding()) {
-      _mouse.MoveTo(
-          MouseToPixels(Vec2(x, y), Vec2(windowWidth, windowHeight), Vec2(_width, _height)));
-    }
+    _mouse.SetWindow(Vec2(windowWidth, windowHeight), Vec2(_width, _height));
     const std::optional<Vec2> tapAt = _keys.TapAsked() ? KeyTapPoint(engine) : std::nullopt;
-    _keys.Update(frameTime, Vec2(_width, _height), _mouseHeld, tapAt, _mouse);
+    _keys.Update(frameTime, Vec2(_width, _height), _mouseHeld, tapAt, _mouse.Queue());
+    _mouse.SetFollowing(!_keys.Holding());
     input.SetPointer(_mouse.NextFrame());
   }
 
@@ -197,11 +192,13 @@ class WindowContext final : public GraphicsContext {
       self.Heard();
       if (button != GLFW_MOUSE_BUTTON_LEFT) return;
       self._mouseHeld = action == GLFW_PRESS;
-      if (action == GLFW_PRESS) self._mouse.Press();
-      if (action == GLFW_RELEASE) self._mouse.Release();
+      self._mouse.ButtonChanged(self._mouseHeld);
     });
-    glfwSetCursorPosCallback(_window,
-                             [](GLFWwindow* window, double, double) { Of(window).Heard(); });
+    glfwSetCursorPosCallback(_window, [](GLFWwindow* window, double x, double y) {
+      WindowContext& self = Of(window);
+      self.Heard();
+      self._mouse.CursorMoved(Vec2(x, y));
+    });
     glfwSetKeyCallback(_window, [](GLFWwindow* window, int key, int, int action, int) {
       Of(window).OnKey(key, action);
     });
@@ -218,6 +215,9 @@ class WindowContext final : public GraphicsContext {
     glfwSetWindowRefreshCallback(_window, [](GLFWwindow* window) { Of(window).Heard(); });
     glfwSetFramebufferSizeCallback(_window,
                                    [](GLFWwindow* window, int, int) { Of(window).Heard(); });
+    double x = 0, y = 0;
+    glfwGetCursorPos(_window, &x, &y);  // where it is before it first moves
+    _mouse.CursorMoved(Vec2(x, y));
   }
 
   void Heard() { _events.last = glfwGetTime(); }
@@ -228,7 +228,7 @@ class WindowContext final : public GraphicsContext {
     _events.lostAttention = true;
     _keys.ReleaseAll();
     _mouseHeld = false;
-    _mouse.Release();
+    _mouse.ButtonChanged(false);
   }
 
   // Escape pauses and resumes, F11 switches full screen; while paused any other key resumes.
@@ -302,7 +302,7 @@ class WindowContext final : public GraphicsContext {
   }
 
   GLFWwindow* _window = nullptr;
-  PointerQueue _mouse;
+  MouseFinger _mouse;
   KeyboardPointer _keys;
   WindowEvents _events;
   bool _mouseHeld = false;
@@ -374,6 +374,25 @@ int RunDesktop(const FrontEndOptions& options) {
 Vec2 MouseToPixels(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize) {
   const Vec2 scale = framebufferSize / glm::max(windowSize, Vec2(1.0f));
   return Vec2(cursor.x, windowSize.y - cursor.y) * scale;
+}
+
+void MouseFinger::SetWindow(Vec2 windowSize, Vec2 framebufferSize) {
+  _windowSize = windowSize;
+  _framebufferSize = framebufferSize;
+  CursorMoved(_cursor);
+}
+
+void MouseFinger::CursorMoved(Vec2 cursor) {
+  _cursor = cursor;
+  if (_following) _queue.MoveTo(MouseToPixels(cursor, _windowSize, _framebufferSize));
+}
+
+void MouseFinger::ButtonChanged(bool pressed) {
+  if (pressed) {
+    _queue.Press();
+  } else {
+    _queue.Release();
+  }
 }
 
 }  // namespace engine

@@ -22,6 +22,47 @@ TEST(DesktopFrontEnd, TheMouseIsAFingerInFramebufferPixelsFromTheBottomLeft) {
   EXPECT_EQ(MouseToPixels({5, 5}, Vec2(0, 0), framebuffer).x, 5 * 1080) << "no division by 0";
 }
 
+// The events of one poll, in the order the window delivers them, and the frames they give.
+TEST(DesktopFrontEnd, APressLandsWhereTheCursorIsWhenItIsPressed) {
+  MouseFinger mouse;
+  mouse.SetWindow({540, 960}, {1080, 1920});
+  mouse.CursorMoved({100, 900});  // on the start button
+  EXPECT_EQ(mouse.NextFrame().position, Vec2(200, 120));
+
+  // A touch screen sends the move to the touched place and the press in the same poll.
+  mouse.CursorMoved({500, 60});  // on the gear
+  mouse.ButtonChanged(true);
+  mouse.CursorMoved({510, 70});  // and the finger slides on before the next frame
+  PointerState frame = mouse.NextFrame();
+  EXPECT_TRUE(frame.down);
+  EXPECT_EQ(frame.position, Vec2(1000, 1800)) << "the press is on the gear";
+  EXPECT_EQ(mouse.NextFrame().position, Vec2(1020, 1780)) << "then the finger is where it is";
+
+  // A release and a new press elsewhere in one poll: each lands in its own place and frame.
+  mouse.ButtonChanged(false);
+  mouse.CursorMoved({100, 900});
+  mouse.ButtonChanged(true);
+  frame = mouse.NextFrame();
+  EXPECT_TRUE(frame.released);
+  EXPECT_EQ(frame.position, Vec2(1020, 1780));
+  frame = mouse.NextFrame();
+  EXPECT_TRUE(frame.down);
+  EXPECT_EQ(frame.position, Vec2(200, 120));
+
+  // A resized window keeps the cursor at its place in the window.
+  mouse.SetWindow({1080, 1920}, {1080, 1920});
+  EXPECT_EQ(mouse.NextFrame().position, Vec2(100, 1020));
+
+  // While the keys hold the pointer the cursor's moves wait; then the pointer is where it is.
+  mouse.SetFollowing(false);
+  mouse.Queue().MoveTo({540, 300});
+  mouse.CursorMoved({700, 900});
+  EXPECT_EQ(mouse.NextFrame().position, Vec2(540, 300));
+  mouse.SetFollowing(true);
+  mouse.SetWindow({1080, 1920}, {1080, 1920});
+  EXPECT_EQ(mouse.NextFrame().position, Vec2(700, 1020));
+}
+
 class Screenshots : public ::testing::Test {
  protected:
   Screenshots() {
