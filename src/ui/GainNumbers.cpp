@@ -1,11 +1,13 @@
 #include "ui/GainNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderLists.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -101,6 +103,9 @@ void GainNumbers::Write(Number& number) {
 }
 
 void GainNumbers::OnFrame() {
+  if (std::none_of(_pool.begin(), _pool.end(), [](const Number& number) { return number.live; })) {
+    return;
+  }
   const float dt = GetTime().DeltaTime();
   const engine::Vec2 anchor = AnchorOnPanel();
   for (Number& number : _pool) {
@@ -127,7 +132,8 @@ void GainNumbers::Place(Number& number, engine::Vec2 anchor) {
 }
 
 engine::Vec2 GainNumbers::AnchorOnPanel() const {
-  const engine::Camera* camera = GetEngine().FindComponent<engine::Camera>();
+  const engine::RenderLists* lists = engine::RenderLists::Find(GetEngine());
+  const engine::Camera* camera = lists != nullptr ? lists->MainCamera() : nullptr;
   const engine::Canvas* canvas = Object().GetComponentInParent<engine::Canvas>();
   const engine::SceneObject* anchor = _anchor.Get();
   if (camera == nullptr || canvas == nullptr || anchor == nullptr) return engine::Vec2(0.0f);
