@@ -4,8 +4,7 @@
 // (and its service worker, once it has taken over).
 //   node tools/first-frame.mjs [SITE_DIR] [--runs N]     (default build/web/site, 5 runs)
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './browser.mjs';
 import { startServer } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -16,8 +15,6 @@ if (!Number.isInteger(runs) || runs < 1) {
   process.exit(2);
 }
 const site = path.resolve(args[0] ?? 'build/web/site');
-const chromiumPath =
-  process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim();
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 
@@ -33,19 +30,7 @@ const cold = [];
 const warm = [];
 try {
   for (let run = 0; run < runs; ++run) {
-    const browser = await chromium.launch({
-      executablePath: chromiumPath,
-      args: [
-        '--use-angle=swiftshader',
-        '--enable-unsafe-swiftshader',
-        '--ignore-gpu-blocklist',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        '--no-first-run',
-        '--disable-quic',
-      ],
-    });
+    const browser = await launchChromium();
     try {
       const context = await browser.newContext({
         viewport: { width: 390, height: 844 },

@@ -6,8 +6,7 @@
 // (once its picture quality has adapted), and its quality step at the end. Run it on a quiet machine; several runs give the spread.
 //   node tools/frame-rate.mjs [SITE_DIR] [--seconds S] [--scales 1,2,3]
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './browser.mjs';
 import { startServer } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -69,20 +68,7 @@ function summary(times) {
 
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
-  executablePath:
-    process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim(),
-  args: [
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
-    '--ignore-gpu-blocklist',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-    '--disable-quic',
-  ],
-});
+const browser = await launchChromium();
 
 async function measure(scale, game) {
   const context = await browser.newContext({

@@ -6,9 +6,8 @@
 // Lighthouse is an optional package that the tests do without: `npm install` (not `npm ci
 // --omit=optional`, as ./test runs it) brings it.
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import lighthouse from 'lighthouse';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './browser.mjs';
 import { startServer } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -17,21 +16,7 @@ const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 3;
 const site = path.resolve(args[0] ?? 'build/web/site');
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
 const port = 9300 + Math.floor(Math.random() * 500);
-const browser = await chromium.launch({
-  executablePath:
-    process.env.CHROMIUM ?? execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim(),
-  args: [
-    '--use-angle=swiftshader',
-    '--enable-unsafe-swiftshader',
-    '--ignore-gpu-blocklist',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-    '--disable-quic',
-    `--remote-debugging-port=${port}`,
-  ],
-});
+const browser = await launchChromium([`--remote-debugging-port=${port}`]);
 
 const figures = {
   'speed index (s)': (lhr) => lhr.audits['speed-index'].numericValue / 1000,

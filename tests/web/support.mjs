@@ -1,42 +1,15 @@
 // What the browser tests share: Debian's Chromium driven by playwright-core against the web build
 // served on 127.0.0.1, and the game opened in a phone-sized touch context.
 import { after, before } from 'node:test';
-import { execFileSync } from 'node:child_process';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../../tools/browser.mjs';
 import { startServer } from '../../tools/serve.mjs';
 
 export const site = process.env.WEB_SITE ?? path.resolve('build/web/site');
 export const phone = { width: 390, height: 844 };
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('Chromium was not found on PATH (set CHROMIUM to its path)');
-}
-
 export function launchBrowser() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // WebGL 2 through SwiftShader; no background traffic on a machine without a network.
-    args: [
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      '--ignore-gpu-blocklist',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-quic',
-    ],
-  });
+  return launchChromium();
 }
 
 // The served site and one browser for every test of the file that calls it.
