@@ -62,8 +62,10 @@ void GainNumbers::Show(float points) {
   const bool gain = points > 0;
   Number* chosen = nullptr;
   for (Number& number : _pool) {
-    const bool sums = number.live && gain && number.value > 0 && number.sinceLastGain <= _streak &&
-                      number.age < _life * 0.5f;
+    // Mines often come in pairs: two hits a moment apart make one falling "-N", as a streak of
+    // gains makes one rising "+N", not two numbers over each other.
+    const bool sums = number.live && (number.value > 0) == gain &&
+                      number.sinceLastAdded <= _streak && number.age < _life * 0.5f;
     if (sums) {
       chosen = &number;
       break;
@@ -71,7 +73,7 @@ void GainNumbers::Show(float points) {
   }
   if (chosen != nullptr) {
     chosen->value += points;
-    chosen->sinceLastGain = 0;
+    chosen->sinceLastAdded = 0;
     chosen->grow = 1;
   } else {
     // A fresh number takes a free one, else the oldest.
@@ -111,7 +113,7 @@ void GainNumbers::OnFrame() {
   for (Number& number : _pool) {
     if (!number.live) continue;
     number.age += dt;
-    number.sinceLastGain += dt;
+    number.sinceLastAdded += dt;
     number.grow = std::max(0.0f, number.grow - 4.0f * dt);
     if (number.age >= _life) {
       number.live = false;

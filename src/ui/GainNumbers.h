@@ -1,9 +1,10 @@
 #pragma once
 // The points the machine takes in, shown where they go: "+N" rises from the upgrade bar for a
-// gain and "-N" falls from it in the hazard red for a damage. A quick run of gains sums into the
-// number already rising, which grows as it takes more; a new number takes the oldest of a fixed
-// set (_numbers, each a Text with a UiGroup on its object, under a full-screen panel of the
-// screen's canvas), so that nothing is made during play and no text is written but on a change.
+// gain and "-N" falls from it in the hazard red for a damage. A quick run of gains (or of
+// damages) sums into the number already rising (or falling), which grows as it takes more; a new
+// number takes the oldest of a fixed set (_numbers, each a Text with a UiGroup on its object,
+// under a full-screen panel of the screen's canvas), so that nothing is made during play and no
+// text is written but on a change.
 
 #include <vector>
 
@@ -33,8 +34,8 @@ class GainNumbers final : public engine::Component {
     engine::Ref<engine::UiGroup> group;
     float value = 0;
     float age = 0;
-    float sinceLastGain = 0;
-    float grow = 0;  // a bump of size after each gain summed in, fading
+    float sinceLastAdded = 0;
+    float grow = 0;  // a bump of size after each change summed in, fading
     bool live = false;
   };
 
@@ -47,9 +48,9 @@ class GainNumbers final : public engine::Component {
   std::vector<engine::Ref<engine::Text>> _numbers;
   engine::Vec4 _gainColour{1.0f};                          // RGBA, 0 to 1
   engine::Vec4 _lossColour{0.902f, 0.224f, 0.275f, 1.0f};  // RGBA, 0 to 1
-  float _rise = 120;                  // panel units a gain rises (a loss falls) over its life
-  float _life = 0.6f;                 // seconds
-  float _streak = 0.3f;               // a gain within this long of the last sums into its number
+  float _rise = 120;     // panel units a gain rises (a loss falls) over its life
+  float _life = 0.6f;    // seconds
+  float _streak = 0.3f;  // seconds: a change within this long of the last of its sign sums in
   engine::Vec2 _offset{0.0f, 70.0f};  // from the anchor's place on the screen
 
   std::vector<Number> _pool;

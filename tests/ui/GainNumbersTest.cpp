@@ -81,4 +81,17 @@ TEST_F(GainNumbersTest, APauseStartsANewNumberAndALossFallsInRed) {
   EXPECT_EQ(TextOf("B"), "+5");
 }
 
+// Mines come in pairs: two hits a moment apart fall as one summed number, not two over each
+// other, and a later hit starts a number of its own.
+TEST_F(GainNumbersTest, HitsInQuickSuccessionFallAsOneNumber) {
+  Numbers().Show(-15);
+  Frames(2);
+  Numbers().Show(-15);
+  EXPECT_EQ(TextOf("A"), "-30");
+  EXPECT_EQ(AlphaOf("B"), 0.0f) << "one number for both hits";
+  Frames(24);
+  Numbers().Show(-15);
+  EXPECT_EQ(TextOf("B"), "-15");
+}
+
 }  // namespace
