@@ -26,6 +26,13 @@ class ItemSpawner final : public engine::Component {
   float GetDelayBetweenSpawns();
   float GetFirstSpawnDelay();
   float GetSerieLength();
+  // Where its items may lie across the road, from the spawner, and whether a series lies in one
+  // line or each item of it anywhere in that range.
+  float MaxLeftOffset() const { return _maxLeftOffset; }
+  float MaxRightOffset() const { return _maxRightOffset; }
+  bool SeriesInOneLine() const {
+    return _randomnessOption == RandomnessOption::EachSerie || _maxSerieLength <= 2;
+  }
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
