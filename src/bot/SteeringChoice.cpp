@@ -9,8 +9,8 @@ namespace bot {
 namespace {
 
 // How far beyond the ray's far edge a mine starts to count: the road brings it that close in
-// well over half a second, what the machine needs to get out of its way.
-constexpr float kMineWarning = 5;
+// well over a second, what the machine needs to get out of its way across the whole road.
+constexpr float kMineWarning = 9;
 // How far ahead the machine looks for things to swallow.
 constexpr float kLookAhead = 30;
 // Room kept between the ray's reach and a mine.
@@ -18,6 +18,9 @@ constexpr float kMineMargin = 0.35f;
 // A step across the road costs as much as this many steps along it: the nearest thing is the
 // one the ray reaches soonest, and the machine reaches across slower than the road brings it.
 constexpr float kAcrossWeight = 2;
+// The road a mine comes along while the machine crosses a unit of it, its lag included: a mine
+// farther than that beyond the ray's reach can still be passed in front of.
+constexpr float kRoadPerStepAcross = 1.3f;
 
 struct Span {
   float low;
@@ -29,6 +32,7 @@ struct Span {
 struct Mine {
   float x;
   float keepOff;
+  float beyondReach;  // along the road, past the ray's far edge
 };
 
 std::vector<Mine> MinesToAvoid(const std::vector<Sighting>& seen, engine::Vec2 machine,
@@ -37,7 +41,8 @@ std::vector<Mine> MinesToAvoid(const std::vector<Sighting>& seen, engine::Vec2 m
   for (const Sighting& s : seen) {
     const float ahead = s.at.y - machine.y;
     if (s.damaging && ahead >= reach.nearEdge - s.radius && ahead <= reach.farEdge + kMineWarning) {
-      mines.push_back({s.at.x, reach.halfWidth + s.radius + kMineMargin});
+      mines.push_back(
+          {s.at.x, reach.halfWidth + s.radius + kMineMargin, ahead - s.radius - reach.farEdge});
     }
   }
   std::sort(mines.begin(), mines.end(), [](const Mine& a, const Mine& b) { return a.x < b.x; });
@@ -73,7 +78,8 @@ Span CurrentSpan(const std::vector<Span>& clear, float x) {
 }
 
 // With mines across the whole road: the place farthest from the nearest of them, on the
-// machine's side of them all if it can be, since crossing in front of one is the worst of all.
+// machine's side of them all if it can be, since crossing in front of one that is too near to
+// get past in time is the worst of all.
 float LeastDangerous(const std::vector<Mine>& mines, float machine, float limit) {
   std::vector<float> candidates = {-limit, limit};
   for (std::size_t i = 1; i < mines.size(); ++i) {
@@ -86,7 +92,9 @@ float LeastDangerous(const std::vector<Mine>& mines, float machine, float limit)
     bool crosses = false;
     for (const Mine& mine : mines) {
       nearest = std::min(nearest, std::abs(mine.x - x));
-      crosses = crosses || (mine.x - machine) * (mine.x - x) < 0;
+      const bool inTheWay = (mine.x - machine) * (mine.x - x) < 0;
+      crosses =
+          crosses || (inTheWay && mine.beyondReach < kRoadPerStepAcross * std::abs(x - machine));
     }
     const float score = crosses ? nearest - 2 * limit : nearest;
     if (score > bestScore) {

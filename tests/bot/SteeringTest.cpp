@@ -59,6 +59,15 @@ TEST(SteeringChoice, TowardTheNearestPieceAndNeverIntoAMinesReach) {
   }
 }
 
+// The top upgrade's ray covers most of the road: a mine near the middle is passed on the far
+// side of the road, crossing in front of it while it is still far enough to get by in time, and
+// staying put once it is too near for that.
+TEST(SteeringChoice, AWideRayCrossesInFrontOfAMineOnlyWhileItIsFar) {
+  const bot::RayReach top{2.04f, 0.5f, 8.3f};
+  EXPECT_FLOAT_EQ(bot::ChooseSteeringTarget({Mine(0.2f, 16)}, {kLimit, 0}, top, kLimit), -kLimit);
+  EXPECT_FLOAT_EQ(bot::ChooseSteeringTarget({Mine(0.2f, 10)}, {kLimit, 0}, top, kLimit), kLimit);
+}
+
 // A cone in use, a free one, a shattered car and a mine: what is in use and not yet taken is
 // seen, the car by its loose pieces, the mine as damaging.
 TEST(RoadWatch, SeesWhatIsInUseAndIntactOrLooseAndTheMines) {
