@@ -1,17 +1,22 @@
 #pragma once
 // The small bar in the world over the machine that shows how far the current upgrade level is
-// filled, and, beside it, the level it fills ("LV 2" while the machine climbs from level 1 to 2;
-// _levelLabel, optional). It hides by setting its parent's scale to 0 until the level starts,
-// and turns every frame to face the screen squarely.
+// filled, and, left of it, the level it fills ("LV 2" while the machine climbs from level 1 to 2;
+// _levelLabel, optional). It hides by setting its parent's scale to 0 until the
+// level starts, and turns every frame to face the screen squarely. The label slides along the
+// bar as far as it must to stay inside the screen's safe area, as it would leave it with the
+// machine at the left kerb.
 
 #include "platform/event/Subscriptions.h"
 #include "platform/scene/Component.h"
+
+#include "platform/math/Math.h"
 
 namespace engine {
 class AnimationController;
 class Image;
 class Text;
 class SceneObject;
+class UiRect;
 }  // namespace engine
 
 class UpgradeProgressBar final : public engine::Component {
@@ -30,11 +35,15 @@ class UpgradeProgressBar final : public engine::Component {
  private:
   void SetParentScale(float scale);
   void ShowLevel(std::int32_t upgradeLevel);
+  void KeepLabelInSafeArea();
 
   engine::Ref<engine::Image> _progressLine;
   engine::Ref<engine::AnimationController> _animator;
   engine::Ref<engine::Text> _levelLabel;
+  float _labelMargin = 8;  // canvas units kept between the label and the safe area's edge
 
   engine::Ref<engine::SceneObject> _mainCamera;
+  engine::Ref<engine::UiRect> _labelRect;
+  engine::Vec2 _labelHome{0.0f};  // the label's anchored position where the screen leaves room
   engine::Subscriptions _subscriptions;
 };

@@ -1,10 +1,15 @@
 // The upgrade ladder: points, rises and drops across several levels, the bar, the machine's
 // size and its joint's spring.
 
+#include <algorithm>
+
 #include "core/GameStatesManager.h"
 #include "platform/anim/AnimationController.h"
+#include "platform/input/Input.h"
 #include "platform/physics/HingeJoint.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 #include "player/UpgradeManager.h"
 #include "player/UpgradeOption.h"
 #include "support/Journal.h"
@@ -186,6 +191,67 @@ TEST_F(Upgrades, TheBarFacesTheScreenSquarely) {
   Frames(1);
   EXPECT_LT(Angle(Find("Bar Holder/Bar").Rotation(), LookRotation(Find("Camera").Forward())),
             0.01f);
+}
+
+// The label left of the bar in the world, seen from the game's camera on a narrow phone: wherever
+// the machine is, the label stays inside the safe area, and it leaves its place by the bar only
+// as far as it must.
+TEST(UpgradeBarLabel, StaysInsideTheSafeAreaWhereverTheMachineIs) {
+  test::RegisterTestComponents();
+  Engine engine{EngineSettings{GAME_DATA_DIR, 1}};
+  ASSERT_TRUE(engine.LoadSceneFromText(R"({"objects": [
+    {"name": "States", "components": [{"type": "GameStatesManager"}]},
+    {"name": "Camera", "position": [0, 5, -8], "rotation": [28, 0, 0],
+     "components": [{"type": "Camera"}]},
+    {"name": "Holder", "children": [{"name": "Bar", "components": [
+      {"type": "UpgradeProgressBar", "_progressLine": "Holder/Bar/Line", "_animator": "Holder/Bar",
+       "_levelLabel": "Holder/Bar/Level", "_labelMargin": 8},
+      {"type": "AnimationController", "_controller": "scenes/animations/upgrade_bar.json"},
+      {"type": "WorldCanvas", "_size": [170, 34], "_unitSize": 0.01}],
+     "children": [
+      {"name": "Level", "components": [{"type": "UiRect", "_anchorMin": [0, 0.5],
+        "_anchorMax": [0, 0.5], "_pivot": [1, 0.5], "_anchoredPosition": [-10, 0],
+        "_size": [72, 40]}, {"type": "Text", "_text": "LV 1"}]},
+      {"name": "Line", "components": [{"type": "Image"}]}]}]}]})",
+                                       "bar"));
+  Scene& scene = engine.ActiveScene();
+  const Camera& camera = *scene.Find("Camera")->GetComponent<Camera>();
+  const UiRect& label = *scene.Find("Holder/Bar/Level")->GetComponent<UiRect>();
+  const SceneObject& bar = *scene.Find("Holder/Bar");
+  engine.RunFrame(1.0f / 60);
+  GameStatesManager::Instance->CallLevelStart();
+  for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60);  // the bar has popped in
+
+  struct Case {
+    float x;         // the machine across the road
+    float safeLeft;  // pixels a notch takes from the screen's left
+    bool slides;
+  };
+  const Case cases[] = {
+      {0, 0, false},  {2.6f, 0, false},  {-1, 0, false},    {-2.6f, 0, true},
+      {-1, 60, true}, {-2.6f, 60, true}, {2.6f, 60, false},
+  };
+  const Vec2 screen(390, 844);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << ", safe area from " << c.safeLeft);
+    engine.GetInput().SetScreen(390, 844, {c.safeLeft, 0, screen.x - c.safeLeft, screen.y});
+    scene.Find("Holder")->SetPosition({c.x, 1.2f, 0});
+    // The camera follows the machine a way across the road, as the rig does.
+    scene.Find("Camera")->SetPosition({std::clamp(c.x, -1.5f, 1.5f), 5, -8});
+    engine.RunFrame(1.0f / 60);
+    const UiBox box = label.Box();
+    const auto seen = [&](float x) {
+      return camera.WorldToScreenPoint(
+          Vec3(bar.LocalToWorld() * Vec4(x * 0.01f, box.Centre().y * 0.01f, 0, 1)), screen);
+    };
+    const float left = seen(box.min.x).x;
+    const float margin = 8 * (seen(box.max.x).x - left) / box.Size().x;
+    EXPECT_GE(left, c.safeLeft + margin - 0.5f) << "inside the safe area";
+    EXPECT_EQ(label.AnchoredPosition().x > -10, c.slides);
+    if (c.slides) {
+      EXPECT_NEAR(left, c.safeLeft + margin, 0.5f) << "no further than it must";
+    }
+  }
 }
 
 }  // namespace
