@@ -39,6 +39,7 @@ void UpgradeProgressBar::OnFirstFrame() {
     if (_labelRect) _labelHome = _labelRect->AnchoredPosition();
   }
   if (UpgradeManager* upgrades = GetEngine().FindComponent<UpgradeManager>()) {
+    _topLevel = upgrades->UpgradesCount();
     _subscriptions.Subscribe(upgrades->OnUpgrading, this, &UpgradeProgressBar::ShowLevel);
     ShowLevel(upgrades->UpgradeLevel());
   }
@@ -47,6 +48,10 @@ void UpgradeProgressBar::OnFirstFrame() {
 // Written on a change of level only, and short enough to stay in the string's own buffer.
 void UpgradeProgressBar::ShowLevel(std::int32_t upgradeLevel) {
   if (!_levelLabel) return;
+  if (upgradeLevel >= _topLevel) {
+    _levelLabel->SetText("MAX");
+    return;
+  }
   char text[16];
   const int length = std::snprintf(text, sizeof text, "LV %d", static_cast<int>(upgradeLevel) + 1);
   _levelLabel->SetText(std::string(text, static_cast<std::size_t>(length)));

@@ -1,7 +1,7 @@
 #pragma once
 // The small bar in the world over the machine that shows how far the current upgrade level is
-// filled, and, left of it, the level it fills ("LV 2" while the machine climbs from level 1 to 2;
-// _levelLabel, optional). It hides by setting its parent's scale to 0 until the
+// filled, and, left of it, the level it fills ("LV 2" while the machine climbs from level 1 to 2,
+// "MAX" at the top; _levelLabel, optional). It hides by setting its parent's scale to 0 until the
 // level starts, and turns every frame to face the screen squarely. The label slides along the
 // bar as far as it must to stay inside the screen's safe area, as it would leave it with the
 // machine at the left kerb.
@@ -45,5 +45,6 @@ class UpgradeProgressBar final : public engine::Component {
   engine::Ref<engine::SceneObject> _mainCamera;
   engine::Ref<engine::UiRect> _labelRect;
   engine::Vec2 _labelHome{0.0f};  // the label's anchored position where the screen leaves room
+  std::int32_t _topLevel = -1;
   engine::Subscriptions _subscriptions;
 };

@@ -9,6 +9,7 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "player/UpgradeManager.h"
 #include "player/UpgradeOption.h"
@@ -43,9 +44,11 @@ constexpr const char* kScene = R"({"objects": [
       "_upgradedScale": 3}]}]},
   {"name": "Camera", "rotation": [30, 0, 0], "components": [{"type": "Camera"}]},
   {"name": "Bar Holder", "children": [{"name": "Bar", "components": [
-    {"type": "UpgradeProgressBar", "_progressLine": "Bar Holder/Bar", "_animator": "Bar Holder/Bar"},
+    {"type": "UpgradeProgressBar", "_progressLine": "Bar Holder/Bar", "_animator": "Bar Holder/Bar",
+     "_levelLabel": "Bar Holder/Bar/Level"},
     {"type": "Image"},
-    {"type": "AnimationController", "_controller": "scenes/animations/upgrade_bar.json"}]}]}]})";
+    {"type": "AnimationController", "_controller": "scenes/animations/upgrade_bar.json"}],
+    "children": [{"name": "Level", "components": [{"type": "Text"}]}]}]}]})";
 
 class Upgrades : public test::EngineTest {
  protected:
@@ -68,6 +71,7 @@ class Upgrades : public test::EngineTest {
     return Find("Bar Holder/Bar").GetComponent<AnimationController>()->CurrentState();
   }
   float Spring() { return Find("Machine").GetComponent<HingeJoint>()->Spring().strength; }
+  std::string Label() { return Find("Bar Holder/Bar/Level").GetComponent<Text>()->GetText(); }
 
   UpgradeManager* manager = nullptr;
   std::vector<int> raised;
@@ -81,18 +85,19 @@ TEST_F(Upgrades, PointsRiseAndDropTheLevelOneStepAtATime) {
     float fill;
     int raised;  // the level OnUpgrading reports, -1 when it is not raised
     const char* barState;
+    const char* label;  // the level the bar fills
   };
   const Step steps[] = {
-      {7, 0, 7, 0.7f, -1, "Shown"},
-      {5, 1, 2, 0.2f, 1, "Increase"},   // 7 + 5 against 10: one level, 2 carried over
-      {8, 2, 0, 0, 2, "Increase"},      // exactly the requirement: 0 left
-      {45, 3, 25, 1, 3, "Disappear"},   // the top: the surplus beyond it is not a second rise
-      {10, 3, 25, 1, -1, "Disappear"},  // at the top nothing changes
-      {-25, 3, 0, 1, -1, "Disappear"},  // damage equal to the points held: no drop
-      {-3, 2, 17, 0.85f, 2, "Appear"},  // the bar shows again; 3 uncovered from 20
-      {-20, 1, 7, 0.7f, 1, "Shake"},    // 3 uncovered from 10
-      {-22, 0, -5, 0, 0, "Shake"},      // 15 uncovered from 10: negative, the bar shows empty
-      {-1, 0, 0, 0, 0, "Shake"},        // at level 0 any damage over the points leaves 0
+      {7, 0, 7, 0.7f, -1, "Shown", "LV 1"},
+      {5, 1, 2, 0.2f, 1, "Increase", "LV 2"},   // 7 + 5 against 10: one level, 2 carried over
+      {8, 2, 0, 0, 2, "Increase", "LV 3"},      // exactly the requirement: 0 left
+      {45, 3, 25, 1, 3, "Disappear", "MAX"},    // the top: the surplus is not a second rise
+      {10, 3, 25, 1, -1, "Disappear", "MAX"},   // at the top nothing changes
+      {-25, 3, 0, 1, -1, "Disappear", "MAX"},   // damage equal to the points held: no drop
+      {-3, 2, 17, 0.85f, 2, "Appear", "LV 3"},  // the bar shows again; 3 uncovered from 20
+      {-20, 1, 7, 0.7f, 1, "Shake", "LV 2"},    // 3 uncovered from 10
+      {-22, 0, -5, 0, 0, "Shake", "LV 1"},      // 15 uncovered from 10: negative, shown empty
+      {-1, 0, 0, 0, 0, "Shake", "LV 1"},        // at level 0 any damage over the points leaves 0
   };
   States().CallLevelStart();
   Frames(20);
@@ -110,6 +115,7 @@ TEST_F(Upgrades, PointsRiseAndDropTheLevelOneStepAtATime) {
     EXPECT_NEAR(Fill(), step.fill, 1e-5f);
     EXPECT_EQ(raised, step.raised < 0 ? std::vector<int>{} : std::vector<int>{step.raised});
     EXPECT_EQ(BarState(), step.barState);
+    EXPECT_EQ(Label(), step.label);
     Frames(30);
   }
 }
