@@ -1,5 +1,8 @@
 #include "player/DamageVisualization.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/GameSounds.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/ReducedMotion.h"
@@ -7,12 +10,16 @@
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/SceneObject.h"
 #include "player/CameraController.h"
 #include "ui/ScreenFlash.h"
 
 void DamageVisualization::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_selfAnimator", _selfAnimator, engine::Required);
   fields.Field("_animationTriggerNames", _animationTriggerNames);
+  fields.Field("_spinTrigger", _spinTrigger);
+  fields.Field("_spinReach", _spinReach, engine::Range{0, 100});
+  fields.Field("_roadsideClearance", _roadsideClearance, engine::Range{0, 1000});
 }
 
 void DamageVisualization::OnCreate() {
@@ -30,9 +37,26 @@ void DamageVisualization::SetRandomExplosionAnimation() {
     if (ScreenFlash* flash = GetEngine().FindComponent<ScreenFlash>()) flash->Flash();
   } else if (count > 0 && _selfAnimator) {
     const std::int32_t drawn = GetEngine().GetRandom().Range(std::int32_t{0}, count);
-    _selfAnimator->SetTrigger(_animationTriggerNames[drawn]);
+    const std::string* trigger = &_animationTriggerNames[drawn];
+    if (*trigger == _spinTrigger && !RoomToSpin()) {
+      const auto other =
+          std::find_if(_animationTriggerNames.begin(), _animationTriggerNames.end(),
+                       [this](const std::string& name) { return name != _spinTrigger; });
+      trigger = other != _animationTriggerNames.end() ? &*other : nullptr;
+    }
+    if (trigger != nullptr) _selfAnimator->SetTrigger(*trigger);
   }
   if (_cameraController) _cameraController->ShakeCamera();
   engine::AudioSystem::Of(GetEngine()).Play(sounds::kHit);
   engine::Haptics::Of(GetEngine()).Vibrate({45});
+}
+
+// The spin turns the animated model about its own place, so its parts reach as far out as the
+// spin's reach grown with the machine.
+bool DamageVisualization::RoomToSpin() const {
+  const engine::AnimationController* animator = _selfAnimator.Get();
+  if (animator == nullptr) return false;
+  const engine::SceneObject& model = animator->Object();
+  const float reach = _spinReach * model.LossyScale().x;
+  return std::abs(model.Position().x) + reach <= _roadsideClearance;
 }

@@ -210,4 +210,28 @@ TEST_F(CameraRig, WithOneTriggerEveryHitPlaysIt) {
   }
 }
 
+// A spin that would sweep past the roadside clearance gives way to the other hit animation: the
+// draws go on as ever, and in the road's middle the spin plays again.
+TEST_F(CameraRig, NearTheRoadsideTheSpinGivesWayToTheJolt) {
+  Load(5, R"(["Jolt", "Spin"], "_spinTrigger": "Spin", "_spinReach": 1.5,
+    "_roadsideClearance": 3)");
+  auto& damage = *Find("Machine").GetComponent<DamageVisualization>();
+  Random expected(1);  // the fixture's engine seed
+  for (const float x : {2.0f, -2.0f, 0.0f}) {
+    Find("Machine").SetPosition({x, 0.5f, 2});
+    int spins = 0;
+    for (int hit = 0; hit < 8; ++hit) {
+      const bool drewSpin = expected.Range(0, 2) == 1;
+      damage.SetRandomExplosionAnimation();
+      Frames(1);
+      EXPECT_EQ(HitState(), drewSpin && x == 0 ? "Spin" : "Jolt") << "x " << x << ", hit " << hit;
+      spins += HitState() == "Spin" ? 1 : 0;
+      Frames(60);
+    }
+    if (x == 0) {
+      EXPECT_GT(spins, 0);
+    }
+  }
+}
+
 }  // namespace
