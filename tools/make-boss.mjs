@@ -45,6 +45,9 @@ const PORTRAIT_LOOK = {
 
 // The scale the wake animation gives the eyes.
 const EYE = [0.3, 0.22, 0.14];
+// The wake's pace: its moves, timed below for 1.45 s, end at 1.1 s, so that the boss stands ready
+// within the final segment's 1.2 s of preparation, before its guns open the duel.
+const WAKE_PACE = 0.76;
 
 // A primitive part; the design's palette gives its colour.
 const mesh =
@@ -897,6 +900,7 @@ function animation(plan) {
   const guns = ['Torso/Arm Left/Gun', 'Torso/Arm Right/Gun'];
   const glows = ['Torso/Head/Eye Left', 'Torso/Head/Eye Right', 'Torso/Head/Crest'];
   const curve = (object, property, keys) => ({ object, property, keys });
+  const wake = (time) => round(time * WAKE_PACE);
   return {
     triggers: ['Enable'],
     clips: {
@@ -913,46 +917,46 @@ function animation(plan) {
         curves: [
           curve(glows[0], 'active', [
             [0, false],
-            [0.25, true],
+            [wake(0.25), true],
           ]),
           curve(glows[1], 'active', [
             [0, false],
-            [0.25, true],
+            [wake(0.25), true],
           ]),
           curve(glows[2], 'active', [
             [0, false],
-            [0.4, true],
+            [wake(0.4), true],
           ]),
           ...glows.slice(0, 2).map((eye) =>
             curve(eye, 'scale', [
-              [0.25, [0, 0, 0]],
-              [0.5, EYE, 'outBack'],
+              [wake(0.25), [0, 0, 0]],
+              [wake(0.5), EYE, 'outBack'],
             ]),
           ),
           curve('Torso', 'position', [
             [0, at(-drop, -back)],
-            [0.3, at(-drop - 0.15, -back), 'outQuad'],
-            [0.95, at(0.15, 0.05), 'outQuad'],
-            [1.3, at(0, 0), 'inQuad'],
+            [wake(0.3), at(-drop - 0.15, -back), 'outQuad'],
+            [wake(0.95), at(0.15, 0.05), 'outQuad'],
+            [wake(1.3), at(0, 0), 'inQuad'],
           ]),
           curve('Torso', 'rotation', [
             [0, [pitch, 0, 0]],
-            [0.3, [pitch + 4, 0, 0], 'outQuad'],
-            [0.95, [-7, 0, 0], 'outQuad'],
-            [1.3, [0, 0, 0], 'outBack'],
+            [wake(0.3), [pitch + 4, 0, 0], 'outQuad'],
+            [wake(0.95), [-7, 0, 0], 'outQuad'],
+            [wake(1.3), [0, 0, 0], 'outBack'],
           ]),
           curve('Torso/Head', 'rotation', [
             [0, [24, 0, 0]],
-            [0.45, [24, 0, 0]],
-            [0.95, [-12, 0, 0], 'outQuad'],
-            [1.3, [0, 0, 0], 'outBack'],
+            [wake(0.45), [24, 0, 0]],
+            [wake(0.95), [-12, 0, 0], 'outQuad'],
+            [wake(1.3), [0, 0, 0], 'outBack'],
           ]),
           ...guns.map((gun, i) =>
             curve(gun, 'rotation', [
               [0, [hang, 0, 0]],
-              [round(0.55 + i * 0.05), [hang, 0, 0]],
-              [round(1.15 + i * 0.05), [-10, 0, 0], 'outQuad'],
-              [round(1.4 + i * 0.05), [0, 0, 0], 'outBack'],
+              [wake(0.55 + i * 0.05), [hang, 0, 0]],
+              [wake(1.15 + i * 0.05), [-10, 0, 0], 'outQuad'],
+              [wake(1.4 + i * 0.05), [0, 0, 0], 'outBack'],
             ]),
           ),
         ],

@@ -17,6 +17,10 @@ void BossController::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_shatteredVersion", _shatteredVersion, engine::Required);
 }
 
+const engine::AnimationController* BossController::Animator() const {
+  return _animator.Get();
+}
+
 void BossController::OnFirstFrame() {
   _gameStates = GameStatesManager::Require(*this);
   if (!_gameStates) return;

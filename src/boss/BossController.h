@@ -23,6 +23,8 @@ class BossController final : public engine::Component {
 
   // The name of the boss's picture, for the duel's bar.
   const std::string& Icon() const { return _icon; }
+  // Its own animations: asleep, waking, and idle once awake.
+  const engine::AnimationController* Animator() const;
 
   // Turns every aiming bone toward the point. With bad axes a bone follows the point's heading,
   // takes the opposite pitch and keeps its own roll: for bones modelled facing backwards.

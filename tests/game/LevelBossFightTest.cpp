@@ -13,6 +13,7 @@
 #include "absorb/AbsorbRay.h"
 #include "absorb/AbsorbablePart.h"
 #include "boss/BossAbsorbManager.h"
+#include "boss/BossController.h"
 #include "boss/BossFightSegment.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
@@ -205,6 +206,32 @@ TEST_F(LevelBossFight, WithoutATapTheDuelIsLostAndTheLevelIsKept) {
   EXPECT_EQ(
       scene.Find("Canvas/Safe Frame/Boss Bar")->GetComponent<AnimationController>()->CurrentState(),
       "Gone");
+}
+
+// In every level the boss's wake is over, and it stands at rest, when the duel opens: its guns no
+// longer swing up while the beams already fire from them.
+TEST(LevelBossWake, EveryBossStandsReadyWhenTheDuelOpens) {
+  test::RegisterTestComponents();
+  Engine engine(EngineSettings{GAME_DATA_DIR, 1});
+  ASSERT_TRUE(engine.LoadSceneList());
+  for (int level = 1; level <= test::LevelSceneCount(); ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ASSERT_TRUE(engine.LoadSceneNow(level));
+    engine.RunFrame(test::LevelRun::kFrame);
+    GameStatesManager::Instance->CallLevelStart();
+    GameStatesManager::Instance->CallFinalSegment();  // the arena takes its place on the road
+    engine.RunFrame(test::LevelRun::kFrame);
+    BossFightSegment* segment = engine.FindComponent<BossFightSegment>();
+    const BossController* boss = engine.FindComponent<BossController>();
+    ASSERT_TRUE(segment != nullptr && boss != nullptr && boss->Animator() != nullptr);
+    segment->PrepareBossFight();
+    for (int frame = 0; frame < 600 && GameStatesManager::Instance->State() != GameState::BossFight;
+         ++frame) {
+      engine.RunFrame(test::LevelRun::kFrame);
+    }
+    ASSERT_EQ(GameStatesManager::Instance->State(), GameState::BossFight);
+    EXPECT_EQ(boss->Animator()->CurrentState(), "Idle");
+  }
 }
 
 }  // namespace
