@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -51,14 +52,17 @@ void SettingsMenu::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_openButton", _openButton, engine::Required);
   fields.Field("_title", _title);
   fields.Field("_doneLabel", _doneLabel);
+  fields.Field("_doneFocus", _doneFocus);
   fields.Field("_quitButton", _quitButton);
   fields.Field("_pauseTitle", _pauseTitle);
   fields.Field("_pauseDone", _pauseDone);
+  fields.Field("_pauseDoneName", _pauseDoneName);
 }
 
 void SettingsMenu::OnFirstFrame() {
   if (_title) _settingsTitle = _title->GetText();
   if (_doneLabel) _settingsDone = _doneLabel->GetText();
+  if (_doneFocus) _settingsDoneName = _doneFocus->Label();
   GameStatesManager* manager = GameStatesManager::Require(*this);
   if (!manager) return;
   _subscriptions.Subscribe(manager->OnStartLevel, this, &SettingsMenu::HideSettings);
@@ -93,6 +97,7 @@ void SettingsMenu::SetPauseMode(bool pause) {
   _pauseMode = pause;
   if (_title) _title->SetText(pause ? _pauseTitle : _settingsTitle);
   if (_doneLabel) _doneLabel->SetText(pause ? _pauseDone : _settingsDone);
+  if (_doneFocus) _doneFocus->SetLabel(pause ? _pauseDoneName : _settingsDoneName);
   if (_quitButton) _quitButton->SetActive(pause && GetEngine().Settings().canQuit);
 }
 

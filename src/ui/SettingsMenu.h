@@ -5,14 +5,16 @@
 // opens it nor the one that closes it starts the level. Once the level starts both are gone.
 //
 // The same panel is the pause menu: whenever the engine is paused (the window lost its focus,
-// Escape) it pops in titled "PAUSED", its button reads "RESUME", and a quit button shows where
-// the front end can quit; closing it resumes the game, and a game resumed otherwise closes it.
+// Escape) it pops in titled "PAUSED", its button reads "RESUME" (and is named "Resume" to the
+// keyboard and screen readers, _doneFocus), and a quit button shows where the front end can quit;
+// closing it resumes the game, and a game resumed otherwise closes it.
 // It moves on the wall clock, since the game's clock stands still in a pause.
 //
 //   {"type": "SettingsMenu", "_panel": "Canvas/Settings/Panel",
 //    "_box": "Canvas/Settings/Panel/Box", "_openButton": "Canvas/Settings/Corner/Open",
 //    "_title": "Canvas/Settings/Panel/Box/Title:Text",
 //    "_doneLabel": "Canvas/Settings/Panel/Box/Done/Label:Text",
+//    "_doneFocus": "Canvas/Settings/Panel/Box/Done:KeyFocus",
 //    "_quitButton": "Canvas/Settings/Panel/Box/Quit"}
 //
 // Operations for buttons: OpenSettings, CloseSettings, QuitGame.
@@ -24,6 +26,7 @@
 #include "platform/scene/Component.h"
 
 namespace engine {
+class KeyFocus;
 class Text;
 }  // namespace engine
 
@@ -56,11 +59,14 @@ class SettingsMenu final : public engine::Component {
   engine::Ref<engine::SceneObject> _openButton;
   engine::Ref<engine::Text> _title;
   engine::Ref<engine::Text> _doneLabel;
+  engine::Ref<engine::KeyFocus> _doneFocus;
   engine::Ref<engine::SceneObject> _quitButton;
-  std::string _pauseTitle = "PAUSED";  // the title's text when paused
-  std::string _pauseDone = "RESUME";   // the done button's text when paused
+  std::string _pauseTitle = "PAUSED";     // the title's text when paused
+  std::string _pauseDone = "RESUME";      // the done button's text when paused
+  std::string _pauseDoneName = "Resume";  // and its spoken name
   std::string _settingsTitle;  // what the texts read in the settings, kept on the first frame
   std::string _settingsDone;
+  std::string _settingsDoneName;
   bool _closing = false;
   bool _pauseMode = false;
   CustomCoroutine<bool> _popping{this, &SettingsMenu::Popping};

@@ -30,16 +30,18 @@ class PausedLevel {
     return settings;
   }
 
-  // A tap as the keyboard makes it: down and up at the first key-tap target.
+  // A tap as the keyboard makes it: down and up at the first key-tap target, named as it was
+  // when pressed.
   std::string KeyTap() {
     const std::optional<FocusTarget> target = UiSystem::Of(engine).KeyTapTarget();
     if (!target) return "";
+    const std::string name = target->focus->Label();
     engine.GetInput().SetPointer({true, true, false, target->centre});
     engine.RunFrame(test::LevelRun::kFrame);
     engine.GetInput().SetPointer({false, false, true, target->centre});
     engine.RunFrame(test::LevelRun::kFrame);
     Idle(20);
-    return target->focus->Label();
+    return name;
   }
 
   void Idle(int frames) {
@@ -73,13 +75,15 @@ TEST(PauseMenu, APausedLevelHoldsStillUnderThePauseMenuUntilItsButtonResumesIt) 
   EXPECT_EQ(level.RoadZ(), road);
   EXPECT_EQ(level.engine.GetTime().Now(), clock);
 
-  EXPECT_EQ(level.KeyTap(), "Done");  // the menu's button, which reads RESUME
+  EXPECT_EQ(level.KeyTap(), "Resume") << "the menu's button is named for what it does";
   EXPECT_FALSE(level.engine.Paused());
   EXPECT_FALSE(level.PanelOpen());
   EXPECT_EQ(GameStatesManager::Instance->State(), GameState::Gameplay);
   level.Idle(10);
   EXPECT_NE(level.RoadZ(), road) << "the road runs again";
   EXPECT_EQ(level.Title(), "SETTINGS");
+  EXPECT_EQ(level.Find("Canvas/Settings/Panel/Box/Done").GetComponent<KeyFocus>()->Label(), "Done")
+      << "in the settings its button closes them";
 }
 
 TEST(PauseMenu, ResumedByTheFrontEndItClosesAndWithoutQuittingItHasNoQuitButton) {

@@ -9,6 +9,7 @@
 // UiSystem::FocusTargets lists those a press would reach now.
 
 #include <string>
+#include <utility>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -18,6 +19,8 @@ namespace engine {
 class KeyFocus : public Component {
  public:
   const std::string& Label() const { return _label; }
+  // For a button whose job changes with the screen it is on: its name says what it does now.
+  void SetLabel(std::string label) { _label = std::move(label); }
   int Order() const { return _order; }
   bool KeyTap() const { return _keyTap; }
 
