@@ -6,6 +6,7 @@
 #include "ui/ConfettiManager.h"
 #include "ui/CustomButton.h"
 #include "ui/DragHint.h"
+#include "ui/FocusRing.h"
 #include "ui/GainNumbers.h"
 #include "ui/GameFeedback.h"
 #include "ui/LevelTitle.h"
@@ -28,6 +29,7 @@ void RegisterScreenComponents() {
   registry.Register<ConfettiManager>("ConfettiManager");
   registry.Register<CustomButton>("CustomButton");
   registry.Register<DragHint>("DragHint");
+  registry.Register<FocusRing>("FocusRing");
   registry.Register<GainNumbers>("GainNumbers");
   registry.Register<GameFeedback>("GameFeedback");
   registry.Register<LevelTitle>("LevelTitle");

@@ -18,6 +18,7 @@
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace engine {
 
@@ -96,7 +97,9 @@ struct WindowEvents {
   bool escape = false;
   bool resumeKey = false;  // a key while paused
   bool fullScreen = false;
-  double last = 0;  // when the last event came, glfwGetTime()
+  int focusSteps = 0;        // Tab forward, Shift+Tab back
+  bool pointerUsed = false;  // a mouse button: the keyboard's pick is dropped
+  double last = 0;           // when the last event came, glfwGetTime()
 };
 
 class WindowContext final : public GraphicsContext {
@@ -191,6 +194,7 @@ class WindowContext final : public GraphicsContext {
       WindowContext& self = Of(window);
       self.Heard();
       if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+      self._events.pointerUsed = true;
       self._mouseHeld = action == GLFW_PRESS;
       self._mouse.ButtonChanged(self._mouseHeld);
     });
@@ -199,8 +203,8 @@ class WindowContext final : public GraphicsContext {
       self.Heard();
       self._mouse.CursorMoved(Vec2(x, y));
     });
-    glfwSetKeyCallback(_window, [](GLFWwindow* window, int key, int, int action, int) {
-      Of(window).OnKey(key, action);
+    glfwSetKeyCallback(_window, [](GLFWwindow* window, int key, int, int action, int mods) {
+      Of(window).OnKey(key, action, mods);
     });
     glfwSetWindowFocusCallback(_window, [](GLFWwindow* window, int focused) {
       WindowContext& self = Of(window);
@@ -231,18 +235,29 @@ class WindowContext final : public GraphicsContext {
     _mouse.ButtonChanged(false);
   }
 
-  // Escape pauses and resumes, F11 switches full screen; while paused any other key resumes.
-  // The arrows and A and D steer, Space and Enter tap.
-  void OnKey(int key, int action) {
+  // Escape pauses and resumes, F11 switches full screen, Tab and Shift+Tab pick the screen's
+  // buttons in turn (the pause menu's too), Space and Enter press the pick or the screen's main
+  // button (in a pause: resume); while paused any other key resumes. The arrows and A and D
+  // steer.
+  void OnKey(int key, int action, int mods) {
     Heard();
-    if (action == GLFW_REPEAT) return;
     const bool pressed = action == GLFW_PRESS;
+    if (key == GLFW_KEY_TAB && action != GLFW_RELEASE) {
+      _events.focusSteps += (mods & GLFW_MOD_SHIFT) != 0 ? -1 : 1;
+      return;
+    }
+    if (action == GLFW_REPEAT) return;
     if (key == GLFW_KEY_F11) {
       _events.fullScreen = _events.fullScreen || pressed;
       return;
     }
     if (key == GLFW_KEY_ESCAPE) {
       _events.escape = _events.escape || pressed;
+      return;
+    }
+    const bool tapKey = key == GLFW_KEY_SPACE || key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER;
+    if (pressed && tapKey) {
+      _keys.Tap();
       return;
     }
     if (pressed && _paused) {
@@ -253,9 +268,6 @@ class WindowContext final : public GraphicsContext {
       pressed ? _keys.Press(SteerKey::Left) : _keys.Release(SteerKey::Left);
     } else if (key == GLFW_KEY_RIGHT || key == GLFW_KEY_D) {
       pressed ? _keys.Press(SteerKey::Right) : _keys.Release(SteerKey::Right);
-    } else if (pressed &&
-               (key == GLFW_KEY_SPACE || key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER)) {
-      _keys.Tap();
     }
   }
 
@@ -265,7 +277,11 @@ class WindowContext final : public GraphicsContext {
     if (_events.escape) engine.SetPaused(!engine.Paused());
     if (_events.resumeKey) engine.SetPaused(false);
     if (_events.fullScreen) ToggleFullScreen();
-    _events = WindowEvents{false, false, false, false, _events.last};
+    KeyboardFocus& focus = KeyboardFocus::Of(engine);
+    if (_events.pointerUsed) focus.Drop();
+    for (; _events.focusSteps > 0; --_events.focusSteps) focus.Step(engine, 1);
+    for (; _events.focusSteps < 0; ++_events.focusSteps) focus.Step(engine, -1);
+    _events = WindowEvents{.last = _events.last};
     if (engine.Paused() != _paused) Log::Info(engine.Paused() ? "paused" : "resumed");
     _paused = engine.Paused();
     AudioSystem::Of(engine).SetPaused(Minimised());

@@ -10,6 +10,7 @@
 #include "platform/input/PointerScript.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -61,6 +62,9 @@ std::string Wrap(const std::string& text, std::size_t width) {
 }  // namespace
 
 std::optional<Vec2> KeyTapPoint(const Engine& engine) {
+  if (const KeyboardFocus* focus = engine.GetSystem<KeyboardFocus>()) {
+    if (const std::optional<FocusTarget> picked = focus->Picked(engine)) return picked->centre;
+  }
   const UiSystem* ui = engine.GetSystem<UiSystem>();
   const std::optional<FocusTarget> target = ui ? ui->KeyTapTarget() : std::nullopt;
   if (!target) return std::nullopt;

@@ -20,7 +20,8 @@ class PointerSource;
 class Preferences;
 struct FrontEndOptions;
 
-// Where Space or Enter tap now: the centre of the screen's first key-tap target, if any.
+// Where Space or Enter tap now: the centre of the button the keyboard picked (KeyboardFocus), or
+// else of the screen's first key-tap target, if any.
 std::optional<Vec2> KeyTapPoint(const Engine& engine);
 
 // Gives the engine its sound on the default audio device; without one it says so once and the
