@@ -86,6 +86,21 @@ test('Tab reaches the settings button, and Enter opens the panel whose switches 
   await context.close();
 });
 
+test('Escape pauses, and the pause menu\'s button is named for what it does, "Resume"', async () => {
+  const { context, page, problems } = await openGame(shared, { viewport: desktop, touch: false });
+  await page.keyboard.press('Space');
+  await stateIs(page, 'Gameplay');
+  await page.keyboard.press('Escape');
+  const resume = page.getByRole('button', { name: 'Resume', exact: true });
+  await resume.waitFor();
+  assert.equal(await page.getByRole('button', { name: 'Done', exact: true }).count(), 0);
+  await page.keyboard.press('Enter');
+  await resume.waitFor({ state: 'detached' });
+  assert.equal((await page.evaluate(() => window.rayrunner.state())).state, 'Gameplay');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test("reduced motion follows the browser's setting until the player switches it", async () => {
   for (const reducedMotion of ['reduce', 'no-preference']) {
     const { context, page, problems } = await openGame(shared, { reducedMotion });

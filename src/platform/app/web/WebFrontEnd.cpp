@@ -345,12 +345,17 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
   return EM_TRUE;
 }
 
-// The arrows and A and D steer, Space and Enter tap; other keys stay the browser's.
+// The arrows and A and D steer, Space and Enter tap, Escape pauses and resumes as in the window;
+// other keys stay the browser's.
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   const std::string key = event->key;
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
   KeyboardPointer& keys = game.pointer.keys;
+  if (key == "Escape") {
+    if (down && !event->repeat) game.engine->SetPaused(!game.engine->Paused());
+    return EM_TRUE;
+  }
   if (key == "ArrowLeft" || key == "a" || key == "A") {
     down ? keys.Press(SteerKey::Left) : keys.Release(SteerKey::Left);
   } else if (key == "ArrowRight" || key == "d" || key == "D") {
