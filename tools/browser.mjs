@@ -15,11 +15,13 @@ export function findChromium() {
   throw new Error('Chromium was not found on PATH (set CHROMIUM to its path)');
 }
 
-// extraArgs: more command-line switches, such as a remote debugging port.
-export function launchChromium(extraArgs = []) {
+// extraArgs: more command-line switches, such as a remote debugging port; droppedDefaults: those
+// of the driver's own switches to leave out.
+export function launchChromium(extraArgs = [], droppedDefaults = []) {
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
+    ignoreDefaultArgs: droppedDefaults,
     args: [
       '--use-angle=swiftshader',
       '--enable-unsafe-swiftshader',

@@ -16,7 +16,12 @@ const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 3;
 const site = path.resolve(args[0] ?? 'build/web/site');
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
 const port = 9300 + Math.floor(Math.random() * 500);
-const browser = await launchChromium([`--remote-debugging-port=${port}`]);
+// The driver switches the back/forward cache off for its tests; the audit is of the page's own
+// use of it.
+const browser = await launchChromium(
+  [`--remote-debugging-port=${port}`],
+  ['--disable-back-forward-cache'],
+);
 
 const figures = {
   'speed index (s)': (lhr) => lhr.audits['speed-index'].numericValue / 1000,
