@@ -81,6 +81,7 @@ class Engine {
   bool QuitRequested() const { return _quitRequested; }
 
   Input& GetInput() { return _input; }
+  const Input& GetInput() const { return _input; }
   Time& GetTime() { return _time; }
   Random& GetRandom() { return _random; }
   Preferences& GetPreferences() { return *_preferences; }

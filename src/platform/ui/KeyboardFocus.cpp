@@ -16,17 +16,9 @@ KeyboardFocus& KeyboardFocus::Of(Engine& engine) {
   return added;
 }
 
-void KeyboardFocus::Step(Engine& engine, int direction) {
-  const UiSystem* ui = engine.GetSystem<UiSystem>();
-  if (ui != nullptr) ui->FocusTargets(_targets);
-  // A button slid out of sight (the in-game restart before the level starts) is not picked.
-  const Input& input = engine.GetInput();
-  std::erase_if(_targets, [&](const FocusTarget& target) {
-    return target.centre.x < 0 || target.centre.y < 0 ||
-           target.centre.x > static_cast<float>(input.ScreenWidth()) ||
-           target.centre.y > static_cast<float>(input.ScreenHeight());
-  });
-  if (ui == nullptr || _targets.empty() || direction == 0) {
+void KeyboardFocus::Step(const Engine& engine, int direction) {
+  LookAtTargets(engine);
+  if (_targets.empty() || direction == 0) {
     Drop();
     return;
   }
@@ -42,13 +34,28 @@ void KeyboardFocus::Step(Engine& engine, int direction) {
 
 std::optional<FocusTarget> KeyboardFocus::Picked(const Engine& engine) const {
   const KeyFocus* picked = _picked.Get();
-  const UiSystem* ui = engine.GetSystem<UiSystem>();
-  if (picked == nullptr || ui == nullptr) return std::nullopt;
-  ui->FocusTargets(_targets);
+  if (picked == nullptr) return std::nullopt;
+  LookAtTargets(engine);
   for (const FocusTarget& target : _targets) {
     if (target.focus == picked) return target;
   }
   return std::nullopt;
+}
+
+// A button slid out of sight (the in-game restart before the level starts, or once it ends) is
+// not one to pick.
+void KeyboardFocus::LookAtTargets(const Engine& engine) const {
+  _targets.clear();
+  const UiSystem* ui = engine.GetSystem<UiSystem>();
+  if (ui == nullptr) return;
+  ui->FocusTargets(_targets);
+  const Input& input = engine.GetInput();
+  const Vec2 screen(static_cast<float>(input.ScreenWidth()),
+                    static_cast<float>(input.ScreenHeight()));
+  std::erase_if(_targets, [&](const FocusTarget& target) {
+    return glm::any(glm::lessThan(target.centre, Vec2(0.0f))) ||
+           glm::any(glm::greaterThan(target.centre, screen));
+  });
 }
 
 }  // namespace engine

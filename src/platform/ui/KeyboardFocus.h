@@ -23,12 +23,15 @@ class KeyboardFocus final : public EngineSystem {
 
   // +1 for Tab, -1 for Shift+Tab: the element after (before) the pick; without a pick on the
   // screen, the first (last). Nothing to press drops the pick.
-  void Step(Engine& engine, int direction);
+  void Step(const Engine& engine, int direction);
   void Drop() { _picked.Reset(); }
   // The picked element while a press still reaches it.
   std::optional<FocusTarget> Picked(const Engine& engine) const;
 
  private:
+  // The targets a press reaches now and that lie on the screen, into _targets.
+  void LookAtTargets(const Engine& engine) const;
+
   Ref<const KeyFocus> _picked;
   mutable std::vector<FocusTarget> _targets;  // kept between looks, so a look takes no heap
 };
