@@ -25,8 +25,8 @@ test('by keyboard a level starts, steers both ways and is lost, and Enter plays 
     buttons.map((b) => b.textContent),
   );
   assert.ok(
-    labels.includes('Play') && labels.includes('Settings'),
-    `the menu's buttons: ${labels}`,
+    labels.includes('Play') && labels.includes('Settings') && !labels.includes('Restart the level'),
+    `the menu's buttons, none out of sight: ${labels}`,
   );
 
   await page.keyboard.press('Space');
