@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 using namespace engine;
@@ -142,6 +143,20 @@ TEST(Replay, ACutShortCorruptOrForeignFileIsRefusedNamingTheLine) {
     EXPECT_FALSE(ParseReplays(c.text, "r.txt", read, error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nfor:\n" << c.text;
   }
+}
+
+TEST(Replay, EveryReplayThatOnceBrokeTheReaderIsRefusedNamingItsLine) {
+  const std::filesystem::path folder =
+      std::filesystem::path(GAME_DATA_DIR) / "tests/data/bad/replays";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::vector<Replay> read;
+    std::string error;
+    EXPECT_FALSE(LoadReplays(entry.path(), read, error)) << entry.path();
+    EXPECT_EQ(error.rfind(entry.path().string() + ":", 0), 0u) << error;
+    ++files;
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
