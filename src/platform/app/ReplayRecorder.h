@@ -19,6 +19,8 @@ class ReplayGame;
 class ReplayRecorder final : public EngineSystem {
  public:
   using Finished = std::function<void(const Replay&)>;
+  // Hands the text of the kept levels to the player: the browser downloads it.
+  using Saver = std::function<void(const std::string& text)>;
 
   // Keeps the last `kept` levels, the one under way among them (0: every level); `finished`, if
   // given, is handed each level as it ends, and the one under way when the run ends.
@@ -34,6 +36,13 @@ class ReplayRecorder final : public EngineSystem {
   void BeforeFrame(Engine& engine, float frameTime);
   void OnSceneBuilding(Engine& engine, int index) override;
 
+  // Where the player can save the kept levels (the settings panel's "Save replay").
+  void SetSaver(Saver saver) { _saver = std::move(saver); }
+  bool CanSave() const { return static_cast<bool>(_saver); }
+  void Save() const {
+    if (_saver) _saver(Text());
+  }
+
   // The kept levels as the text of one replay file, oldest first.
   std::string Text() const;
   const std::deque<Replay>& Levels() const { return _levels; }
@@ -44,6 +53,7 @@ class ReplayRecorder final : public EngineSystem {
   std::unique_ptr<ReplayGame> _game;
   std::size_t _kept;
   Finished _finished;
+  Saver _saver;
   std::deque<Replay> _levels;
   bool _recording = false;  // the last of _levels is under way
   double _nextCheck = 0;    // the game time of the next digest
