@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/FrontEnd.h"
+#include "platform/app/Replay.h"
 #include "platform/app/ReplayRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
@@ -40,10 +42,17 @@ std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, std::uint32_t 
   return engine;
 }
 
-// The frames of a replay drawn offscreen, the last one written as a PNG.
+// The frames of a replay drawn offscreen, the last one written as a PNG, on the screen the replay
+// was recorded on: where its taps land depends on it.
 int RunReplayScreenshot(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame) {
+  std::vector<Replay> replays;
   std::string error;
-  const auto context = OffscreenContext::Create(options.width, options.height, error);
+  if (!LoadReplays(*options.replay, replays, error)) {
+    Log::Error(error);
+    return 2;
+  }
+  const ReplayScreen& screen = replays.front().screen;
+  const auto context = OffscreenContext::Create(screen.width, screen.height, error);
   if (!context) {
     Log::Error(error + "; no screenshot taken");
     return 1;
