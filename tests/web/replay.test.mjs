@@ -23,7 +23,7 @@ test('a level played by touch plays again natively with its report, and "Save re
   await fs.writeFile(file, replay);
   const native = await playNatively(file);
   assert.equal(native.code, 0, native.log);
-  assert.ok(native.log.includes(`replay level 1: ${report}`), 'the same report natively');
+  assert.ok(native.log.includes(`replay 1 (level 1): ${report}`), 'the same report natively');
 
   // On the next level's main menu both levels are kept: the one played and the one under way.
   await page.touchscreen.tap(...Object.values(await centreOf(page, 'Canvas/Screens/Next Button')));

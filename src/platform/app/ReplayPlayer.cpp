@@ -60,7 +60,10 @@ bool AppendLine(const std::filesystem::path& file, const std::string& line) {
 class LevelPlayback {
  public:
   LevelPlayback(const ReplayRun& run, const Replay& replay, std::size_t number)
-      : _run(run), _replay(replay), _name("replay level " + std::to_string(number)) {}
+      : _run(run),
+        _replay(replay),
+        _name("replay " + std::to_string(number) + " (level " + std::to_string(replay.level) +
+              ")") {}
 
   // Plays the level's frames, at most `frameBudget` of them; false when it cannot be played.
   bool Play(const MakeReplayEngine& makeEngine, const MakeReplayGame& makeGame,
