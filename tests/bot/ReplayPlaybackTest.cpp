@@ -112,4 +112,17 @@ TEST(Replays, AReplayThatGoesAnotherWayOrComesFromAnotherVersionSaysSo) {
   }
 }
 
+// Frames no live run hands over, as a hand-edited or damaged file might: the engine guards them
+// as it guards live play, clamping a long frame and running a bad one as 0 s, reported once.
+TEST(Replays, AnAbsurdFrameTimeIsGuardedAsInLivePlay) {
+  test::RegisterTestComponents();
+  const test::DataFolder folder;
+  const std::string replay = RecordLevel(folder, 1);
+  const std::string header = replay.substr(0, replay.find("\nframes\n") + 8);
+  const LogCapture log;
+  EXPECT_EQ(PlayBack(folder, header + "t1e30\n*30\ntnan\nt-1\ntinf\n*5\nend 39\n"), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a finite, non-negative number"));
+}
+
 }  // namespace
