@@ -32,6 +32,7 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer,
       Overlay::Of(*engine).SetShown(false);
       return engine;
     };
+    const AnalyticsFile analytics(options.analyticsFile);
     return PlayReplays(ReplayRunOf(options), makeEngine, makeReplayGame);
   }
   ErrorMemory errors;
