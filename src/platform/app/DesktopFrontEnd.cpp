@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,12 @@ int RunScreenshot(const FrontEndOptions& options, const MakeReplayGame& makeRepl
   }
   Log::Info("screenshot written to " + options.screenshot->string());
   return exitCode;
+}
+
+// The clock the frames are timed by, in tenths of a millisecond as a browser gives its own: a
+// frame's length then reads back from a few digits, which keeps a replay of the window small.
+double FrameClock() {
+  return std::floor(glfwGetTime() * 1e4) / 1e4;
 }
 
 // GLFW reports faults through a callback; the last one explains a failed call.
@@ -376,11 +383,11 @@ int RunWindow(const FrontEndOptions& options, const MakeReplayGame& makeReplayGa
         exitCode = 1;
       }
     }
-    double last = glfwGetTime();
+    double last = FrameClock();
     bool failureShown = false;
     while (engine && !window.ShouldClose() && !engine->QuitRequested()) {
       window.WaitWhileIdle(*engine);
-      const double now = glfwGetTime();
+      const double now = FrameClock();
       const auto frameTime = static_cast<float>(now - last);
       window.ReadInput(*engine, frameTime);
       if (ReplayRecorder* recorder = ReplayRecorder::Of(*engine)) {
