@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameStatesManager.h"
+#include "platform/app/ReplayRecorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
@@ -42,6 +43,10 @@ void SettingsMenu::QuitGame() {
   GetEngine().RequestQuit();
 }
 
+void SettingsMenu::SaveReplay() {
+  if (engine::ReplayRecorder* recorder = engine::ReplayRecorder::Of(GetEngine())) recorder->Save();
+}
+
 bool SettingsMenu::IsOpen() const {
   return _panel && _panel->ActiveSelf();
 }
@@ -54,12 +59,17 @@ void SettingsMenu::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_doneLabel", _doneLabel);
   fields.Field("_doneFocus", _doneFocus);
   fields.Field("_quitButton", _quitButton);
+  fields.Field("_saveReplayButton", _saveReplayButton);
   fields.Field("_pauseTitle", _pauseTitle);
   fields.Field("_pauseDone", _pauseDone);
   fields.Field("_pauseDoneName", _pauseDoneName);
 }
 
 void SettingsMenu::OnFirstFrame() {
+  if (_saveReplayButton) {
+    const engine::ReplayRecorder* recorder = engine::ReplayRecorder::Of(GetEngine());
+    _saveReplayButton->SetActive(recorder != nullptr && recorder->CanSave());
+  }
   if (_title) _settingsTitle = _title->GetText();
   if (_doneLabel) _settingsDone = _doneLabel->GetText();
   if (_doneFocus) _settingsDoneName = _doneFocus->Label();
