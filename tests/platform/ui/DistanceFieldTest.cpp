@@ -1,0 +1,113 @@
+#include "platform/ui/DistanceField.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSide = 48;
+constexpr float kSpread = 8;
+
+// The distance a level of the field stands for, in pixels.
+float Distance(std::uint8_t level) {
+  return (static_cast<float>(level) / 255.0f - 0.5f) * 2 * kSpread;
+}
+
+// A box of half sides `half` about `centre`, turned by `angle`: its outline, and its exact
+// distance into it (negative outside).
+struct TurnedBox {
+  Vec2 centre;
+  Vec2 half;
+  float angle;
+
+  Vec2 Corner(float sx, float sy) const {
+    const Vec2 c(sx * half.x, sy * half.y);
+    return centre + Vec2(c.x * std::cos(angle) - c.y * std::sin(angle),
+                         c.x * std::sin(angle) + c.y * std::cos(angle));
+  }
+  void Draw(Outline& outline) const {
+    outline.MoveTo(Corner(-1, -1));
+    outline.LineTo(Corner(1, -1));
+    outline.LineTo(Corner(1, 1));
+    outline.LineTo(Corner(-1, 1));
+  }
+  float Into(Vec2 p) const {
+    const Vec2 d = p - centre;
+    const Vec2 local(d.x * std::cos(angle) + d.y * std::sin(angle),
+                     -d.x * std::sin(angle) + d.y * std::cos(angle));
+    const Vec2 q = glm::abs(local) - half;
+    return -glm::length(glm::max(q, Vec2(0.0f))) - std::min(std::max(q.x, q.y), 0.0f);
+  }
+};
+
+// A disc drawn as four cubics (the usual 0.5523 of the radius for the handles, a few
+// thousandths of a pixel off the circle), a box on pixel boundaries, one across pixels and one
+// turned: every pixel within the field's reach tells its distance to the shape's edge, inside
+// and outside, to within the field's rounding.
+TEST(DistanceField, EachPixelTellsItsDistanceToTheOutline) {
+  const Vec2 centre(23.6f, 24.2f);
+  constexpr float kRadius = 14.3f;
+  const auto disc = [&](Outline& outline) {
+    const float k = 0.5523f * kRadius;
+    const Vec2 right(kRadius, 0), up(0, kRadius), handleX(k, 0), handleY(0, k);
+    outline.MoveTo(centre + right);
+    outline.CubicTo(centre + right + handleY, centre + up + handleX, centre + up);
+    outline.CubicTo(centre + up - handleX, centre - right + handleY, centre - right);
+    outline.CubicTo(centre - right - handleY, centre - up - handleX, centre - up);
+    outline.CubicTo(centre - up + handleX, centre + right - handleY, centre + right);
+  };
+  const TurnedBox onBoundaries{{24, 24}, {10, 7}, 0};
+  const TurnedBox acrossPixels{{23.85f, 24.3f}, {11.35f, 6.1f}, 0};
+  const TurnedBox turned{{24.2f, 23.7f}, {12.1f, 5.3f}, 0.6435f};
+  struct Case {
+    const char* name;
+    std::function<void(Outline&)> draw;
+    std::function<float(Vec2)> into;
+  };
+  const Case cases[] = {
+      {"disc", disc, [&](Vec2 p) { return kRadius - glm::length(p - centre); }},
+      {"box on pixel boundaries", [&](Outline& o) { onBoundaries.Draw(o); },
+       [&](Vec2 p) { return onBoundaries.Into(p); }},
+      {"box across pixels", [&](Outline& o) { acrossPixels.Draw(o); },
+       [&](Vec2 p) { return acrossPixels.Into(p); }},
+      {"turned box", [&](Outline& o) { turned.Draw(o); }, [&](Vec2 p) { return turned.Into(p); }},
+  };
+  DistanceFieldMaker maker;
+  for (const Case& c : cases) {
+    Outline outline;
+    c.draw(outline);
+    outline.Close();
+    std::vector<std::uint8_t> field(kSide * kSide, 77);
+    maker.Make(outline, field.data(), kSide, kSide, kSide, kSpread);
+    float worst = 0;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const float exact = c.into(Vec2(x + 0.5f, y + 0.5f));
+        const float found = Distance(field[y * kSide + x]);
+        worst = std::max(worst, std::abs(found - std::clamp(exact, -kSpread, kSpread)));
+      }
+    }
+    EXPECT_LT(worst, 0.1f) << c.name;
+  }
+}
+
+// Two squares that overlap, wound the same way, are one shape: their overlap is inside, as a
+// glyph drawn from overlapping contours fills it, not a hole.
+TEST(DistanceField, OverlappingContoursFillTheirOverlap) {
+  Outline outline;
+  TurnedBox{{18, 24}, {8, 8}, 0}.Draw(outline);
+  TurnedBox{{30, 24}, {8, 8}, 0}.Draw(outline);
+  outline.Close();
+  std::vector<std::uint8_t> field(kSide * kSide);
+  DistanceFieldMaker().Make(outline, field.data(), kSide, kSide, kSide, kSpread);
+  EXPECT_GT(Distance(field[24 * kSide + 24]), 7) << "the middle of the overlap, deep inside";
+  EXPECT_LT(Distance(field[24 * kSide + 45]), -6) << "beyond the right square";
+}
+
+}  // namespace
