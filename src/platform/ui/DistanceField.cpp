@@ -9,6 +9,8 @@ namespace {
 
 // How far a flattened curve may stray from the curve, in pixels: under a level of the field.
 constexpr float kFlatness = 0.05f;
+// Where contours overlap, the length of the pieces of them told apart as edges or not, in pixels.
+constexpr float kOverlapPiece = 0.25f;
 
 int StepsFor(float bend) {
   return std::max(1, static_cast<int>(std::ceil(std::sqrt(bend / kFlatness))));
@@ -56,16 +58,23 @@ void Outline::Flatten(int steps, const Curve& at) {
 void DistanceFieldMaker::Make(const Outline& outline, std::uint8_t* pixels, int width, int height,
                               int stride, float spread) {
   const bool overlapping = FindInside(outline, width, height);
-  // Where contours overlap, their parts inside the other contour are no edge of the shape.
+  // Where contours overlap, their parts inside another contour are no edge of the shape: each
+  // segment is cut into short pieces, and a piece with the shape on both sides is left out.
   const std::vector<Outline::Segment>* edges = &outline.Segments();
   if (overlapping) {
     _edges.clear();
     for (const Outline::Segment& segment : outline.Segments()) {
-      const Vec2 middle = (segment.from + segment.to) * 0.5f;
       const Vec2 along = segment.to - segment.from;
-      const Vec2 side = Vec2(-along.y, along.x) * (0.01f / glm::length(along));
-      if (WindingAt(outline, middle + side) == 0 || WindingAt(outline, middle - side) == 0) {
-        _edges.push_back(segment);
+      const float length = glm::length(along);
+      const Vec2 side = Vec2(-along.y, along.x) * (0.01f / length);
+      const int pieces = static_cast<int>(std::ceil(length / kOverlapPiece));
+      for (int i = 0; i < pieces; ++i) {
+        const Vec2 from = segment.from + along * (static_cast<float>(i) / pieces);
+        const Vec2 to = segment.from + along * (static_cast<float>(i + 1) / pieces);
+        const Vec2 middle = (from + to) * 0.5f;
+        if (WindingAt(outline, middle + side) == 0 || WindingAt(outline, middle - side) == 0) {
+          _edges.push_back({from, to});
+        }
       }
     }
     edges = &_edges;

@@ -98,16 +98,19 @@ TEST(DistanceField, EachPixelTellsItsDistanceToTheOutline) {
 }
 
 // Two squares that overlap, wound the same way, are one shape: their overlap is inside, as a
-// glyph drawn from overlapping contours fills it, not a hole.
-TEST(DistanceField, OverlappingContoursFillTheirOverlap) {
+// glyph drawn from overlapping contours fills it, with no seam where the contours cross it, and
+// the part of a side that is still the shape's edge is one.
+TEST(DistanceField, OverlappingContoursAreOneShape) {
   Outline outline;
-  TurnedBox{{18, 24}, {8, 8}, 0}.Draw(outline);
-  TurnedBox{{30, 24}, {8, 8}, 0}.Draw(outline);
+  TurnedBox{{18, 24}, {8, 8}, 0}.Draw(outline);  // x 10 to 26, y 16 to 32
+  TurnedBox{{30, 28}, {8, 8}, 0}.Draw(outline);  // x 22 to 38, y 20 to 36
   outline.Close();
   std::vector<std::uint8_t> field(kSide * kSide);
   DistanceFieldMaker().Make(outline, field.data(), kSide, kSide, kSide, kSpread);
-  EXPECT_GT(Distance(field[24 * kSide + 24]), 7) << "the middle of the overlap, deep inside";
-  EXPECT_LT(Distance(field[24 * kSide + 45]), -6) << "beyond the right square";
+  const auto at = [&](int x, int y) { return Distance(field[y * kSide + x]); };
+  EXPECT_GT(at(24, 25), 5.5f) << "the middle of the overlap, 6 from the nearest corner";
+  EXPECT_NEAR(at(26, 17), -0.5f, 0.1f) << "beside the first square's side, before the second";
+  EXPECT_NEAR(at(39, 30), -1.5f, 0.1f) << "beside the second square";
 }
 
 }  // namespace
