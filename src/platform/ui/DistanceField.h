@@ -3,7 +3,6 @@
 // size, and an outline is the same field cut at a lower level.
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -43,25 +42,36 @@ class Outline {
   Vec2 _pen{0.0f};
 };
 
-// Writes the distance field of an outline into a picture of one byte a pixel: a pixel becomes
-// 255 * (0.5 + 0.5 * d / spread), clamped, d being the distance from its centre to the outline in
-// pixels, positive inside the shape. The edge lies at level one half; the field reaches 0
-// `spread` pixels outside the shape and 255 as far inside.
+// Where a field is written: one byte a pixel, `pixelStep` bytes apart along a row and `rowStep`
+// from one row to the next (in an RGBA picture's alpha: 4, and 4 times its width).
+struct FieldTarget {
+  std::uint8_t* first;
+  int width;
+  int height;
+  int pixelStep;
+  int rowStep;
+};
+
+// Writes the distance field of an outline: a pixel becomes 255 * (0.5 + 0.5 * d / spread),
+// clamped, d being the distance from its centre to the outline in pixels, positive inside the
+// shape. The edge lies at level one half; the field reaches 0 `spread` pixels outside the shape.
+// Inside, it is exact only `depth` pixels deep, and at least that deep beyond: the time goes
+// where the field is cut.
 class DistanceFieldMaker {
  public:
-  void Make(const Outline& outline, std::uint8_t* pixels, int width, int height, int stride,
-            float spread);
+  void Make(const Outline& outline, const FieldTarget& target, float spread, float depth);
 
  private:
   bool FindInside(const Outline& outline, int width, int height);
   static int WindingAt(const Outline& outline, Vec2 point);
-  void FindNearest(const std::vector<Outline::Segment>& edges, int width, int height, float spread);
+  void FindNearest(const std::vector<Outline::Segment>& edges, float insideSide, int width,
+                   int height, float spread, float depth);
 
-  // Kept between glyphs: whether each pixel is inside, its squared distance to the nearest edge
-  // (up to the spread's), a row's crossings of the outline, the edges of overlapping contours.
+  // Kept between glyphs: the change of winding at each pixel, whether each pixel is inside, its
+  // squared distance to the nearest edge (up to the spread's), the edges of overlapping contours.
+  std::vector<int> _winding;
   std::vector<std::uint8_t> _inside;
   std::vector<float> _nearest;
-  std::vector<std::pair<float, int>> _crossings;
   std::vector<Outline::Segment> _edges;
 };
 

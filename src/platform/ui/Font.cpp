@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;
 constexpr int kMaxAtlasHeight = 2048;
+// How deep inside a glyph its field is exact, in baked pixels: every cut is at the edge or out of
+// it, and the smoothing of one on a text a sixth of the baked size reaches 3 pixels in.
+constexpr float kInsideDepth = 4;
 
 struct CodepointRange {
   char32_t first;
@@ -91,11 +94,12 @@ void ReadOutline(const stbtt_fontinfo& info, int glyph, float scale, Vec2 offset
   stbtt_FreeShape(&info, vertices);
 }
 
-// Places the cells in the atlas, which grows taller until all fit; its height, or 0 when they do
-// not fit the tallest.
+// Places the cells in the atlas, which grows taller by an eighth of its width until all fit
+// (every pixel of it is made, kept and uploaded); its height, or 0 when they do not fit the
+// tallest.
 int PackCells(std::vector<stbrp_rect>& cells) {
   std::vector<stbrp_node> nodes(kAtlasWidth);
-  for (int height = 256; height <= kMaxAtlasHeight; height *= 2) {
+  for (int height = kAtlasWidth / 8; height <= kMaxAtlasHeight; height += kAtlasWidth / 8) {
     stbrp_context context;
     stbrp_init_target(&context, kAtlasWidth, height, nodes.data(), kAtlasWidth);
     if (stbrp_pack_rects(&context, cells.data(), static_cast<int>(cells.size())) != 0) {
@@ -158,7 +162,15 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& fontFile,
     return nullptr;
   }
 
-  std::vector<std::uint8_t> field(static_cast<std::size_t>(kAtlasWidth) * height, 0);
+  // White everywhere, each glyph's field in alpha (clear between them), so that a quad's colour
+  // tints the glyph. Made in a plain buffer: a vector filled byte by byte is slow where the web
+  // build, optimised for size, calls its element functions instead of inlining them.
+  const std::size_t atlasBytes = static_cast<std::size_t>(kAtlasWidth) * height * 4;
+  const std::unique_ptr<std::uint8_t[]> rgba(new std::uint8_t[atlasBytes]);
+  for (std::uint8_t *pixel = rgba.get(), *end = pixel + atlasBytes; pixel < end; pixel += 4) {
+    pixel[0] = pixel[1] = pixel[2] = 255;
+    pixel[3] = 0;
+  }
   Outline outline;
   DistanceFieldMaker maker;
   const Vec2 atlasSize(static_cast<float>(kAtlasWidth), static_cast<float>(height));
@@ -177,9 +189,9 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& fontFile,
     glyph.uvMin = topLeft / atlasSize;
     glyph.uvMax = (topLeft + Vec2(box.x1 - box.x0, box.y1 - box.y0)) / atlasSize;
     ReadOutline(info, glyphOfShape[i], scale, Vec2(kSpread - box.x0, kSpread - box.y0), outline);
-    std::uint8_t* cell =
-        field.data() + static_cast<std::size_t>(cells[i].y) * kAtlasWidth + cells[i].x;
-    maker.Make(outline, cell, cells[i].w - 1, cells[i].h - 1, kAtlasWidth, kSpread);
+    const std::size_t cell = (static_cast<std::size_t>(cells[i].y) * kAtlasWidth + cells[i].x) * 4;
+    maker.Make(outline, {rgba.get() + cell + 3, cells[i].w - 1, cells[i].h - 1, 4, kAtlasWidth * 4},
+               kSpread, kInsideDepth);
   }
   for (std::size_t shape : shapeOfCodepoint) font->_glyphs.push_back(shapes[shape]);
 
@@ -192,12 +204,10 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& fontFile,
   font->_lineGap = static_cast<float>(lineGap) * scale;
   font->_uvPerPixel = Vec2(1.0f) / atlasSize;
 
-  // White everywhere, the field in alpha, so that a quad's colour tints the glyph.
   engine::Picture atlas;
   atlas.width = kAtlasWidth;
   atlas.height = height;
-  atlas.rgba.assign(field.size() * 4, 255);
-  for (std::size_t i = 0; i < field.size(); ++i) atlas.rgba[i * 4 + 3] = field[i];
+  atlas.rgba.assign(rgba.get(), rgba.get() + atlasBytes);
   font->_picture = store.Add(name, std::move(atlas));
   return font;
 }

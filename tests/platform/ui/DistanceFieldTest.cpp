@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kSide = 48;
 constexpr float kSpread = 8;
+constexpr float kDepth = 4;
 
 // The distance a level of the field stands for, in pixels.
 float Distance(std::uint8_t level) {
@@ -48,8 +49,8 @@ struct TurnedBox {
 
 // A disc drawn as four cubics (the usual 0.5523 of the radius for the handles, a few
 // thousandths of a pixel off the circle), a box on pixel boundaries, one across pixels and one
-// turned: every pixel within the field's reach tells its distance to the shape's edge, inside
-// and outside, to within the field's rounding.
+// turned: every pixel within the field's reach tells its distance to the shape's edge, outside
+// and to the depth inside, to within the field's rounding.
 TEST(DistanceField, EachPixelTellsItsDistanceToTheOutline) {
   const Vec2 centre(23.6f, 24.2f);
   constexpr float kRadius = 14.3f;
@@ -84,13 +85,16 @@ TEST(DistanceField, EachPixelTellsItsDistanceToTheOutline) {
     c.draw(outline);
     outline.Close();
     std::vector<std::uint8_t> field(kSide * kSide, 77);
-    maker.Make(outline, field.data(), kSide, kSide, kSide, kSpread);
+    maker.Make(outline, {field.data(), kSide, kSide, 1, kSide}, kSpread, kDepth);
     float worst = 0;
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {
         const float exact = c.into(Vec2(x + 0.5f, y + 0.5f));
         const float found = Distance(field[y * kSide + x]);
-        worst = std::max(worst, std::abs(found - std::clamp(exact, -kSpread, kSpread)));
+        // Deeper inside than the depth, at least the depth.
+        const float error = exact > kDepth ? std::max(kDepth - found, 0.0f)
+                                           : std::abs(found - std::max(exact, -kSpread));
+        worst = std::max(worst, error);
       }
     }
     EXPECT_LT(worst, 0.1f) << c.name;
@@ -106,9 +110,9 @@ TEST(DistanceField, OverlappingContoursAreOneShape) {
   TurnedBox{{30, 28}, {8, 8}, 0}.Draw(outline);  // x 22 to 38, y 20 to 36
   outline.Close();
   std::vector<std::uint8_t> field(kSide * kSide);
-  DistanceFieldMaker().Make(outline, field.data(), kSide, kSide, kSide, kSpread);
+  DistanceFieldMaker().Make(outline, {field.data(), kSide, kSide, 1, kSide}, kSpread, kDepth);
   const auto at = [&](int x, int y) { return Distance(field[y * kSide + x]); };
-  EXPECT_GT(at(24, 25), 5.5f) << "the middle of the overlap, 6 from the nearest corner";
+  EXPECT_GE(at(24, 25), kDepth - 0.1f) << "the middle of the overlap, 6 from the nearest corner";
   EXPECT_NEAR(at(26, 17), -0.5f, 0.1f) << "beside the first square's side, before the second";
   EXPECT_NEAR(at(39, 30), -1.5f, 0.1f) << "beside the second square";
 }
