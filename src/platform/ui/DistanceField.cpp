@@ -7,8 +7,9 @@ namespace engine {
 
 namespace {
 
-// How far a flattened curve may stray from the curve, in pixels: under a level of the field.
-constexpr float kFlatness = 0.05f;
+// How far a flattened curve may stray from the curve, in pixels: a fifth of a screen pixel on the
+// biggest titles, drawn at twice the baked size.
+constexpr float kFlatness = 0.1f;
 // Where contours overlap, the length of the pieces of them told apart as edges or not, in pixels.
 constexpr float kOverlapPiece = 0.25f;
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 // A shape's outline as straight segments in a picture's pixels (x right, y down, a pixel's
-// centre at its index plus one half); curves are flattened to within a twentieth of a pixel. Its
+// centre at its index plus one half); curves are flattened to within a tenth of a pixel. Its
 // closed contours may wind either way; where they overlap, the shape is filled (non-zero).
 class Outline {
  public:

@@ -50,7 +50,7 @@ struct TurnedBox {
 // A disc drawn as four cubics (the usual 0.5523 of the radius for the handles, a few
 // thousandths of a pixel off the circle), a box on pixel boundaries, one across pixels and one
 // turned: every pixel within the field's reach tells its distance to the shape's edge, outside
-// and to the depth inside, to within the field's rounding.
+// and to the depth inside, to within the flattening of curves and the field's rounding.
 TEST(DistanceField, EachPixelTellsItsDistanceToTheOutline) {
   const Vec2 centre(23.6f, 24.2f);
   constexpr float kRadius = 14.3f;
@@ -97,7 +97,7 @@ TEST(DistanceField, EachPixelTellsItsDistanceToTheOutline) {
         worst = std::max(worst, error);
       }
     }
-    EXPECT_LT(worst, 0.1f) << c.name;
+    EXPECT_LT(worst, 0.15f) << c.name;
   }
 }
 
