@@ -47,13 +47,12 @@ void SetVertexAttribute(GLuint index, int components, std::size_t offset) {
   glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(T), ByteOffset(offset));
 }
 
-// Orphans the buffer's old store before filling it, so the GPU never waits on last frame's data.
+// A new store for the buffer each time, so the GPU never waits on what it still draws from the
+// old one.
 template <class T>
-void Upload(GLuint buffer, const std::vector<T>& data) {
+void Upload(GLuint buffer, const T* data, std::size_t count) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(T));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(T)), data, GL_STREAM_DRAW);
 }
 
 void SetColour(GLint location, const Vec4& colour) {
@@ -118,9 +117,9 @@ Renderer::~Renderer() {
   glDeleteProgram(_meshProgram);
   glDeleteProgram(_skyProgram);
   glDeleteProgram(_spriteProgram);
-  glDeleteVertexArrays(kPrimitiveCount, _meshVertexArrays);
   glDeleteBuffers(kPrimitiveCount, _meshBuffers);
-  glDeleteBuffers(1, &_instanceBuffer);
+  glDeleteVertexArrays(kBatchKeys, _batchVertexArrays);
+  glDeleteBuffers(kBatchKeys, _instanceBuffers);
   glDeleteVertexArrays(1, &_skyVertexArray);
   glDeleteVertexArrays(1, &_spriteVertexArray);
   glDeleteBuffers(1, &_spriteBuffer);
@@ -167,23 +166,28 @@ bool Renderer::Initialise() {
                      uniform(_spriteProgram, "u_picture"), uniform(_spriteProgram, "u_fogColour"),
                      uniform(_spriteProgram, "u_fogRange")};
 
-  glGenBuffers(1, &_instanceBuffer);
-  glGenVertexArrays(kPrimitiveCount, _meshVertexArrays);
   glGenBuffers(kPrimitiveCount, _meshBuffers);
   for (int i = 0; i < kPrimitiveCount; ++i) {
     const std::vector<MeshVertex> vertices = BuildPrimitive(static_cast<Primitive>(i));
     _meshVertexCounts[i] = static_cast<GLsizei>(vertices.size());
-    glBindVertexArray(_meshVertexArrays[i]);
     glBindBuffer(GL_ARRAY_BUFFER, _meshBuffers[i]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
+  }
+  glGenVertexArrays(kBatchKeys, _batchVertexArrays);
+  glGenBuffers(kBatchKeys, _instanceBuffers);
+  for (int key = 0; key < kBatchKeys; ++key) {
+    glBindVertexArray(_batchVertexArrays[key]);
+    glBindBuffer(GL_ARRAY_BUFFER, _meshBuffers[key % kPrimitiveCount]);
     SetVertexAttribute<MeshVertex>(0, 3, offsetof(MeshVertex, position));
     SetVertexAttribute<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
-    // The instance attributes point into the instance buffer batch by batch.
-    for (GLuint column = 0; column < 5; ++column) {
-      glEnableVertexAttribArray(kInstanceModel + column);
-      glVertexAttribDivisor(kInstanceModel + column, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffers[key]);
+    for (GLuint column = 0; column < 4; ++column) {
+      SetVertexAttribute<Instance>(kInstanceModel + column, 4,
+                                   offsetof(Instance, model) + column * sizeof(Vec4));
     }
+    SetVertexAttribute<Instance>(kInstanceColour, 4, offsetof(Instance, colour));
+    for (GLuint column = 0; column < 5; ++column) glVertexAttribDivisor(kInstanceModel + column, 1);
   }
 
   glGenVertexArrays(1, &_skyVertexArray);
@@ -222,9 +226,10 @@ void Renderer::ForgetContext() {
   _shadersStarted = false;
   std::fill(std::begin(_pendingPrograms), std::end(_pendingPrograms), PendingProgram{});
   _meshProgram = _skyProgram = _spriteProgram = 0;
-  std::fill(std::begin(_meshVertexArrays), std::end(_meshVertexArrays), 0u);
   std::fill(std::begin(_meshBuffers), std::end(_meshBuffers), 0u);
-  _instanceBuffer = _skyVertexArray = _spriteVertexArray = _spriteBuffer = _whiteTexture = 0;
+  std::fill(std::begin(_batchVertexArrays), std::end(_batchVertexArrays), 0u);
+  std::fill(std::begin(_instanceBuffers), std::end(_instanceBuffers), 0u);
+  _skyVertexArray = _spriteVertexArray = _spriteBuffer = _whiteTexture = 0;
   _pictures.clear();
 }
 
@@ -492,8 +497,6 @@ void Renderer::DrawSky() {
 
 void Renderer::DrawMeshes() {
   if (_items.empty()) return;
-  Upload(_instanceBuffer, _instances);
-
   glUseProgram(_meshProgram);
   glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE,
                      glm::value_ptr(_view.viewProjection));
@@ -535,17 +538,10 @@ void Renderer::DrawMeshRange(std::size_t begin, std::size_t end) {
       material = kind;
       glUniform1i(_meshUniforms.material, material);
     }
-    const auto mesh = static_cast<std::size_t>(first.GetPrimitive());
-    glBindVertexArray(_meshVertexArrays[mesh]);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const std::size_t base = run * sizeof(Instance);
-    for (GLuint column = 0; column < 4; ++column) {
-      glVertexAttribPointer(kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            ByteOffset(base + column * sizeof(Vec4)));
-    }
-    glVertexAttribPointer(kInstanceColour, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          ByteOffset(base + offsetof(Instance, colour)));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, _meshVertexCounts[mesh],
+    const std::uint32_t key = _items[run].key;
+    glBindVertexArray(_batchVertexArrays[key]);
+    Upload(_instanceBuffers[key], &_instances[run], runEnd - run);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, _meshVertexCounts[key % kPrimitiveCount],
                           static_cast<GLsizei>(runEnd - run));
     CountDraw();
     run = runEnd;
@@ -566,7 +562,7 @@ void Renderer::DrawSprites(const SpriteBatch& batch, const PictureStore* picture
   glUniform3fv(_spriteUniforms.fogColour, 1, glm::value_ptr(fogColour));
   glUniform2f(_spriteUniforms.fogRange, fogRange.x, fogRange.y);
   glBindVertexArray(_spriteVertexArray);
-  Upload(_spriteBuffer, batch.vertices);
+  Upload(_spriteBuffer, batch.vertices.data(), batch.vertices.size());
   glActiveTexture(GL_TEXTURE0);
   for (const SpriteRun& run : batch.runs) {
     glBindTexture(GL_TEXTURE_2D, Texture(pictures, run.picture));

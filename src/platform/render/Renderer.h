@@ -16,13 +16,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScenePicture.h"
 
 namespace engine {
 
-class MeshRenderer;
 class Overlay;
 class PendingPixels;
 class ParticleSystem;
@@ -78,6 +78,7 @@ class Renderer final : public EngineSystem {
     Vec3 right{0.0f};
     Vec3 up{0.0f};
   };
+  static constexpr int kBatchKeys = kMaterialCount * kPrimitiveCount;
   struct MeshItem {
     std::uint32_t key;  // material and mesh, which make a batch
     float depth;
@@ -153,10 +154,13 @@ class Renderer final : public EngineSystem {
   MeshUniforms _meshUniforms{};
   SkyUniforms _skyUniforms{};
   SpriteUniforms _spriteUniforms{};
-  GLuint _meshVertexArrays[kPrimitiveCount] = {};
   GLuint _meshBuffers[kPrimitiveCount] = {};
   GLsizei _meshVertexCounts[kPrimitiveCount] = {};
-  GLuint _instanceBuffer = 0;
+  // A vertex array and an instance buffer for each batch key (material and mesh), its instance
+  // attributes set once to the start of its buffer: a batch is drawn after one upload, with no
+  // attribute to point anew.
+  GLuint _batchVertexArrays[kBatchKeys] = {};
+  GLuint _instanceBuffers[kBatchKeys] = {};
   GLuint _skyVertexArray = 0;
   GLuint _spriteVertexArray = 0;
   GLuint _spriteBuffer = 0;
