@@ -34,6 +34,9 @@ constexpr Vec2 kNoFog{1e9f, 2e9f};
 constexpr float kMinSkyHeight = 0.05f;
 constexpr float kMaxSkyHeight = 0.57f;
 
+// Quads the sprites' index buffer is first made for: more than a busy screen shows.
+constexpr std::size_t kFirstSpriteIndexQuads = 2048;
+
 constexpr GLuint kInstanceModel = 2;  // four columns, 2 to 5
 constexpr GLuint kInstanceColour = 6;
 
@@ -98,9 +101,9 @@ struct SavedTarget {
 Renderer::Renderer() {
   _items.reserve(1024);
   _instances.reserve(1024);
-  _worldSprites.vertices.reserve(6 * 512);
+  _worldSprites.vertices.reserve(4 * 512);
   _worldSprites.runs.reserve(64);
-  _screenSprites.vertices.reserve(6 * 512);
+  _screenSprites.vertices.reserve(4 * 512);
   _screenSprites.runs.reserve(64);
 }
 
@@ -123,6 +126,7 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &_skyVertexArray);
   glDeleteVertexArrays(1, &_spriteVertexArray);
   glDeleteBuffers(1, &_spriteBuffer);
+  glDeleteBuffers(1, &_spriteIndexBuffer);
   glDeleteTextures(1, &_whiteTexture);
   for (const PictureTexture& picture : _pictures) glDeleteTextures(1, &picture.texture);
   _pendingPictures.clear();  // while the context is current
@@ -194,6 +198,7 @@ bool Renderer::Initialise() {
 
   glGenVertexArrays(1, &_spriteVertexArray);
   glGenBuffers(1, &_spriteBuffer);
+  glGenBuffers(1, &_spriteIndexBuffer);
   glBindVertexArray(_spriteVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, _spriteBuffer);
   SetVertexAttribute<SpriteVertex>(0, 3, offsetof(SpriteVertex, position));
@@ -229,7 +234,8 @@ void Renderer::ForgetContext() {
   std::fill(std::begin(_meshBuffers), std::end(_meshBuffers), 0u);
   std::fill(std::begin(_batchVertexArrays), std::end(_batchVertexArrays), 0u);
   std::fill(std::begin(_instanceBuffers), std::end(_instanceBuffers), 0u);
-  _skyVertexArray = _spriteVertexArray = _spriteBuffer = _whiteTexture = 0;
+  _skyVertexArray = _spriteVertexArray = _spriteBuffer = _spriteIndexBuffer = _whiteTexture = 0;
+  _spriteIndexQuads = 0;
   _pictures.clear();
 }
 
@@ -388,13 +394,17 @@ void Renderer::AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin,
                        const Vec4& colour, float shape, std::uint32_t picture) {
   // Corners go around the quad from the one at uvMin (top left) through the one at
   // (uvMax.x, uvMin.y).
-  const Vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-  const int order[6] = {0, 1, 2, 0, 2, 3};
   if (batch.runs.empty() || batch.runs.back().picture != picture) {
-    batch.runs.push_back({picture, static_cast<GLint>(batch.vertices.size()), 0});
+    batch.runs.push_back({picture, batch.vertices.size() / 4, 0});
   }
-  for (int corner : order) batch.vertices.push_back({corners[corner], uvs[corner], colour, shape});
-  batch.runs.back().count += 6;
+  const std::size_t at = batch.vertices.size();
+  batch.vertices.resize(at + 4);
+  SpriteVertex* vertex = &batch.vertices[at];
+  vertex[0] = {corners[0], uvMin, colour, shape};
+  vertex[1] = {corners[1], {uvMax.x, uvMin.y}, colour, shape};
+  vertex[2] = {corners[2], uvMax, colour, shape};
+  vertex[3] = {corners[3], {uvMin.x, uvMax.y}, colour, shape};
+  ++batch.runs.back().quads;
   ++_stats.quads;
 }
 
@@ -563,12 +573,29 @@ void Renderer::DrawSprites(const SpriteBatch& batch, const PictureStore* picture
   glUniform2f(_spriteUniforms.fogRange, fogRange.x, fogRange.y);
   glBindVertexArray(_spriteVertexArray);
   Upload(_spriteBuffer, batch.vertices.data(), batch.vertices.size());
+  CoverSpriteIndices(batch.vertices.size() / 4);
   glActiveTexture(GL_TEXTURE0);
   for (const SpriteRun& run : batch.runs) {
     glBindTexture(GL_TEXTURE_2D, Texture(pictures, run.picture));
-    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
+                   ByteOffset(run.firstQuad * 6 * sizeof(GLuint)));
     CountDraw();
   }
+}
+
+void Renderer::CoverSpriteIndices(std::size_t quads) {
+  if (quads <= _spriteIndexQuads) return;
+  _spriteIndexQuads = std::max({quads, 2 * _spriteIndexQuads, kFirstSpriteIndexQuads});
+  std::vector<GLuint> indices;
+  indices.reserve(_spriteIndexQuads * 6);
+  for (std::size_t quad = 0; quad < _spriteIndexQuads; ++quad) {
+    const auto first = static_cast<GLuint>(quad * 4);
+    for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + corner);
+  }
+  // The vertex array keeps the index buffer it was bound with.
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _spriteIndexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+               indices.data(), GL_STATIC_DRAW);
 }
 
 // A picture's texture, uploaded when first met and again whenever its revision changes.

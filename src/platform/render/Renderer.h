@@ -98,8 +98,8 @@ class Renderer final : public EngineSystem {
   // Consecutive quads with one picture, drawn together.
   struct SpriteRun {
     std::uint32_t picture;  // in the overlay's store; 0 is plain white
-    GLint first;
-    GLsizei count;
+    std::size_t firstQuad;
+    std::size_t quads;
   };
   struct SpriteBatch {
     std::vector<SpriteVertex> vertices;
@@ -139,6 +139,8 @@ class Renderer final : public EngineSystem {
                    const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
                    const Vec3& fogColour);
   GLuint Texture(const PictureStore* pictures, std::uint32_t id);
+  // With the sprites' vertex array bound.
+  void CoverSpriteIndices(std::size_t quads);
   void CountDraw() { ++_stats.drawCalls; }
 
   bool _initialised = false;
@@ -164,6 +166,9 @@ class Renderer final : public EngineSystem {
   GLuint _skyVertexArray = 0;
   GLuint _spriteVertexArray = 0;
   GLuint _spriteBuffer = 0;
+  // Two triangles of four corners for each quad, made for as many quads as a batch has held.
+  GLuint _spriteIndexBuffer = 0;
+  std::size_t _spriteIndexQuads = 0;
   GLuint _whiteTexture = 0;
   std::vector<PictureTexture> _pictures;        // by picture id
   std::vector<std::uint32_t> _missingPictures;  // reported once each
