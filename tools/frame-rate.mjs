@@ -38,6 +38,8 @@ for (const phase of phases) {
     process.exit(2);
   }
 }
+// A run ends once the last phase asked for is measured.
+const lastPhase = allPhases.filter((name) => phases.includes(name)).at(-1);
 const site = path.resolve(args[0] ?? 'build/web/site');
 const phone = { width: 390, height: 844 };
 // How long a phase is measured at most; the duel and the absorption end by themselves sooner.
@@ -185,7 +187,7 @@ async function measureGame(browser, origin, scale, level, seed) {
     const start = Date.now();
     let to = null;
     let worstStep = 0;
-    while (await going()) {
+    while (!(to !== null && name === lastPhase) && (await going())) {
       await act();
       await page.waitForTimeout(period);
       if (measured && to === null) {
@@ -223,7 +225,7 @@ async function measureGame(browser, origin, scale, level, seed) {
       40,
     );
     await touch('touchEnd');
-    if (phases.every((name) => name === 'road')) return results;
+    if (lastPhase === 'road') return results;
 
     await page.waitForFunction(() => window.rayrunner.state().state !== 'PrepareBossFight', null, {
       timeout: 60000,
