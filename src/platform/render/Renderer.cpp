@@ -369,7 +369,10 @@ void Renderer::PrepareMeshes(const RenderLists& lists) {
     if (!renderer.Drawable()) return;
     const std::uint32_t key = static_cast<std::uint32_t>(renderer.GetMaterial()) * kPrimitiveCount +
                               static_cast<std::uint32_t>(renderer.GetPrimitive());
-    const float depth = glm::dot(renderer.Object().Position() - _view.position, _view.forward);
+    // Only see-through meshes are drawn by their distance.
+    const float depth = renderer.GetMaterial() == Material::Transparent
+                            ? glm::dot(renderer.Object().Position() - _view.position, _view.forward)
+                            : 0.0f;
     _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), &renderer});
   });
   // Opaque batches first, by material and mesh; transparent ones last, from far to near so
