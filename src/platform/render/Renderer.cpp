@@ -39,6 +39,7 @@ constexpr std::size_t kFirstSpriteIndexQuads = 2048;
 
 constexpr GLuint kInstanceModel = 2;  // four columns, 2 to 5
 constexpr GLuint kInstanceColour = 6;
+constexpr GLuint kInstanceMaterial = 7;
 
 const void* ByteOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
@@ -159,9 +160,9 @@ bool Renderer::Initialise() {
   };
   _meshUniforms = {
       uniform(_meshProgram, "u_viewProjection"), uniform(_meshProgram, "u_cameraPosition"),
-      uniform(_meshProgram, "u_material"),       uniform(_meshProgram, "u_toLight"),
-      uniform(_meshProgram, "u_lightColour"),    uniform(_meshProgram, "u_ambientColour"),
-      uniform(_meshProgram, "u_fogColour"),      uniform(_meshProgram, "u_fogRange")};
+      uniform(_meshProgram, "u_toLight"),        uniform(_meshProgram, "u_lightColour"),
+      uniform(_meshProgram, "u_ambientColour"),  uniform(_meshProgram, "u_fogColour"),
+      uniform(_meshProgram, "u_fogRange")};
   _skyUniforms = {uniform(_skyProgram, "u_inverseViewProjection"),
                   uniform(_skyProgram, "u_hasCamera"), uniform(_skyProgram, "u_fullHeight"),
                   uniform(_skyProgram, "u_topColour"), uniform(_skyProgram, "u_horizonColour")};
@@ -191,7 +192,10 @@ bool Renderer::Initialise() {
                                    offsetof(Instance, model) + column * sizeof(Vec4));
     }
     SetVertexAttribute<Instance>(kInstanceColour, 4, offsetof(Instance, colour));
-    for (GLuint column = 0; column < 5; ++column) glVertexAttribDivisor(kInstanceModel + column, 1);
+    SetVertexAttribute<Instance>(kInstanceMaterial, 1, offsetof(Instance, material));
+    for (GLuint attribute = kInstanceModel; attribute <= kInstanceMaterial; ++attribute) {
+      glVertexAttribDivisor(attribute, 1);
+    }
   }
 
   glGenVertexArrays(1, &_skyVertexArray);
@@ -367,15 +371,15 @@ void Renderer::PrepareScene(Engine& engine, const View* view) {
 void Renderer::PrepareMeshes(const RenderLists& lists) {
   lists.Meshes().ForEach([&](const MeshRenderer& renderer) {
     if (!renderer.Drawable()) return;
-    const std::uint32_t key = static_cast<std::uint32_t>(renderer.GetMaterial()) * kPrimitiveCount +
-                              static_cast<std::uint32_t>(renderer.GetPrimitive());
+    const bool seeThrough = renderer.GetMaterial() == Material::Transparent;
+    const std::uint32_t key =
+        (seeThrough ? kPrimitiveCount : 0) + static_cast<std::uint32_t>(renderer.GetPrimitive());
     // Only see-through meshes are drawn by their distance.
-    const float depth = renderer.GetMaterial() == Material::Transparent
-                            ? glm::dot(renderer.Object().Position() - _view.position, _view.forward)
-                            : 0.0f;
+    const float depth =
+        seeThrough ? glm::dot(renderer.Object().Position() - _view.position, _view.forward) : 0.0f;
     _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), &renderer});
   });
-  // Opaque batches first, by material and mesh; transparent ones last, from far to near so
+  // Opaque batches first, by mesh; transparent ones last, from far to near so
   // that each blends over what lies behind it. Runs of one mesh still share a draw.
   const auto transparent = std::partition(_items.begin(), _items.end(), [](const MeshItem& item) {
     return item.renderer->GetMaterial() != Material::Transparent;
@@ -388,7 +392,8 @@ void Renderer::PrepareMeshes(const RenderLists& lists) {
   });
   _opaqueCount = static_cast<std::size_t>(transparent - _items.begin());
   for (const MeshItem& item : _items) {
-    _instances.push_back({item.renderer->Object().LocalToWorld(), item.renderer->Colour()});
+    _instances.push_back({item.renderer->Object().LocalToWorld(), item.renderer->Colour(),
+                          static_cast<float>(item.renderer->GetMaterial())});
   }
   _stats.meshInstances = static_cast<int>(_instances.size());
 }
@@ -542,15 +547,9 @@ void Renderer::DrawMeshes() {
 // Draws the items in [begin, end), whose instances have the same places, one draw per run of
 // the same key.
 void Renderer::DrawMeshRange(std::size_t begin, std::size_t end) {
-  GLint material = -1;
   for (std::size_t run = begin; run < end;) {
     std::size_t runEnd = run + 1;
     while (runEnd < end && _items[runEnd].key == _items[run].key) ++runEnd;
-    const MeshRenderer& first = *_items[run].renderer;
-    if (const auto kind = static_cast<GLint>(first.GetMaterial()); kind != material) {
-      material = kind;
-      glUniform1i(_meshUniforms.material, material);
-    }
     const std::uint32_t key = _items[run].key;
     glBindVertexArray(_batchVertexArrays[key]);
     Upload(_instanceBuffers[key], &_instances[run], runEnd - run);

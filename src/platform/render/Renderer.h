@@ -78,9 +78,11 @@ class Renderer final : public EngineSystem {
     Vec3 right{0.0f};
     Vec3 up{0.0f};
   };
-  static constexpr int kBatchKeys = kMaterialCount * kPrimitiveCount;
+  // Opaque meshes, lit or unlit, batch by their mesh alone (each instance says its material);
+  // see-through ones, drawn with blending, apart.
+  static constexpr int kBatchKeys = 2 * kPrimitiveCount;
   struct MeshItem {
-    std::uint32_t key;  // material and mesh, which make a batch
+    std::uint32_t key;  // mesh, and whether see-through: what makes a batch
     float depth;
     std::uint32_t order;  // creation order, which keeps the order within a batch steady
     const MeshRenderer* renderer;
@@ -88,6 +90,7 @@ class Renderer final : public EngineSystem {
   struct Instance {
     Mat4 model;
     Vec4 colour;
+    float material;  // the Material's number
   };
   struct SpriteVertex {
     Vec3 position;
@@ -110,8 +113,7 @@ class Renderer final : public EngineSystem {
     std::uint32_t revision = 0;
   };
   struct MeshUniforms {
-    GLint viewProjection, cameraPosition, material, toLight, lightColour, ambientColour, fogColour,
-        fogRange;
+    GLint viewProjection, cameraPosition, toLight, lightColour, ambientColour, fogColour, fogRange;
   };
   struct SkyUniforms {
     GLint inverseViewProjection, hasCamera, fullHeight, topColour, horizonColour;
