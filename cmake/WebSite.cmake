@@ -20,7 +20,6 @@ add_custom_target(web_font DEPENDS "${WEB_FONT}")
 set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
     "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/download.js"
     "${CMAKE_SOURCE_DIR}/web/page.js"
-    "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
     "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs")
 file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scenes/*")
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
@@ -33,6 +32,15 @@ add_custom_command(OUTPUT "${WEB_SCENES_STAMP}"
   DEPENDS ${WEB_SCENE_FILES} "${CMAKE_SOURCE_DIR}/tools/pack-scenes.mjs"
   VERBATIM)
 add_custom_target(web_scenes DEPENDS "${WEB_SCENES_STAMP}")
+# The app icons, drawn and packed again only when their tool changes (a few seconds of packing);
+# new ones relink, so that the service worker learns their hashes.
+set(WEB_ICONS "${WEB_SITE_DIR}/icon-192.png" "${WEB_SITE_DIR}/icon-512.png"
+    "${WEB_SITE_DIR}/icon-maskable-512.png")
+add_custom_command(OUTPUT ${WEB_ICONS}
+  COMMAND node "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs" "${WEB_SITE_DIR}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs"
+  VERBATIM)
+add_custom_target(web_icons DEPENDS ${WEB_ICONS})
 # The script is minified by the closure compiler, the native build from npm (package.json).
 find_program(CLOSURE_NATIVE compiler
              PATHS "${CMAKE_SOURCE_DIR}/node_modules/google-closure-compiler-linux" NO_DEFAULT_PATH)
@@ -43,11 +51,11 @@ endif()
 
 add_executable(rayrunner_web main_web.cpp)
 target_link_libraries(rayrunner_web PRIVATE game game_warnings)
-add_dependencies(rayrunner_web web_font web_scenes)
+add_dependencies(rayrunner_web web_font web_scenes web_icons)
 set_target_properties(rayrunner_web PROPERTIES
   OUTPUT_NAME rayrunner
   RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE_DIR}"
-  LINK_DEPENDS "${WEB_SCENES_STAMP};${WEB_ASSET_FILES};${WEB_FONT};${WEB_PAGE_FILES}"
+  LINK_DEPENDS "${WEB_SCENES_STAMP};${WEB_ASSET_FILES};${WEB_FONT};${WEB_ICONS};${WEB_PAGE_FILES}"
   # emcc finds the closure compiler by this variable.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${CLOSURE_NATIVE}")
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
@@ -86,8 +94,7 @@ add_custom_command(TARGET rayrunner_web POST_BUILD
           "${WEB_SITE_DIR}/THIRD_PARTY_NOTICES.txt"
   VERBATIM)
 
-# The page, the manifest, the icons, the service worker, and gzip and brotli copies for hosts.
+# The page, the manifest, the service worker, and gzip and brotli copies for hosts.
 add_custom_command(TARGET rayrunner_web POST_BUILD
-  COMMAND node "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs" "${WEB_SITE_DIR}"
   COMMAND node "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs" "${WEB_SITE_DIR}" "${CMAKE_SOURCE_DIR}/web"
   VERBATIM)
