@@ -12,6 +12,9 @@ foreach(header_dir glm nlohmann stb)
   file(CREATE_LINK "/usr/include/${header_dir}" "${WEB_INCLUDE_DIR}/${header_dir}" SYMBOLIC)
 endforeach()
 
+# A change to the scripts that build Bullet configures again, which builds it again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/tools/build-web-bullet.sh" "${CMAKE_SOURCE_DIR}/tools/trim-bullet-source.mjs")
 execute_process(
   COMMAND "${CMAKE_SOURCE_DIR}/tools/build-web-bullet.sh" "${WEB_DEPS_DIR}"
   RESULT_VARIABLE bullet_result
