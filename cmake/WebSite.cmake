@@ -78,6 +78,14 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   --emit-symbol-map
   -sMALLOC=emmalloc
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  # WebGL 2 as it is: the renderer asks for no extension and checks no error the GL library
+  # would record in JavaScript (0.4 KB gzip).
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0
+  -sGL_TRACK_ERRORS=0
+  # No fallbacks for browsers older than WebAssembly's exceptions need, nor for eval, which the
+  # page's content security policy forbids anyway.
+  -sMIN_CHROME_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200 -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   "-sEXPORTED_FUNCTIONS=_main,_engine_state_json,_engine_position_json,_engine_screen_box_json,_engine_press,_malloc,_free"
   ${WEB_PACKED})
