@@ -7,8 +7,8 @@
 // With --parts, the code instead, by the part its functions come from (Bullet, the engine, the
 // game, the JSON library, libc++, libc, stb), from the names the build keeps beside the site
 // (build/web/rayrunner.symbols); each part's gzip is its functions' bodies compressed alone.
-// --functions PART lists that part's 40 largest functions.
-//   node tools/size-report.mjs --parts | --functions PART [SITE_DIR]
+// --functions PART lists that part's largest functions, 40 or --top N.
+//   node tools/size-report.mjs --parts | --functions PART [--top N] [SITE_DIR]
 import { gzipSync } from 'node:zlib';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
@@ -21,6 +21,7 @@ const option = (name, withValue) => {
 };
 const parts = option('--parts', false) !== undefined;
 const listed = option('--functions', true);
+const top = Number(option('--top', true) ?? 40);
 const site = path.resolve(args[0] ?? 'build/web/site');
 const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(10);
 
@@ -138,7 +139,7 @@ function reportParts() {
     const functions = byPart.get(listed);
     if (!functions) throw new Error(`no part ${listed}: one of ${[...byPart.keys()].join(', ')}`);
     functions.sort((a, b) => b.body.length - a.body.length);
-    for (const { name, body } of functions.slice(0, 40))
+    for (const { name, body } of functions.slice(0, top))
       console.log(String(body.length).padStart(8) + '  ' + name);
     return;
   }
