@@ -31,9 +31,6 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${WEB_
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_include_directories(PkgConfig::STB SYSTEM INTERFACE "${WEB_INCLUDE_DIR}/stb")
 add_library(PkgConfig::GLES INTERFACE IMPORTED)
-# Sound: the toolchain's own OpenAL over Web Audio, nothing to download.
-add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
-target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 target_include_directories(PkgConfig::BULLET SYSTEM INTERFACE "${WEB_BULLET_DIR}/include/bullet")
 target_link_libraries(PkgConfig::BULLET INTERFACE

@@ -103,9 +103,9 @@ EM_JS(void, InstallTestHook, (const char* name), {
     // or click let it start (a browser may run the context before, the game plays nothing), then
     // the context's state, "running" or "suspended".
     'audio': () => {
-      if (typeof AL === 'undefined' || !AL.currentCtx) return 'none';
+      if (!Module['gameAudio']) return 'none';
       if (!JSON.parse(UTF8ToString(Module['_engine_state_json']()))['soundStarted']) return 'waiting';
-      return AL.currentCtx.audioCtx.state;
+      return Module['gameAudio'].context.state;
     },
     'position': (path) => askAbout(path, Module['_engine_position_json']),
     'screenBox': (path) => askAbout(path, Module['_engine_screen_box_json']),
