@@ -27,6 +27,10 @@ const leftOut = [
     ],
   ],
   [
+    `${collision}/BroadphaseCollision/btDbvtBroadphase.cpp`,
+    ['btDbvtBroadphase::rayTest', 'btDbvtBroadphase::aabbTest'],
+  ],
+  [
     `${dynamics}/Dynamics/btDiscreteDynamicsWorld.cpp`,
     [
       'btDiscreteDynamicsWorld::debugDrawWorld',
