@@ -70,6 +70,10 @@ endforeach()
 list(APPEND WEB_PACKED "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
 if(EXISTS "${CMAKE_SOURCE_DIR}/assets/pictures")
   list(APPEND WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/data/assets/pictures")
+else()
+  # Without picture files in the download every picture is drawn by the game: the PNG reader
+  # stays out of the code (2.5 KB gzip).
+  target_compile_definitions(engine PRIVATE GAME_NO_PICTURE_FILES)
 endif()
 # --converge: the size passes run again while they still find something (1 KB gzip).
 # --emit-symbol-map: the names of the code's functions for the size report's map by part, kept
