@@ -90,11 +90,13 @@ const leftOut = [
       'btSphereTriangleCollisionAlgorithm::calculateTimeOfImpact',
     ],
   ],
-  // The penetration depth solver of the other setting: the game's worlds use the default, EPA.
+  // What other settings choose: the game's worlds keep the default penetration depth solver
+  // (EPA), its hinges the default frame offset.
   [
     `${collision}/NarrowPhaseCollision/btMinkowskiPenetrationDepthSolver.cpp`,
     ['btMinkowskiPenetrationDepthSolver::calcPenDepth'],
   ],
+  [`${dynamics}/ConstraintSolver/btHingeConstraint.cpp`, ['btHingeConstraint::getInfo2Internal']],
   // Continuous collision: the game's dispatch is the default discrete one.
   [
     `${collision}/CollisionDispatch/btConvexConvexAlgorithm.cpp`,
