@@ -323,10 +323,21 @@ const setHidden = (page, hidden) =>
   }, hidden);
 
 test('sound starts with the first tap, stops while the page is hidden and comes back', async () => {
-  const { context, page, problems } = await openGame();
+  // Counts the sounds started: each is a buffer source of its own.
+  const countSounds = () => {
+    window.soundsStarted = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.soundsStarted += 1;
+      return start.apply(this, args);
+    };
+  };
+  const { context, page, problems } = await openGameIn(shared, { init: countSounds });
   assert.equal(await audioState(page), 'waiting', 'no sound before the player touches the page');
+  assert.equal(await page.evaluate(() => window.soundsStarted), 0);
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
+  await page.waitForFunction(() => window.soundsStarted > 0, null, { timeout: 5000 });
   await setHidden(page, true);
   await page.waitForFunction(() => window.rayrunner.audio() === 'suspended', null, {
     timeout: 5000,
