@@ -91,12 +91,16 @@ const leftOut = [
     ],
   ],
   // What other settings choose: the game's worlds keep the default penetration depth solver
-  // (EPA), its hinges the default frame offset.
+  // (EPA), its hinges the default frame offset, its bodies no rolling friction.
   [
     `${collision}/NarrowPhaseCollision/btMinkowskiPenetrationDepthSolver.cpp`,
     ['btMinkowskiPenetrationDepthSolver::calcPenDepth'],
   ],
   [`${dynamics}/ConstraintSolver/btHingeConstraint.cpp`, ['btHingeConstraint::getInfo2Internal']],
+  [
+    `${dynamics}/ConstraintSolver/btSequentialImpulseConstraintSolver.cpp`,
+    ['btSequentialImpulseConstraintSolver::addTorsionalFrictionConstraint'],
+  ],
   // Continuous collision: the game's dispatch is the default discrete one.
   [
     `${collision}/CollisionDispatch/btConvexConvexAlgorithm.cpp`,
