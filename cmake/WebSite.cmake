@@ -50,7 +50,7 @@ if(NOT CLOSURE_NATIVE)
 endif()
 
 add_executable(rayrunner_web main_web.cpp)
-target_link_libraries(rayrunner_web PRIVATE game game_warnings)
+target_link_libraries(rayrunner_web PRIVATE level_watch game_warnings)
 add_dependencies(rayrunner_web web_font web_scenes web_icons)
 set_target_properties(rayrunner_web PROPERTIES
   OUTPUT_NAME rayrunner
@@ -91,7 +91,7 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   -sMIN_CHROME_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200 -sTEXTDECODER=2
   -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=_main,_engine_state_json,_engine_position_json,_engine_screen_box_json,_engine_press,_malloc,_free"
+  "-sEXPORTED_FUNCTIONS=_main,_engine_state_json,_engine_position_json,_engine_screen_box_json,_engine_press,_engine_replays_text,_malloc,_free"
   ${WEB_PACKED})
 
 # The licences go with the site, and the version where the page and the site's tools read it.
