@@ -1,8 +1,13 @@
 // Frames of a level's road phase (road, traffic and items in motion), headless, the level
 // given as the benchmark's argument: the simulation cost of a frame, and the renderer's CPU
-// side of one (gathering and batching what it draws, no GL).
+// side of one (gathering and batching what it draws, no GL). The first level also runs with its
+// pools and its traffic made several times larger.
 
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "BenchComponents.h"
 #include "GameComponents.h"
@@ -22,16 +27,65 @@ class QuietLog final : public engine::LogSink {
   void Write(engine::LogLevel, std::string_view) override {}
 };
 
-// A level well into its road phase, for as long as it lives.
+// The objects under a pool or a spawner, copied until there are `times` as many.
+void MultiplyChildren(nlohmann::json& object, int times) {
+  nlohmann::json& children = object["children"];
+  const nlohmann::json originals = children;
+  for (int copy = 1; copy < times; ++copy) {
+    for (nlohmann::json child : originals) {
+      child["name"] = child["name"].get<std::string>() + " copy " + std::to_string(copy);
+      children.push_back(std::move(child));
+    }
+  }
+}
+
+// The level's scene file with every pool (the vehicles and items its spawners hand out, its
+// effects) `poolTimes` as large, and the spawners' pauses `trafficTimes` as short; nullopt when
+// the file cannot be read.
+std::optional<std::string> ScaledLevel(int level, int poolTimes, int trafficTimes) {
+  std::string text;
+  std::string error;
+  if (!engine::ReadDataFile(GAME_DATA_DIR, "scenes/level" + std::to_string(level) + ".json", text,
+                            error)) {
+    return std::nullopt;
+  }
+  nlohmann::json scene = nlohmann::json::parse(text);
+  const auto scale = [&](auto& self, nlohmann::json& object) -> void {
+    if (object.contains("components")) {
+      for (nlohmann::json& component : object["components"]) {
+        const std::string type = component["type"];
+        if (type != "VehicleSpawner" && type != "ItemSpawner" && type != "EffectsPool") continue;
+        MultiplyChildren(object, poolTimes);
+        for (const char* pause : {"_minDelay", "_maxDelay", "_minSeriesDelay", "_maxSeriesDelay"}) {
+          if (component.contains(pause)) {
+            component[pause] = component[pause].get<float>() / static_cast<float>(trafficTimes);
+          }
+        }
+      }
+    }
+    if (object.contains("children")) {
+      for (nlohmann::json& child : object["children"]) self(self, child);
+    }
+  };
+  for (nlohmann::json& object : scene["objects"]) scale(scale, object);
+  return scene.dump();
+}
+
+// A level well into its road phase, for as long as it lives; given its scene's text, the level
+// plays that instead of its file.
 class RoadPhase {
  public:
-  explicit RoadPhase(int level)
-      : _previous(engine::Log::SetSink(&_quiet)), _engine({GAME_DATA_DIR, 1}), _level(level) {
+  explicit RoadPhase(int level, std::optional<std::string> scene = std::nullopt)
+      : _previous(engine::Log::SetSink(&_quiet)),
+        _engine({GAME_DATA_DIR, 1}),
+        _level(level),
+        _scene(std::move(scene)) {
     RegisterGameComponents();
     _engine.GetPreferences().SetInt(LevelManager::LevelKey, level);
     _loaded = _engine.LoadSceneList() && _engine.LoadSceneNow(0);
     if (_loaded) Start(false);
     _loaded = _loaded && _engine.ActiveSceneIndex() == level;
+    if (_loaded && _scene) Start(true);
   }
   ~RoadPhase() { engine::Log::SetSink(_previous); }
 
@@ -50,7 +104,8 @@ class RoadPhase {
 
  private:
   void Start(bool again) {
-    if (again) _engine.LoadSceneNow(_level);
+    if (again && _scene) _loaded = _engine.LoadSceneFromText(*_scene, "scaled level");
+    if (again && !_scene) _engine.LoadSceneNow(_level);
     _engine.RunFrame(kFrame);
     _engine.RunFrame(kFrame);
     GameStatesManager::Instance->CallLevelStart();
@@ -62,6 +117,7 @@ class RoadPhase {
   engine::LogSink* _previous;
   engine::Engine _engine;
   int _level;
+  std::optional<std::string> _scene;
   bool _loaded = false;
   int _frames = 0;
 };
@@ -99,6 +155,27 @@ BENCHMARK(BM_LevelRoadFrameWithObjectsStandingBy)
     ->ArgName("standing_by")
     ->Arg(0)
     ->Arg(8000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The first level's road with its pools `pools` times as large (objects standing by, as a pool
+// holds them) and `traffic` times as much traffic on it (the spawners' pauses that many times
+// shorter, from pools as many times larger).
+void BM_LevelRoadFrameScaled(benchmark::State& state) {
+  const auto pools = static_cast<int>(state.range(0));
+  const auto traffic = static_cast<int>(state.range(1));
+  RoadPhase level(1, ScaledLevel(1, pools * traffic, traffic));
+  if (!level.Loaded()) {
+    state.SkipWithError("the level could not be loaded");
+    return;
+  }
+  for (auto _ : state) level.Frame(&state);
+  state.counters["components"] = static_cast<double>(level.Engine().ComponentCount());
+}
+BENCHMARK(BM_LevelRoadFrameScaled)
+    ->ArgNames({"pools", "traffic"})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Args({1, 8})
     ->Unit(benchmark::kMicrosecond);
 
 // The frame runs untimed; only the renderer's preparation of it, at the phone's portrait size,

@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -421,6 +422,22 @@ TEST_F(Lifecycle, PhysicsStepsFollowTheAccumulatedTimeAndReadTheStepLength) {
   EXPECT_FLOAT_EQ(engine.GetTime().DeltaTime(), kFrame);
   engine.RunFrame(1.0f);  // a stall: clamped to 0.1 s, five steps
   EXPECT_EQ(counter.steps, 55);
+}
+
+// Systems are kept by their type once found; a type asked for before its system was added, and a
+// type a system derives from, still find it, and each engine finds only its own.
+TEST_F(Lifecycle, SystemsAreFoundByTheirTypeOnceAddedInTheirOwnEngineOnly) {
+  struct Base : EngineSystem {};
+  struct Derived : Base {};
+  EXPECT_EQ(engine.GetSystem<Derived>(), nullptr);
+  auto owned = std::make_unique<Derived>();
+  Derived* added = owned.get();
+  engine.AddSystem(std::move(owned));
+  EXPECT_EQ(engine.GetSystem<Derived>(), added);
+  EXPECT_EQ(engine.GetSystem<Base>(), added);
+  EXPECT_EQ(engine.GetSystem<Derived>(), added) << "again, as it was kept";
+  Engine other;
+  EXPECT_EQ(other.GetSystem<Derived>(), nullptr);
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ Engine::~Engine() {
   _scheduler.StopAll();
 }
 
+std::size_t Engine::NextSystemKey() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 // Systems may be added while others run (a collider's first enable adds the physics world), so
 // the frame walks them by index.
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {

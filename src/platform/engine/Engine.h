@@ -105,10 +105,21 @@ class Engine {
   TemplateLibrary& Templates() { return _templates; }
   const EngineSettings& Settings() const { return _settings; }
   void AddSystem(std::unique_ptr<EngineSystem> system);
+  // The first system of the type, or nullptr. Components ask for theirs often (every enable of
+  // a mesh or a collider), so a system once found is kept by its type: systems are never taken
+  // away before the engine goes.
   template <class T>
   T* GetSystem() const {
+    const std::size_t key = SystemKey<T>();
+    if (key < _systemsByType.size() && _systemsByType[key] != nullptr) {
+      return static_cast<T*>(_systemsByType[key]);
+    }
     for (const auto& system : _systems) {
-      if (auto* match = dynamic_cast<T*>(system.get())) return match;
+      if (auto* match = dynamic_cast<T*>(system.get())) {
+        if (key >= _systemsByType.size()) _systemsByType.resize(key + 1, nullptr);
+        _systemsByType[key] = match;
+        return match;
+      }
     }
     return nullptr;
   }
@@ -171,6 +182,14 @@ class Engine {
   friend class Component;
   friend class SceneObject;
 
+  // A small number for each system type asked for, in the order they are first asked for.
+  static std::size_t NextSystemKey();
+  template <class T>
+  static std::size_t SystemKey() {
+    static const std::size_t key = NextSystemKey();
+    return key;
+  }
+
   // While the engine runs hooks (a frame, a scene load, activation), a load waits.
   class HookScope {
    public:
@@ -224,6 +243,7 @@ class Engine {
   Scheduler _scheduler;
   TemplateLibrary _templates;
   std::vector<std::unique_ptr<EngineSystem>> _systems;
+  mutable std::vector<EngineSystem*> _systemsByType;  // by SystemKey; nullptr: not found yet
 
   std::unique_ptr<Scene> _activeScene;
   std::unique_ptr<Scene> _persistentScene;

@@ -3,7 +3,12 @@
 namespace engine {
 
 std::uint32_t PictureStore::Add(std::string name, Picture picture) {
-  _entries.push_back({std::move(name), std::move(picture), 1});
+  _entries.push_back({std::move(name), std::move(picture), nullptr, 1});
+  return static_cast<std::uint32_t>(_entries.size());
+}
+
+std::uint32_t PictureStore::AddUnpainted(std::string name, std::function<Picture()> paint) {
+  _entries.push_back({std::move(name), Picture{}, std::move(paint), 1});
   return static_cast<std::uint32_t>(_entries.size());
 }
 
@@ -15,12 +20,19 @@ std::uint32_t PictureStore::Find(const std::string& name) const {
 }
 
 const Picture* PictureStore::Get(std::uint32_t id) const {
-  return id >= 1 && id <= _entries.size() ? &_entries[id - 1].picture : nullptr;
+  if (id < 1 || id > _entries.size()) return nullptr;
+  const Entry& entry = _entries[id - 1];
+  if (entry.paint) {
+    entry.picture = entry.paint();
+    entry.paint = nullptr;
+  }
+  return &entry.picture;
 }
 
 void PictureStore::Replace(std::uint32_t id, Picture picture) {
   if (id < 1 || id > _entries.size()) return;
   _entries[id - 1].picture = std::move(picture);
+  _entries[id - 1].paint = nullptr;
   ++_entries[id - 1].revision;
 }
 

@@ -4,6 +4,7 @@
 // the pictures they use. No GL here: the renderer uploads pictures when it first meets them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct Picture {
 class PictureStore {
  public:
   std::uint32_t Add(std::string name, Picture picture);
+  // A picture painted the first time it is asked for (Get): where nothing is drawn, the
+  // painting may never be needed.
+  std::uint32_t AddUnpainted(std::string name, std::function<Picture()> paint);
   // 0 when no picture has that name.
   std::uint32_t Find(const std::string& name) const;
   const Picture* Get(std::uint32_t id) const;
@@ -34,7 +38,9 @@ class PictureStore {
  private:
   struct Entry {
     std::string name;
-    Picture picture;
+    // Painted, and the painter let go, on the first Get.
+    mutable Picture picture;
+    mutable std::function<Picture()> paint;
     std::uint32_t revision = 1;
   };
   std::vector<Entry> _entries;

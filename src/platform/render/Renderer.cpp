@@ -36,8 +36,12 @@ constexpr Vec2 kNoFog{1e9f, 2e9f};
 constexpr float kMinSkyHeight = 0.05f;
 constexpr float kMaxSkyHeight = 0.57f;
 
+// Quads the sprites' index buffer is first made for: more than a busy screen shows.
+constexpr std::size_t kFirstSpriteIndexQuads = 2048;
+
 constexpr GLuint kInstanceModel = 2;  // four columns, 2 to 5
 constexpr GLuint kInstanceColour = 6;
+constexpr GLuint kInstanceMaterial = 7;
 
 // The shape of an overlay quad: its picture, or the glyphs of its distance field.
 float PictureShape(float glyphEdge) {
@@ -54,13 +58,12 @@ void SetVertexAttribute(GLuint index, int components, std::size_t offset) {
   glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, sizeof(T), ByteOffset(offset));
 }
 
-// Orphans the buffer's old store before filling it, so the GPU never waits on last frame's data.
+// A new store for the buffer each time, so the GPU never waits on what it still draws from the
+// old one.
 template <class T>
-void Upload(GLuint buffer, const std::vector<T>& data) {
+void Upload(GLuint buffer, const T* data, std::size_t count) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(T));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(T)), data, GL_STREAM_DRAW);
 }
 
 void SetColour(GLint location, const Vec4& colour) {
@@ -106,9 +109,9 @@ struct SavedTarget {
 Renderer::Renderer() {
   _items.reserve(1024);
   _instances.reserve(1024);
-  _worldSprites.vertices.reserve(6 * 512);
+  _worldSprites.vertices.reserve(4 * 512);
   _worldSprites.runs.reserve(64);
-  _screenSprites.vertices.reserve(6 * 512);
+  _screenSprites.vertices.reserve(4 * 512);
   _screenSprites.runs.reserve(64);
 }
 
@@ -125,12 +128,13 @@ Renderer::~Renderer() {
   glDeleteProgram(_meshProgram);
   glDeleteProgram(_skyProgram);
   glDeleteProgram(_spriteProgram);
-  glDeleteVertexArrays(kPrimitiveCount, _meshVertexArrays);
   glDeleteBuffers(kPrimitiveCount, _meshBuffers);
-  glDeleteBuffers(1, &_instanceBuffer);
+  glDeleteVertexArrays(kBatchKeys, _batchVertexArrays);
+  glDeleteBuffers(kBatchKeys, _instanceBuffers);
   glDeleteVertexArrays(1, &_skyVertexArray);
   glDeleteVertexArrays(1, &_spriteVertexArray);
   glDeleteBuffers(1, &_spriteBuffer);
+  glDeleteBuffers(1, &_spriteIndexBuffer);
   glDeleteTextures(1, &_whiteTexture);
   for (const PictureTexture& picture : _pictures) glDeleteTextures(1, &picture.texture);
   _pendingPictures.clear();  // while the context is current
@@ -163,9 +167,9 @@ bool Renderer::Initialise() {
   };
   _meshUniforms = {
       uniform(_meshProgram, "u_viewProjection"), uniform(_meshProgram, "u_cameraPosition"),
-      uniform(_meshProgram, "u_material"),       uniform(_meshProgram, "u_toLight"),
-      uniform(_meshProgram, "u_lightColour"),    uniform(_meshProgram, "u_ambientColour"),
-      uniform(_meshProgram, "u_fogColour"),      uniform(_meshProgram, "u_fogRange")};
+      uniform(_meshProgram, "u_toLight"),        uniform(_meshProgram, "u_lightColour"),
+      uniform(_meshProgram, "u_ambientColour"),  uniform(_meshProgram, "u_fogColour"),
+      uniform(_meshProgram, "u_fogRange")};
   _skyUniforms = {uniform(_skyProgram, "u_inverseViewProjection"),
                   uniform(_skyProgram, "u_hasCamera"), uniform(_skyProgram, "u_fullHeight"),
                   uniform(_skyProgram, "u_topColour"), uniform(_skyProgram, "u_horizonColour")};
@@ -174,22 +178,30 @@ bool Renderer::Initialise() {
                      uniform(_spriteProgram, "u_picture"), uniform(_spriteProgram, "u_fogColour"),
                      uniform(_spriteProgram, "u_fogRange")};
 
-  glGenBuffers(1, &_instanceBuffer);
-  glGenVertexArrays(kPrimitiveCount, _meshVertexArrays);
   glGenBuffers(kPrimitiveCount, _meshBuffers);
   for (int i = 0; i < kPrimitiveCount; ++i) {
     const std::vector<MeshVertex> vertices = BuildPrimitive(static_cast<Primitive>(i));
     _meshVertexCounts[i] = static_cast<GLsizei>(vertices.size());
-    glBindVertexArray(_meshVertexArrays[i]);
     glBindBuffer(GL_ARRAY_BUFFER, _meshBuffers[i]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
+  }
+  glGenVertexArrays(kBatchKeys, _batchVertexArrays);
+  glGenBuffers(kBatchKeys, _instanceBuffers);
+  for (int key = 0; key < kBatchKeys; ++key) {
+    glBindVertexArray(_batchVertexArrays[key]);
+    glBindBuffer(GL_ARRAY_BUFFER, _meshBuffers[key % kPrimitiveCount]);
     SetVertexAttribute<MeshVertex>(0, 3, offsetof(MeshVertex, position));
     SetVertexAttribute<MeshVertex>(1, 3, offsetof(MeshVertex, normal));
-    // The instance attributes point into the instance buffer batch by batch.
-    for (GLuint column = 0; column < 5; ++column) {
-      glEnableVertexAttribArray(kInstanceModel + column);
-      glVertexAttribDivisor(kInstanceModel + column, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffers[key]);
+    for (GLuint column = 0; column < 4; ++column) {
+      SetVertexAttribute<Instance>(kInstanceModel + column, 4,
+                                   offsetof(Instance, model) + column * sizeof(Vec4));
+    }
+    SetVertexAttribute<Instance>(kInstanceColour, 4, offsetof(Instance, colour));
+    SetVertexAttribute<Instance>(kInstanceMaterial, 1, offsetof(Instance, material));
+    for (GLuint attribute = kInstanceModel; attribute <= kInstanceMaterial; ++attribute) {
+      glVertexAttribDivisor(attribute, 1);
     }
   }
 
@@ -197,6 +209,7 @@ bool Renderer::Initialise() {
 
   glGenVertexArrays(1, &_spriteVertexArray);
   glGenBuffers(1, &_spriteBuffer);
+  glGenBuffers(1, &_spriteIndexBuffer);
   glBindVertexArray(_spriteVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, _spriteBuffer);
   SetVertexAttribute<SpriteVertex>(0, 3, offsetof(SpriteVertex, position));
@@ -229,9 +242,11 @@ void Renderer::ForgetContext() {
   _shadersStarted = false;
   std::fill(std::begin(_pendingPrograms), std::end(_pendingPrograms), PendingProgram{});
   _meshProgram = _skyProgram = _spriteProgram = 0;
-  std::fill(std::begin(_meshVertexArrays), std::end(_meshVertexArrays), 0u);
   std::fill(std::begin(_meshBuffers), std::end(_meshBuffers), 0u);
-  _instanceBuffer = _skyVertexArray = _spriteVertexArray = _spriteBuffer = _whiteTexture = 0;
+  std::fill(std::begin(_batchVertexArrays), std::end(_batchVertexArrays), 0u);
+  std::fill(std::begin(_instanceBuffers), std::end(_instanceBuffers), 0u);
+  _skyVertexArray = _spriteVertexArray = _spriteBuffer = _spriteIndexBuffer = _whiteTexture = 0;
+  _spriteIndexQuads = 0;
   _pictures.clear();
 }
 
@@ -363,12 +378,15 @@ void Renderer::PrepareScene(Engine& engine, const View* view) {
 void Renderer::PrepareMeshes(const RenderLists& lists) {
   lists.Meshes().ForEach([&](const MeshRenderer& renderer) {
     if (!renderer.Drawable()) return;
-    const std::uint32_t key = static_cast<std::uint32_t>(renderer.GetMaterial()) * kPrimitiveCount +
-                              static_cast<std::uint32_t>(renderer.GetPrimitive());
-    const float depth = glm::dot(renderer.Object().Position() - _view.position, _view.forward);
+    const bool seeThrough = renderer.GetMaterial() == Material::Transparent;
+    const std::uint32_t key =
+        (seeThrough ? kPrimitiveCount : 0) + static_cast<std::uint32_t>(renderer.GetPrimitive());
+    // Only see-through meshes are drawn by their distance.
+    const float depth =
+        seeThrough ? glm::dot(renderer.Object().Position() - _view.position, _view.forward) : 0.0f;
     _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), &renderer});
   });
-  // Opaque batches first, by material and mesh; transparent ones last, from far to near so
+  // Opaque batches first, by mesh; transparent ones last, from far to near so
   // that each blends over what lies behind it. Runs of one mesh still share a draw.
   const auto transparent = std::partition(_items.begin(), _items.end(), [](const MeshItem& item) {
     return item.renderer->GetMaterial() != Material::Transparent;
@@ -381,7 +399,8 @@ void Renderer::PrepareMeshes(const RenderLists& lists) {
   });
   _opaqueCount = static_cast<std::size_t>(transparent - _items.begin());
   for (const MeshItem& item : _items) {
-    _instances.push_back({item.renderer->Object().LocalToWorld(), item.renderer->Colour()});
+    _instances.push_back({item.renderer->Object().LocalToWorld(), item.renderer->Colour(),
+                          static_cast<float>(item.renderer->GetMaterial())});
   }
   _stats.meshInstances = static_cast<int>(_instances.size());
 }
@@ -390,13 +409,17 @@ void Renderer::AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin,
                        const Vec4& colour, float shape, std::uint32_t picture) {
   // Corners go around the quad from the one at uvMin (top left) through the one at
   // (uvMax.x, uvMin.y).
-  const Vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
-  const int order[6] = {0, 1, 2, 0, 2, 3};
   if (batch.runs.empty() || batch.runs.back().picture != picture) {
-    batch.runs.push_back({picture, static_cast<GLint>(batch.vertices.size()), 0});
+    batch.runs.push_back({picture, batch.vertices.size() / 4, 0});
   }
-  for (int corner : order) batch.vertices.push_back({corners[corner], uvs[corner], colour, shape});
-  batch.runs.back().count += 6;
+  const std::size_t at = batch.vertices.size();
+  batch.vertices.resize(at + 4);
+  SpriteVertex* vertex = &batch.vertices[at];
+  vertex[0] = {corners[0], uvMin, colour, shape};
+  vertex[1] = {corners[1], {uvMax.x, uvMin.y}, colour, shape};
+  vertex[2] = {corners[2], uvMax, colour, shape};
+  vertex[3] = {corners[3], {uvMin.x, uvMax.y}, colour, shape};
+  ++batch.runs.back().quads;
   ++_stats.quads;
 }
 
@@ -499,8 +522,6 @@ void Renderer::DrawSky() {
 
 void Renderer::DrawMeshes() {
   if (_items.empty()) return;
-  Upload(_instanceBuffer, _instances);
-
   glUseProgram(_meshProgram);
   glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE,
                      glm::value_ptr(_view.viewProjection));
@@ -533,26 +554,13 @@ void Renderer::DrawMeshes() {
 // Draws the items in [begin, end), whose instances have the same places, one draw per run of
 // the same key.
 void Renderer::DrawMeshRange(std::size_t begin, std::size_t end) {
-  GLint material = -1;
   for (std::size_t run = begin; run < end;) {
     std::size_t runEnd = run + 1;
     while (runEnd < end && _items[runEnd].key == _items[run].key) ++runEnd;
-    const MeshRenderer& first = *_items[run].renderer;
-    if (const auto kind = static_cast<GLint>(first.GetMaterial()); kind != material) {
-      material = kind;
-      glUniform1i(_meshUniforms.material, material);
-    }
-    const auto mesh = static_cast<std::size_t>(first.GetPrimitive());
-    glBindVertexArray(_meshVertexArrays[mesh]);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const std::size_t base = run * sizeof(Instance);
-    for (GLuint column = 0; column < 4; ++column) {
-      glVertexAttribPointer(kInstanceModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                            ByteOffset(base + column * sizeof(Vec4)));
-    }
-    glVertexAttribPointer(kInstanceColour, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          ByteOffset(base + offsetof(Instance, colour)));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, _meshVertexCounts[mesh],
+    const std::uint32_t key = _items[run].key;
+    glBindVertexArray(_batchVertexArrays[key]);
+    Upload(_instanceBuffers[key], &_instances[run], runEnd - run);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, _meshVertexCounts[key % kPrimitiveCount],
                           static_cast<GLsizei>(runEnd - run));
     CountDraw();
     run = runEnd;
@@ -573,13 +581,30 @@ void Renderer::DrawSprites(const SpriteBatch& batch, const PictureStore* picture
   glUniform3fv(_spriteUniforms.fogColour, 1, glm::value_ptr(fogColour));
   glUniform2f(_spriteUniforms.fogRange, fogRange.x, fogRange.y);
   glBindVertexArray(_spriteVertexArray);
-  Upload(_spriteBuffer, batch.vertices);
+  Upload(_spriteBuffer, batch.vertices.data(), batch.vertices.size());
+  CoverSpriteIndices(batch.vertices.size() / 4);
   glActiveTexture(GL_TEXTURE0);
   for (const SpriteRun& run : batch.runs) {
     glBindTexture(GL_TEXTURE_2D, Texture(pictures, run.picture));
-    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
+                   ByteOffset(run.firstQuad * 6 * sizeof(GLuint)));
     CountDraw();
   }
+}
+
+void Renderer::CoverSpriteIndices(std::size_t quads) {
+  if (quads <= _spriteIndexQuads) return;
+  _spriteIndexQuads = std::max({quads, 2 * _spriteIndexQuads, kFirstSpriteIndexQuads});
+  std::vector<GLuint> indices;
+  indices.reserve(_spriteIndexQuads * 6);
+  for (std::size_t quad = 0; quad < _spriteIndexQuads; ++quad) {
+    const auto first = static_cast<GLuint>(quad * 4);
+    for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + corner);
+  }
+  // The vertex array keeps the index buffer it was bound with.
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _spriteIndexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+               indices.data(), GL_STATIC_DRAW);
 }
 
 // A picture's texture, uploaded when first met and again whenever its revision changes.

@@ -16,13 +16,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ScenePicture.h"
 
 namespace engine {
 
-class MeshRenderer;
 class Overlay;
 class PendingPixels;
 class ParticleSystem;
@@ -78,8 +78,11 @@ class Renderer final : public EngineSystem {
     Vec3 right{0.0f};
     Vec3 up{0.0f};
   };
+  // Opaque meshes, lit or unlit, batch by their mesh alone (each instance says its material);
+  // see-through ones, drawn with blending, apart.
+  static constexpr int kBatchKeys = 2 * kPrimitiveCount;
   struct MeshItem {
-    std::uint32_t key;  // material and mesh, which make a batch
+    std::uint32_t key;  // mesh, and whether see-through: what makes a batch
     float depth;
     std::uint32_t order;  // creation order, which keeps the order within a batch steady
     const MeshRenderer* renderer;
@@ -87,6 +90,7 @@ class Renderer final : public EngineSystem {
   struct Instance {
     Mat4 model;
     Vec4 colour;
+    float material;  // the Material's number
   };
   struct SpriteVertex {
     Vec3 position;
@@ -97,8 +101,8 @@ class Renderer final : public EngineSystem {
   // Consecutive quads with one picture, drawn together.
   struct SpriteRun {
     std::uint32_t picture;  // in the overlay's store; 0 is plain white
-    GLint first;
-    GLsizei count;
+    std::size_t firstQuad;
+    std::size_t quads;
   };
   struct SpriteBatch {
     std::vector<SpriteVertex> vertices;
@@ -109,8 +113,7 @@ class Renderer final : public EngineSystem {
     std::uint32_t revision = 0;
   };
   struct MeshUniforms {
-    GLint viewProjection, cameraPosition, material, toLight, lightColour, ambientColour, fogColour,
-        fogRange;
+    GLint viewProjection, cameraPosition, toLight, lightColour, ambientColour, fogColour, fogRange;
   };
   struct SkyUniforms {
     GLint inverseViewProjection, hasCamera, fullHeight, topColour, horizonColour;
@@ -138,6 +141,8 @@ class Renderer final : public EngineSystem {
                    const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
                    const Vec3& fogColour);
   GLuint Texture(const PictureStore* pictures, std::uint32_t id);
+  // With the sprites' vertex array bound.
+  void CoverSpriteIndices(std::size_t quads);
   void CountDraw() { ++_stats.drawCalls; }
 
   bool _initialised = false;
@@ -153,13 +158,19 @@ class Renderer final : public EngineSystem {
   MeshUniforms _meshUniforms{};
   SkyUniforms _skyUniforms{};
   SpriteUniforms _spriteUniforms{};
-  GLuint _meshVertexArrays[kPrimitiveCount] = {};
   GLuint _meshBuffers[kPrimitiveCount] = {};
   GLsizei _meshVertexCounts[kPrimitiveCount] = {};
-  GLuint _instanceBuffer = 0;
+  // A vertex array and an instance buffer for each batch key (material and mesh), its instance
+  // attributes set once to the start of its buffer: a batch is drawn after one upload, with no
+  // attribute to point anew.
+  GLuint _batchVertexArrays[kBatchKeys] = {};
+  GLuint _instanceBuffers[kBatchKeys] = {};
   GLuint _skyVertexArray = 0;
   GLuint _spriteVertexArray = 0;
   GLuint _spriteBuffer = 0;
+  // Two triangles of four corners for each quad, made for as many quads as a batch has held.
+  GLuint _spriteIndexBuffer = 0;
+  std::size_t _spriteIndexQuads = 0;
   GLuint _whiteTexture = 0;
   std::vector<PictureTexture> _pictures;        // by picture id
   std::vector<std::uint32_t> _missingPictures;  // reported once each

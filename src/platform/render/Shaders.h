@@ -5,18 +5,21 @@
 
 namespace engine::shaders {
 
-// Meshes, instanced: the model matrix and the colour come with each instance.
+// Meshes, instanced: the model matrix, the colour and the material come with each instance.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_model;
 layout(location = 6) in vec4 a_colour;
+layout(location = 7) in float a_material;  // 0 lit, 1 unlit, 2 transparent
 uniform mat4 u_viewProjection;
 uniform vec3 u_cameraPosition;
 out vec3 v_normal;
 out vec3 v_toCamera;
 out vec4 v_colour;
+flat out int v_material;
 void main() {
+  v_material = int(a_material + 0.5);
   vec4 world = a_model * vec4(a_position, 1.0);
   // The inverse transpose keeps normals upright under a squashed scale (flat wheels, long roads).
   v_normal = transpose(inverse(mat3(a_model))) * a_normal;
@@ -31,7 +34,7 @@ precision highp float;
 in vec3 v_normal;
 in vec3 v_toCamera;
 in vec4 v_colour;
-uniform int u_material;  // 0 lit, 1 unlit, 2 transparent
+flat in int v_material;  // 0 lit, 1 unlit, 2 transparent
 uniform vec3 u_toLight;
 uniform vec3 u_lightColour;
 uniform vec3 u_ambientColour;
@@ -43,9 +46,9 @@ void main() {
   float alpha = v_colour.a;
   float distance = length(v_toCamera);
   vec3 normal = normalize(v_normal);
-  if (u_material == 0) {
+  if (v_material == 0) {
     colour *= u_ambientColour + u_lightColour * max(dot(normal, u_toLight), 0.0);
-  } else if (u_material == 2) {
+  } else if (v_material == 2) {
     // A see-through shape is light itself; its glancing faces glow brighter, so that its
     // outline reads against the road.
     float rim = 1.0 - abs(dot(normal, v_toCamera / max(distance, 1e-4)));

@@ -16,10 +16,14 @@
 namespace engine {
 
 std::uint32_t LoadPicture(Engine& engine, const std::string& name, std::string& error) {
-  PictureStore& store = Overlay::Of(engine).Pictures();
+  Overlay& overlay = Overlay::Of(engine);
+  PictureStore& store = overlay.Pictures();
   if (const std::uint32_t id = store.Find(name)) return id;
-  if (const PicturePainter* painter = FindPicturePainter(name))
-    return store.Add(name, (*painter)());
+  // Painted with the scene's load where it is drawn, so that it costs no frame of play; where
+  // nothing is drawn (headless), only if its pixels are ever asked for.
+  if (const PicturePainter* painter = FindPicturePainter(name)) {
+    return overlay.Shown() ? store.Add(name, (*painter)()) : store.AddUnpainted(name, *painter);
+  }
 
   const std::string file = "assets/pictures/" + name + ".png";
   std::string bytes;

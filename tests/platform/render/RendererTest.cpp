@@ -231,6 +231,10 @@ TEST_F(Renderer3D, SameMeshAndMaterialDrawsAreInstanced) {
   Render();
   EXPECT_EQ(renderer->Stats().meshInstances, 499);
   EXPECT_EQ(renderer->Stats().drawCalls, 1 + 5) << "a lit box joins the lit boxes' batch";
+
+  Find("R1").GetComponent<MeshRenderer>()->SetMaterial("unlit");
+  Render();
+  EXPECT_EQ(renderer->Stats().drawCalls, 1 + 5) << "an unlit cylinder is drawn with the lit ones";
 }
 
 TEST_F(Renderer3D, WithoutACameraTheSkyAndTheInterfaceAreStillDrawn) {

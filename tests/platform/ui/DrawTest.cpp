@@ -1,6 +1,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/PicturePainter.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
@@ -130,6 +131,31 @@ TEST_F(Draw, PicturesComeFromPngFilesByNameAndAMissingOneIsReported) {
   EXPECT_EQ(lost.PictureSize(), Vec2(3, 2));
   lost.SetPicture("");
   EXPECT_EQ(lost.PictureSize(), Vec2(0, 0));
+}
+
+// A painted picture is painted as the image is created where the overlay is shown, so that play
+// never waits for it; where nothing shows the overlay, only once its pixels are asked for.
+TEST_F(Draw, PaintedPicturesArePaintedWithTheLoadOnlyWhereTheyAreShown) {
+  static int paintings = 0;
+  RegisterPicturePainter("test_counted", [] {
+    ++paintings;
+    return Picture{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 255)};
+  });
+  const std::string scene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Icon", "components": [{"type": "Image", "_picture": "test_counted"}]},
+                   {"name": "Again", "components": [{"type": "Image", "_picture": "test_counted"}]}]}]})";
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "shown" : "headless");
+    Engine game;
+    Overlay::Of(game).SetShown(shown);
+    paintings = 0;
+    ASSERT_TRUE(game.LoadSceneFromText(scene, "painted"));
+    game.RunFrame(kFrame);
+    EXPECT_EQ(paintings, shown ? 1 : 0);
+    const Image& icon = *game.ActiveScene().Find("Canvas/Icon")->GetComponent<Image>();
+    EXPECT_EQ(icon.PictureSize(), Vec2(4, 2));
+    EXPECT_EQ(paintings, 1) << "painted once, shared";
+  }
 }
 
 // A world canvas's panel stands at its object, turned by FaceCamera to look along the camera's
