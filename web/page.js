@@ -21,7 +21,9 @@ document.addEventListener('gesturestart', (event) => event.preventDefault());
 const sizes = JSON.parse(document.getElementById('download-sizes').textContent);
 const received = {};
 const total = Object.values(sizes).reduce((sum, size) => sum + size, 0);
-const kilobytes = (bytes) => Math.round(bytes / 1024).toLocaleString('en');
+// Thousands apart by commas, written out by hand: toLocaleString sets up the browser's number
+// formatting on its first call, 10 ms of the start.
+const kilobytes = (bytes) => String(Math.round(bytes / 1024)).replace(/\B(?=(\d{3})+$)/g, ',');
 const progress = (file, bytes) => {
   received[file] = (received[file] ?? 0) + bytes;
   const got = Object.values(received).reduce((sum, size) => sum + size, 0);
