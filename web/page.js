@@ -114,8 +114,13 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
     printErr: (text) => console.warn(text),
     locateFile: (file) => file,
     instantiateWasm: (imports, receive) => {
-      code.then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receive(instance, module))).catch(stop);
+      code.then((module) => {
+        performance.mark('code compiled');
+        return WebAssembly.instantiate(module, imports).then((instance) => {
+          performance.mark('code instantiated');
+          receive(instance, module);
+        });
+      }).catch(stop);
       return {};
     },
     onGameReady: () => {
@@ -139,6 +144,7 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
   // security policy allows no script from a blob), named by its content so that no browser's
   // HTTP cache gives an earlier build's; it counts whole when it has come.
   data.then((packed) => {
+    performance.mark('data downloaded');
     Module.getPreloadedPackage = () => packed;
     const element = document.createElement('script');
     element.src = gameScript;
