@@ -282,12 +282,13 @@ test('a level scene missing from the download or malformed in it is shown on the
       file: 'rayrunner.data',
       damage: (data, script) => {
         // The packed files' places are listed in the script (its keys unquoted once minified);
-        // the level's first byte is its "{".
+        // the level comes in its packed form, whose first byte starts a CBOR map, and a "break"
+        // byte where its first key should be spoils it.
         const entry = script.match(/"?filename"?:"\/data\/scenes\/level1\.json","?start"?:(\d+)/);
         assert.ok(entry, 'the download lists the level file');
         const start = Number(entry[1]);
-        assert.equal(String.fromCharCode(data[start]), '{');
-        data[start] = '#'.charCodeAt(0);
+        assert.ok(data[start] >= 0xa0 && data[start] < 0xc0, 'the level is packed');
+        data[start + 1] = 0xff;
         return data;
       },
     },
