@@ -40,4 +40,9 @@ std::uint32_t LoadPicture(Engine& engine, const std::string& name, std::string& 
   return store.Add(name, std::move(picture));
 }
 
+void PaintRegisteredPictures(Engine& engine) {
+  std::string unused;  // a painter always paints
+  for (const std::string& name : PicturePainterNames()) LoadPicture(engine, name, unused);
+}
+
 }  // namespace engine

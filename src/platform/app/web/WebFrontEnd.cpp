@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Announcement.h"
 #include "platform/ui/KeyFocus.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -559,6 +560,7 @@ std::uint32_t GameSeed(std::optional<std::uint32_t> given) {
   return seed;
 }
 
+void PaintPictures(void* data);
 void StartLevel(void* data);
 void StartDrawing(void* data);
 
@@ -571,10 +573,18 @@ void BuildFirstLevel(void* data) {
   game.engine->HoldRequestedScenes(false);
   if (StoppedByLoadFailure(game)) return;
   MarkStartUp("level built");
+  StartStep(PaintPictures, game);
+}
+
+// The interface's pictures that code draws, a long while of the level's creation otherwise.
+void PaintPictures(void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  PaintRegisteredPictures(*game.engine);
+  MarkStartUp("pictures painted");
   StartStep(StartLevel, game);
 }
 
-// The level comes to life (its creation hooks, its pictures and font) and runs its first frame,
+// The level comes to life (its creation hooks, its interface font) and runs its first frame,
 // undrawn and of no length, which sets up its components and lays out its interface.
 void StartLevel(void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
