@@ -32,7 +32,12 @@ export default [
   },
   // Functions the browser tests hand to the page run there.
   {
-    files: ['tests/web/**/*.mjs', 'tools/first-frame.mjs', 'tools/frame-rate.mjs'],
+    files: [
+      'tests/web/**/*.mjs',
+      'tools/browser-replay.mjs',
+      'tools/first-frame.mjs',
+      'tools/frame-rate.mjs',
+    ],
     languageOptions: { globals: { ...globals.browser } },
   },
 ];

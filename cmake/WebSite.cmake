@@ -42,7 +42,7 @@ if(NOT CLOSURE_NATIVE)
 endif()
 
 add_executable(rayrunner_web main_web.cpp)
-target_link_libraries(rayrunner_web PRIVATE game game_warnings)
+target_link_libraries(rayrunner_web PRIVATE level_watch game_warnings)
 add_dependencies(rayrunner_web web_font web_scenes)
 set_target_properties(rayrunner_web PROPERTIES
   OUTPUT_NAME rayrunner
@@ -68,7 +68,7 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   -sMALLOC=emmalloc
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  "-sEXPORTED_FUNCTIONS=_main,_engine_state_json,_engine_position_json,_engine_screen_box_json,_engine_press,_malloc,_free"
+  "-sEXPORTED_FUNCTIONS=_main,_engine_state_json,_engine_position_json,_engine_screen_box_json,_engine_press,_engine_replays_text,_malloc,_free"
   ${WEB_PACKED})
 
 # The licences go with the site, and the version where the page and the site's tools read it.

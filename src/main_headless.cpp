@@ -4,12 +4,13 @@
 #include "GameComponents.h"
 #include "GameName.h"
 #include "bot/Autoplayer.h"
+#include "bot/GameReplay.h"
 #include "platform/app/HeadlessFrontEnd.h"
 
 namespace {
 
 int RunWithOwnPlayer(const engine::FrontEndOptions& options) {
-  return engine::RunHeadless(options, bot::MakeAutoplayer);
+  return engine::RunHeadless(options, bot::MakeAutoplayer, bot::MakeGameReplay);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "GameComponents.h"
 #include "GameName.h"
+#include "bot/GameReplay.h"
 #include "core/GameStatesManager.h"
 #include "core/LevelManager.h"
 #include "platform/app/web/WebFrontEnd.h"
@@ -30,5 +31,6 @@ int main() {
   engine::WebOptions options;
   options.gameName = kGameName;
   options.describeState = DescribeState;
+  options.makeReplayGame = bot::MakeGameReplay;
   return engine::StartWeb(std::move(options)) ? 0 : 1;
 }

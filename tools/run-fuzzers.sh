@@ -8,6 +8,7 @@
 # The fuzzers and what they read:
 #   fuzz_scene_loader  fuzz/corpus/scene_loader, scenes/   regressions: tests/data/bad/scenes/
 #   fuzz_preferences   fuzz/corpus/preferences             regressions: tests/data/bad/preferences/
+#   fuzz_replay        fuzz/corpus/replay                  regressions: tests/data/bad/replays/
 # A regression file is one complete input of its fuzzer (the scene loader's input format is
 # described at the top of fuzz/SceneLoaderFuzzer.cpp).
 set -euo pipefail
@@ -65,4 +66,5 @@ run_fuzzer() {
 
 run_fuzzer fuzz_scene_loader tests/data/bad/scenes fuzz/corpus/scene_loader scenes
 run_fuzzer fuzz_preferences tests/data/bad/preferences fuzz/corpus/preferences
+run_fuzzer fuzz_replay tests/data/bad/replays fuzz/corpus/replay
 exit "$failed"

@@ -34,8 +34,6 @@ constexpr float kAtDragLimit = 0.05f;
 // How fast the finger carries the machine across the road, in world units a second: a sudden
 // swerve swings the machine's sprung body, and the ray with it, far out to the side.
 constexpr float kSteerSpeed = 7;
-// Points tried for a press that must reach an element, across each way of its box.
-constexpr int kProbesAcross = 7;
 
 }  // namespace
 
@@ -46,18 +44,23 @@ Autoplayer::Autoplayer(engine::Engine& engine, engine::AutoplayMode mode, int le
       _levels(levels),
       _tapRate(mode == engine::AutoplayMode::Lose
                    ? 0.0f
-                   : tapRate.value_or(mode == engine::AutoplayMode::Win ? kWinningTapRate : 0.0f)) {
+                   : tapRate.value_or(mode == engine::AutoplayMode::Win ? kWinningTapRate : 0.0f)),
+      _watch(engine) {
   if (!reportFile.empty()) _report.emplace(reportFile);
   _seen.reserve(512);
 }
 
 engine::PointerState Autoplayer::NextFrame(int) {
-  GameStatesManager* manager = GameStatesManager::Instance.Get();
+  if (_watch.Look()) {
+    LetGo();
+    _visit = Visit{};
+    _road.Survey(_engine);
+  }
+  const GameStatesManager* manager = GameStatesManager::Instance.Get();
   if (manager == nullptr) {
     LetGo();  // between scenes, or the boot scene
     return _finger.NextFrame();
   }
-  if (manager != _visit.manager.Get()) Arrive(*manager);
   switch (manager->State()) {
     case GameState::MainMenu:
       WaitToStart();
@@ -66,47 +69,29 @@ engine::PointerState Autoplayer::NextFrame(int) {
       Steer();
       break;
     case GameState::PrepareBossFight:
-      LeaveTheRoad();
+      LetGo();
       break;
     case GameState::BossFight:
-      LeaveTheRoad();
+      LetGo();
       TapSteadily();
       break;
     case GameState::Finish:
-      LeaveTheRoad();
-      NoteTheDuelsEnd();
+      LetGo();
       EndScreen();
       break;
   }
   return _finger.NextFrame();
 }
 
-void Autoplayer::Arrive(GameStatesManager& manager) {
-  LetGo();
-  _visit = Visit{};
-  _visit.manager = &manager;
-  _visit.arrivedAt = _visit.startedAt = Now();
-  _visit.record.level = LevelManager::Instance ? LevelManager::Instance->CurrentLevel() : 0;
-  _visit.record.scene = _engine.ActiveSceneIndex();
-  _road.Survey(_engine);
-}
-
 void Autoplayer::WaitToStart() {
   const bool tapped = _visit.lastTapAt >= 0;
-  const double since = Now() - (tapped ? _visit.lastTapAt : _visit.arrivedAt);
+  const double since = Now() - (tapped ? _visit.lastTapAt : _watch.ArrivedAt());
   if (since < (tapped ? kRetryAfter : kStartPause)) return;
   if (const TapHandler* tap = ShownTapHandler()) TapOn(tap->Object());
 }
 
 void Autoplayer::Steer() {
-  if (!_visit.playing) {
-    _visit.playing = true;
-    _visit.startedAt = Now();
-    _visit.machine = _engine.FindComponent<PlayerMovementController>();
-    _visit.upgrades = _engine.FindComponent<UpgradeManager>();
-  }
-  NoteTheUpgrade();
-  const PlayerMovementController* machine = _visit.machine.Get();
+  const PlayerMovementController* machine = _watch.Machine();
   if (_mode == engine::AutoplayMode::Idle || machine == nullptr || !machine->AllowMoving()) return;
   const engine::Vec3 position = machine->Object().Position();
   if (!_steering) {
@@ -140,43 +125,14 @@ void Autoplayer::Steer() {
   _finger.MoveTo({std::clamp(_pressedAt.x + drag, 0.0f, width), _pressedAt.y});
 }
 
-// When the machine first stands at the top of its ladder, as the player sees it grow.
-void Autoplayer::NoteTheUpgrade() {
-  const UpgradeManager* upgrades = _visit.upgrades.Get();
-  if (_visit.record.topAt >= 0 || upgrades == nullptr) return;
-  if (upgrades->UpgradeLevel() == upgrades->UpgradesCount()) {
-    _visit.record.topAt = Now() - _visit.startedAt;
-  }
-}
-
-void Autoplayer::LeaveTheRoad() {
-  LetGo();
-  if (_visit.roadOver) return;
-  _visit.roadOver = true;
-  _visit.record.road = Now() - _visit.startedAt;
-  if (const UpgradeManager* upgrades = _visit.upgrades.Get()) {
-    _visit.record.upgrade = upgrades->UpgradeLevel();
-  }
-  if (const AbsorbRay* ray = AbsorbRay::Instance.Get()) {
-    _visit.record.pieces = ray->SwallowedPieces();
-    _visit.record.hits = ray->SwallowedDamaging();
-  }
-}
-
 // Taps at even times from the duel's start, so that the rate holds whatever the frame rate; a
 // tap that found no tap image is not made up for.
 void Autoplayer::TapSteadily() {
-  if (_visit.duelStartedAt < 0) _visit.duelStartedAt = _visit.nextDuelTapAt = Now();
+  if (_visit.nextDuelTapAt < 0) _visit.nextDuelTapAt = _watch.DuelStartedAt();
   if (_tapRate <= 0 || Now() < _visit.nextDuelTapAt) return;
   const double interval = 1.0 / _tapRate;
   _visit.nextDuelTapAt = std::max(_visit.nextDuelTapAt + interval, Now());
   if (const TapHandler* tap = ShownTapHandler()) TapOn(tap->Object());
-}
-
-void Autoplayer::NoteTheDuelsEnd() {
-  if (_visit.duelOver || _visit.duelStartedAt < 0) return;
-  _visit.duelOver = true;
-  _visit.record.duel = Now() - _visit.duelStartedAt;
 }
 
 const TapHandler* Autoplayer::ShownTapHandler() {
@@ -188,28 +144,17 @@ const TapHandler* Autoplayer::ShownTapHandler() {
 }
 
 void Autoplayer::EndScreen() {
-  if (!_visit.menus) _visit.menus = _engine.FindComponent<MenusManager>();
-  const MenusManager* menus = _visit.menus.Get();
-  if (menus == nullptr) return;
-  const engine::SceneObject* next = menus->NextButton();
-  const engine::SceneObject* again = menus->PlayAgainButton();
-  const bool won = next != nullptr && PointOn(*next);
-  const engine::SceneObject* button = won ? next : again;
-  if (button == nullptr || (!won && !PointOn(*button))) return;
-
-  if (_visit.endSeenAt < 0) {
-    _visit.endSeenAt = Now();
-    _visit.record.won = won;
-    _visit.record.seconds = Now() - _visit.startedAt;
-    _records.push_back(_visit.record);
-    const std::string line = ToJsonLine(_visit.record);
+  for (; _reported < Records().size(); ++_reported) {
+    const std::string line = ToJsonLine(Records()[_reported]);
     engine::Log::Info("autoplay: " + line);
     std::string error;
     if (_report && !_report->AppendLine(line, error)) engine::Log::Error(error);
   }
-  if (Finished()) return;
-  const bool pressed = _visit.lastTapAt > _visit.endSeenAt;
-  const double since = Now() - (pressed ? _visit.lastTapAt : _visit.endSeenAt);
+  const engine::SceneObject* button = _watch.EndButton();
+  if (button == nullptr || Finished()) return;
+  const double endSeenAt = _watch.EndSeenAt();
+  const bool pressed = _visit.lastTapAt > endSeenAt;
+  const double since = Now() - (pressed ? _visit.lastTapAt : endSeenAt);
   if (since >= (pressed ? kRetryAfter : kReadPause)) TapOn(*button);
 }
 
@@ -220,31 +165,13 @@ void Autoplayer::LetGo() {
 }
 
 bool Autoplayer::TapOn(const engine::SceneObject& object) {
-  const std::optional<engine::Vec2> at = PointOn(object);
+  const std::optional<engine::Vec2> at = _watch.PointOn(object);
   if (!at) return false;
   _finger.MoveTo(*at);
   _finger.Press();
   _finger.Release();
   _visit.lastTapAt = Now();
   return true;
-}
-
-// Where a press lands on the element itself: its middle, or failing that the first of a grid
-// of points over its box, since other elements may lie over parts of it.
-std::optional<engine::Vec2> Autoplayer::PointOn(const engine::SceneObject& object) const {
-  const engine::UiSystem* ui = _engine.GetSystem<engine::UiSystem>();
-  if (ui == nullptr) return std::nullopt;
-  const std::optional<engine::UiBox> box = ui->ScreenBoxOf(object);
-  if (!box) return std::nullopt;
-  if (ui->ElementAt(box->Centre()) == &object) return box->Centre();
-  for (int row = 0; row < kProbesAcross; ++row) {
-    for (int column = 0; column < kProbesAcross; ++column) {
-      const engine::Vec2 share((column + 0.5f) / kProbesAcross, (row + 0.5f) / kProbesAcross);
-      const engine::Vec2 at = box->min + share * box->Size();
-      if (ui->ElementAt(at) == &object) return at;
-    }
-  }
-  return std::nullopt;
 }
 
 // Low in the middle of the screen, where the thumb rests, unless an element lies there.
@@ -274,7 +201,7 @@ RayReach Autoplayer::ReachOf(const AbsorbRay& ray, engine::Vec2 machine) const {
 }
 
 double Autoplayer::Now() const {
-  return _engine.GetTime().Now();
+  return _watch.Now();
 }
 
 std::unique_ptr<engine::PointerSource> MakeAutoplayer(engine::Engine& engine,

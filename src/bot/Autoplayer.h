@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bot/LevelReport.h"
+#include "bot/LevelWatch.h"
 #include "bot/RoadWatch.h"
 #include "platform/app/FrontEndOptions.h"
 #include "platform/input/PointerQueue.h"
@@ -23,11 +24,7 @@ class Engine;
 class SceneObject;
 }  // namespace engine
 class AbsorbRay;
-class GameStatesManager;
-class MenusManager;
-class PlayerMovementController;
 class TapHandler;
-class UpgradeManager;
 
 namespace bot {
 
@@ -40,38 +37,22 @@ class Autoplayer final : public engine::PointerSource {
              std::optional<float> tapRate = std::nullopt);
 
   engine::PointerState NextFrame(int frame) override;
-  bool Finished() const override { return static_cast<int>(_records.size()) >= _levels; }
+  bool Finished() const override { return static_cast<int>(Records().size()) >= _levels; }
 
   // The levels finished so far, in order.
-  const std::vector<LevelRecord>& Records() const { return _records; }
+  const std::vector<LevelRecord>& Records() const { return _watch.Records(); }
 
  private:
-  // One level scene, from its load to the press that leaves it.
+  // What the player does on one level scene, from its load to the press that leaves it.
   struct Visit {
-    engine::Ref<GameStatesManager> manager;
-    engine::Ref<PlayerMovementController> machine;
-    engine::Ref<UpgradeManager> upgrades;
-    engine::Ref<MenusManager> menus;  // found when the end screen is first looked for
     engine::Ref<TapHandler> tap;
-    double arrivedAt = 0;
-    double startedAt = 0;
-    double lastTapAt = -1;      // the last tap on this level: the start, the duel's or a button
-    bool playing = false;       // the level has started
-    bool roadOver = false;      // the fight is being prepared: what the road gave is counted
-    double duelStartedAt = -1;  // when the duel was first seen running
-    double nextDuelTapAt = 0;
-    bool duelOver = false;  // its length is noted
-    double endSeenAt = -1;  // when an end screen's button first showed
-    LevelRecord record;
+    double lastTapAt = -1;  // the last tap on this level: the start, the duel's or a button
+    double nextDuelTapAt = -1;
   };
 
-  void Arrive(GameStatesManager& manager);
   void WaitToStart();
   void Steer();
-  void NoteTheUpgrade();
   void TapSteadily();
-  void LeaveTheRoad();
-  void NoteTheDuelsEnd();
   void EndScreen();
   void LetGo();
 
@@ -79,7 +60,6 @@ class Autoplayer final : public engine::PointerSource {
   bool TapOn(const engine::SceneObject& object);
   // The level's tap area while it is shown, kept between frames.
   const TapHandler* ShownTapHandler();
-  std::optional<engine::Vec2> PointOn(const engine::SceneObject& object) const;
   // A point where a press reaches no interface element, for steering.
   std::optional<engine::Vec2> OpenGround() const;
   RayReach ReachOf(const AbsorbRay& ray, engine::Vec2 machine) const;
@@ -97,10 +77,11 @@ class Autoplayer final : public engine::PointerSource {
   float _machineAtPress = 0;
   float _aim = 0;  // where the finger takes the machine now, on its way to the target
 
+  LevelWatch _watch;
+  std::size_t _reported = 0;  // the records logged so far
   Visit _visit;
   RoadWatch _road;
   std::vector<Sighting> _seen;  // reused every frame
-  std::vector<LevelRecord> _records;
 };
 
 // The player for a headless run with --autoplay; nullptr, with the reason logged, when its

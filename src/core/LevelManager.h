@@ -26,6 +26,7 @@ class LevelManager final : public engine::Component {
   // The next level scene starts its level by itself, as if its start had been tapped: the
   // defeat's play-again button puts the player straight back on the road. Nothing is stored.
   void RequestStartOnLoad() { _startOnLoad = true; }
+  bool StartsOnLoad() const { return _startOnLoad; }
   // Whether the level scene just loaded is to start by itself; asking clears the request.
   bool TakeStartOnLoad() { return std::exchange(_startOnLoad, false); }
 

@@ -48,6 +48,7 @@ void RegisterScreenComponents() {
   engine::RegisterOperation<SettingsMenu>("OpenSettings", &SettingsMenu::OpenSettings);
   engine::RegisterOperation<SettingsMenu>("CloseSettings", &SettingsMenu::CloseSettings);
   engine::RegisterOperation<SettingsMenu>("QuitGame", &SettingsMenu::QuitGame);
+  engine::RegisterOperation<SettingsMenu>("SaveReplay", &SettingsMenu::SaveReplay);
   engine::RegisterOperation<SettingToggle>("Toggle", &SettingToggle::Toggle);
   RegisterScreenPictures();
   RegisterSettingsPictures();

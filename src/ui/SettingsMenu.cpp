@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameStatesManager.h"
+#include "platform/app/ReplayRecorder.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/SceneObject.h"
@@ -41,6 +42,10 @@ void SettingsMenu::QuitGame() {
   GetEngine().RequestQuit();
 }
 
+void SettingsMenu::SaveReplay() {
+  if (engine::ReplayRecorder* recorder = engine::ReplayRecorder::Of(GetEngine())) recorder->Save();
+}
+
 bool SettingsMenu::IsOpen() const {
   return _panel && _panel->ActiveSelf();
 }
@@ -52,11 +57,16 @@ void SettingsMenu::DescribeFields(engine::FieldVisitor& fields) {
   fields.Field("_title", _title);
   fields.Field("_doneLabel", _doneLabel);
   fields.Field("_quitButton", _quitButton);
+  fields.Field("_saveReplayButton", _saveReplayButton);
   fields.Field("_pauseTitle", _pauseTitle);
   fields.Field("_pauseDone", _pauseDone);
 }
 
 void SettingsMenu::OnFirstFrame() {
+  if (_saveReplayButton) {
+    const engine::ReplayRecorder* recorder = engine::ReplayRecorder::Of(GetEngine());
+    _saveReplayButton->SetActive(recorder != nullptr && recorder->CanSave());
+  }
   if (_title) _settingsTitle = _title->GetText();
   if (_doneLabel) _settingsDone = _doneLabel->GetText();
   GameStatesManager* manager = GameStatesManager::Require(*this);

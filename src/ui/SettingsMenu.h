@@ -7,15 +7,17 @@
 // The same panel is the pause menu: whenever the engine is paused (the window lost its focus,
 // Escape) it pops in titled "PAUSED", its button reads "RESUME", and a quit button shows where
 // the front end can quit; closing it resumes the game, and a game resumed otherwise closes it.
-// It moves on the wall clock, since the game's clock stands still in a pause.
+// It moves on the wall clock, since the game's clock stands still in a pause. Where the front
+// end keeps the last levels as replays (the browser), a small button saves them.
 //
 //   {"type": "SettingsMenu", "_panel": "Canvas/Settings/Panel",
 //    "_box": "Canvas/Settings/Panel/Box", "_openButton": "Canvas/Settings/Corner/Open",
 //    "_title": "Canvas/Settings/Panel/Box/Title:Text",
 //    "_doneLabel": "Canvas/Settings/Panel/Box/Done/Label:Text",
-//    "_quitButton": "Canvas/Settings/Panel/Box/Quit"}
+//    "_quitButton": "Canvas/Settings/Panel/Box/Quit",
+//    "_saveReplayButton": "Canvas/Settings/Panel/Box/Save Replay"}
 //
-// Operations for buttons: OpenSettings, CloseSettings, QuitGame.
+// Operations for buttons: OpenSettings, CloseSettings, QuitGame, SaveReplay.
 
 #include <string>
 
@@ -38,6 +40,8 @@ class SettingsMenu final : public engine::Component {
   void CloseSettings();
   // Asks the front end to end the game.
   void QuitGame();
+  // Hands the front end the replays of the last levels, to save.
+  void SaveReplay();
   bool IsOpen() const;
   bool ShowsPause() const { return _pauseMode; }
 
@@ -57,6 +61,7 @@ class SettingsMenu final : public engine::Component {
   engine::Ref<engine::Text> _title;
   engine::Ref<engine::Text> _doneLabel;
   engine::Ref<engine::SceneObject> _quitButton;
+  engine::Ref<engine::SceneObject> _saveReplayButton;
   std::string _pauseTitle = "PAUSED";  // the title's text when paused
   std::string _pauseDone = "RESUME";   // the done button's text when paused
   std::string _settingsTitle;  // what the texts read in the settings, kept on the first frame

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bot/GameReplay.h"
 #include "core/GameStatesManager.h"
 #include "platform/anim/ReducedMotion.h"
+#include "platform/app/ReplayRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
@@ -26,13 +28,21 @@ constexpr Vec2 kSoundRow{540, 1085};
 constexpr Vec2 kVibrationRow{540, 895};
 constexpr Vec2 kReducedMotionRow{540, 705};
 constexpr Vec2 kDone{540, 486};
+constexpr Vec2 kSaveReplay{205, 486};
 constexpr Vec2 kBesideThePanel{540, 300};
 
 class SettingsLevel {
  public:
-  explicit SettingsLevel(const std::filesystem::path& preferences)
+  // `savesReplays`: the front end keeps the levels as replays and takes them to save, as the
+  // browser does.
+  explicit SettingsLevel(const std::filesystem::path& preferences, bool savesReplays = false)
       : engine(EngineSettings{GAME_DATA_DIR, 1}, std::make_unique<FilePreferences>(preferences)) {
     test::RegisterTestComponents();
+    if (savesReplays) {
+      auto recorder = std::make_unique<ReplayRecorder>(bot::MakeGameReplay(engine), 2);
+      recorder->SetSaver([this](const std::string& text) { saved = text; });
+      engine.AddSystem(std::move(recorder));
+    }
     EXPECT_TRUE(engine.LoadSceneList());
     EXPECT_TRUE(engine.LoadSceneNow(0));
     engine.RunFrame(kFrame);  // the level manager loads level 1
@@ -55,6 +65,7 @@ class SettingsLevel {
   }
 
   Engine engine;
+  std::string saved;  // the replays last handed over to save
 };
 
 TEST(SettingsMenu, OpensAndClosesWithoutStartingTheLevelAndItsSwitchesAreKept) {
@@ -101,6 +112,23 @@ TEST(SettingsMenu, OpensAndClosesWithoutStartingTheLevelAndItsSwitchesAreKept) {
   relaunched.Tap(kSoundRow);
   EXPECT_TRUE(AudioSystem::Of(relaunched.engine).Enabled());
   EXPECT_EQ(relaunched.engine.GetPreferences().GetInt("Sound", -1), 1);
+}
+
+TEST(SettingsMenu, SavesTheReplaysWhereTheFrontEndKeepsThem) {
+  const test::DataFolder folder;
+  {
+    SettingsLevel level(folder.Root() / "preferences.json");
+    level.Tap(kGear);
+    EXPECT_FALSE(
+        level.engine.ActiveScene().Find("Canvas/Settings/Panel/Box/Save Replay")->ActiveSelf());
+  }
+  SettingsLevel level(folder.Root() / "preferences.json", true);
+  level.Tap(kGear);
+  level.Tap(kSaveReplay);
+  EXPECT_EQ(level.saved.rfind("replay 1\n", 0), 0u) << level.saved;
+  EXPECT_NE(level.saved.find("\nlevel 1\nscene 1\n"), std::string::npos);
+  EXPECT_TRUE(level.PanelOpen()) << "the panel stays for the next setting";
+  EXPECT_EQ(level.State(), GameState::MainMenu);
 }
 
 TEST(SettingsStorage, AnythingButZeroReadsAsOn) {

@@ -8,7 +8,14 @@ import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { startServer } from '../../tools/serve.mjs';
-import { menuShown, openGame as openGameIn, phone, site, useBrowser } from './support.mjs';
+import {
+  centreOf,
+  menuShown,
+  openGame as openGameIn,
+  phone,
+  site,
+  useBrowser,
+} from './support.mjs';
 
 const shared = useBrowser();
 const openGame = () => openGameIn(shared);
@@ -413,23 +420,6 @@ test('the sound and vibration switches act at once, buzz when turned on and outl
   assert.deepEqual(problems, []);
   await context.close();
 });
-
-// The centre of an interface element, in the page's pixels, once it is on screen (buttons pop in
-// and breathe about their centre, so it stays put).
-async function centreOf(page, path) {
-  const handle = await page.waitForFunction(
-    (element) => {
-      const box = window.rayrunner.screenBox(element);
-      return box && box[2] - box[0] > 40 ? box : null;
-    },
-    path,
-    { polling: 100, timeout: 30000 },
-  );
-  const [left, bottom, right, top] = await handle.jsonValue();
-  const { screen } = await gameState(page);
-  const ratio = screen[0] / phone.width;
-  return { x: (left + right) / 2 / ratio, y: (screen[1] - (bottom + top) / 2) / ratio };
-}
 
 // Meanwhile another tab of the game reaches level 3: the win here leads this tab to level 2 but
 // never takes the stored level back, and the next launch plays level 3.

@@ -65,3 +65,20 @@ export async function openGame(
   await menuShown(page);
   return { context, page, problems, messages };
 }
+
+// The centre of an interface element, in the page's pixels, once it is on screen, at least
+// `wide` game pixels wide (buttons pop in and breathe about their centre, so it stays put).
+export async function centreOf(page, path, wide = 40) {
+  const handle = await page.waitForFunction(
+    ([element, least]) => {
+      const box = window.rayrunner.screenBox(element);
+      return box && box[2] - box[0] > least ? box : null;
+    },
+    [path, wide],
+    { polling: 100, timeout: 30000 },
+  );
+  const [left, bottom, right, top] = await handle.jsonValue();
+  const { screen } = await page.evaluate(() => window.rayrunner.state());
+  const ratio = screen[0] / phone.width;
+  return { x: (left + right) / 2 / ratio, y: (screen[1] - (bottom + top) / 2) / ratio };
+}

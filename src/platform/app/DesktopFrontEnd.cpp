@@ -4,11 +4,15 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/app/FrontEnd.h"
+#include "platform/app/Replay.h"
+#include "platform/app/ReplayRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/KeyboardPointer.h"
@@ -23,22 +27,55 @@ namespace engine {
 
 namespace {
 
-// The engine with its renderer, the screen set, and the boot scene loaded; nullptr when the
-// scene list or the boot scene cannot be loaded (the loader logged why).
+// The engine with its renderer, the screen set, recording when asked, and the boot scene loaded;
+// nullptr when the scene list or the boot scene cannot be loaded (the loader logged why) or the
+// replay file cannot be written.
 std::unique_ptr<Engine> StartGame(const FrontEndOptions& options, std::uint32_t seed, int width,
-                                  int height, bool canQuit) {
+                                  int height, bool canQuit, const MakeReplayGame& makeReplayGame) {
   EngineSettings settings{options.dataDir, seed};
   settings.canQuit = canQuit;
   auto engine = std::make_unique<Engine>(settings, OpenPreferences(options));
   engine->AddSystem(std::make_unique<Renderer>());
   engine->GetInput().SetScreen(width, height,
                                {0, 0, static_cast<float>(width), static_cast<float>(height)});
+  if (!StartRecording(*engine, options, makeReplayGame)) return nullptr;
   if (!engine->LoadSceneList() || !engine->LoadSceneNow(0)) return nullptr;
   return engine;
 }
 
+// The frames of a replay drawn offscreen, the last one written as a PNG, on the screen the replay
+// was recorded on: where its taps land depends on it.
+int RunReplayScreenshot(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame) {
+  std::vector<Replay> replays;
+  std::string error;
+  if (!LoadReplays(*options.replay, replays, error)) {
+    Log::Error(error);
+    return 2;
+  }
+  const ReplayScreen& screen = replays.front().screen;
+  const auto context = OffscreenContext::Create(screen.width, screen.height, error);
+  if (!context) {
+    Log::Error(error + "; no screenshot taken");
+    return 1;
+  }
+  const auto makeEngine = [](const EngineSettings& settings,
+                             std::unique_ptr<Preferences> preferences) {
+    auto engine = std::make_unique<Engine>(settings, std::move(preferences));
+    engine->AddSystem(std::make_unique<Renderer>());
+    return engine;
+  };
+  const int exitCode = PlayReplays(ReplayRunOf(options), makeEngine, makeReplayGame, context.get());
+  if (exitCode != 0) return exitCode;
+  if (!context->WritePng(*options.screenshot, error)) {
+    Log::Error(error);
+    return 1;
+  }
+  Log::Info("screenshot written to " + options.screenshot->string());
+  return 0;
+}
+
 // A failed scene load still gives a picture: the one the player would see.
-int RunScreenshot(const FrontEndOptions& options) {
+int RunScreenshot(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame) {
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
   std::string error;
@@ -49,7 +86,7 @@ int RunScreenshot(const FrontEndOptions& options) {
   }
   // The engine, and the renderer's GL objects with it, goes before the context.
   std::unique_ptr<Engine> engine = StartGame(options, options.seed.value_or(kRepeatableSeed),
-                                             options.width, options.height, false);
+                                             options.width, options.height, false, makeReplayGame);
   if (!engine) return 1;
   std::string failure;
   const int exitCode = RunFixedFrames(*engine, options, context.get(), errors, failure);
@@ -67,6 +104,12 @@ int RunScreenshot(const FrontEndOptions& options) {
   }
   Log::Info("screenshot written to " + options.screenshot->string());
   return exitCode;
+}
+
+// The clock the frames are timed by, in tenths of a millisecond as a browser gives its own: a
+// frame's length then reads back from a few digits, which keeps a replay of the window small.
+double FrameClock() {
+  return std::floor(glfwGetTime() * 1e4) / 1e4;
 }
 
 // GLFW reports faults through a callback; the last one explains a failed call.
@@ -312,7 +355,7 @@ class WindowContext final : public GraphicsContext {
   int _height = 0;
 };
 
-int RunWindow(const FrontEndOptions& options) {
+int RunWindow(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame) {
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
   glfwSetErrorCallback(RememberGlfwError);
@@ -333,20 +376,23 @@ int RunWindow(const FrontEndOptions& options) {
       // Each launch plays its own roads; the seed is logged, so that --seed can play one again.
       const std::uint32_t seed = options.seed.value_or(LaunchSeed());
       Log::Info("seed " + std::to_string(seed));
-      engine = StartGame(options, seed, window.Width(), window.Height(), true);
+      engine = StartGame(options, seed, window.Width(), window.Height(), true, makeReplayGame);
       if (engine) {
         StartAudio(*engine);
       } else {
         exitCode = 1;
       }
     }
-    double last = glfwGetTime();
+    double last = FrameClock();
     bool failureShown = false;
     while (engine && !window.ShouldClose() && !engine->QuitRequested()) {
       window.WaitWhileIdle(*engine);
-      const double now = glfwGetTime();
+      const double now = FrameClock();
       const auto frameTime = static_cast<float>(now - last);
       window.ReadInput(*engine, frameTime);
+      if (ReplayRecorder* recorder = ReplayRecorder::Of(*engine)) {
+        recorder->BeforeFrame(*engine, frameTime);
+      }
       window.BeginFrame();
       engine->RunFrame(frameTime);
       window.EndFrame();
@@ -367,8 +413,10 @@ int RunWindow(const FrontEndOptions& options) {
 
 }  // namespace
 
-int RunDesktop(const FrontEndOptions& options) {
-  return options.screenshot ? RunScreenshot(options) : RunWindow(options);
+int RunDesktop(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame) {
+  if (options.screenshot && options.replay) return RunReplayScreenshot(options, makeReplayGame);
+  return options.screenshot ? RunScreenshot(options, makeReplayGame)
+                            : RunWindow(options, makeReplayGame);
 }
 
 Vec2 MouseToPixels(Vec2 cursor, Vec2 windowSize, Vec2 framebufferSize) {

@@ -4,6 +4,7 @@
 // written as a PNG.
 
 #include "platform/app/FrontEndOptions.h"
+#include "platform/app/ReplayPlayer.h"
 #include "platform/input/PointerQueue.h"
 #include "platform/math/Math.h"
 
@@ -12,8 +13,8 @@ namespace engine {
 // Runs the game from scene 0 of the scene list, in a window or for a screenshot; returns the
 // process exit code. Without a display for the window it says so and returns 1; when a scene
 // the game asks for cannot be loaded, the window (or the screenshot) shows why and the exit
-// code is 1.
-int RunDesktop(const FrontEndOptions& options);
+// code is 1. `makeReplayGame` is what --record and --replay need of the game.
+int RunDesktop(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame = {});
 
 // The mouse cursor, in window units from the top left, as framebuffer pixels from the bottom
 // left.

@@ -4,6 +4,9 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/app/FrontEndOptions.h"
+#include "platform/app/Replay.h"
+#include "platform/app/ReplayGame.h"
+#include "platform/app/ReplayRecorder.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/engine/Engine.h"
@@ -118,6 +121,37 @@ void ShowFailure(Engine& engine, const std::string& message) {
   engine.LoadSceneFromText(scene, "failure message");
 }
 
+bool StartRecording(Engine& engine, const FrontEndOptions& options,
+                    const MakeReplayGame& makeGame) {
+  if (!options.record) return true;
+  const std::filesystem::path file = *options.record;
+  auto write = [file](const std::string& text, const char* mode) {
+    std::FILE* out = std::fopen(file.string().c_str(), mode);
+    bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out != nullptr) written = std::fclose(out) == 0 && written;
+    if (!written) Log::Error("--record: cannot write to " + file.string());
+    return written;
+  };
+  if (!makeGame) {
+    Log::Error("--record: this program cannot record the game");
+    return false;
+  }
+  if (!write("", "w")) return false;
+  engine.AddSystem(std::make_unique<ReplayRecorder>(
+      makeGame(engine), 1, [write](const Replay& level) { write(FormatReplay(level), "a"); }));
+  return true;
+}
+
+ReplayRun ReplayRunOf(const FrontEndOptions& options) {
+  ReplayRun run;
+  run.file = options.replay.value_or("");
+  run.dataDir = options.dataDir;
+  run.check = options.replayCheck;
+  run.frames = options.frames;
+  run.report = options.report;
+  return run;
+}
+
 int RunFixedFrames(Engine& engine, const FrontEndOptions& options, GraphicsContext* context,
                    const ErrorMemory& errors, std::string& failure, PointerSource* player) {
   std::vector<PointerCommand> commands;
@@ -130,6 +164,9 @@ int RunFixedFrames(Engine& engine, const FrontEndOptions& options, GraphicsConte
   PointerSource& pointer = player ? *player : script;
   for (int frame = 0; frame < options.frames && !pointer.Finished(); ++frame) {
     engine.GetInput().SetPointer(pointer.NextFrame(frame));
+    if (ReplayRecorder* recorder = ReplayRecorder::Of(engine)) {
+      recorder->BeforeFrame(engine, options.frameTime);
+    }
     if (context != nullptr) context->BeginFrame();
     engine.RunFrame(options.frameTime);
     if (context != nullptr) context->EndFrame();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/app/ReplayPlayer.h"
 #include "platform/log/Log.h"
 #include "platform/math/Math.h"
 
@@ -64,6 +65,13 @@ std::string SceneLoadFailure(const Engine& engine, const ErrorMemory& errors);
 
 // Replaces the scene with one that shows the message on the screen.
 void ShowFailure(Engine& engine, const std::string& message);
+
+// With --record, starts the run's replay file anew and adds the recorder that appends each level
+// to it; false, with the reason logged, when the file cannot be written.
+bool StartRecording(Engine& engine, const FrontEndOptions& options, const MakeReplayGame& makeGame);
+
+// The options of a run that plays a replay file (--replay).
+ReplayRun ReplayRunOf(const FrontEndOptions& options);
 
 // Runs the frames of a fixed-frame run: the pointer from `player` when there is one, else from
 // the options' script; each frame `frameTime` long, drawn into the context if there is one.

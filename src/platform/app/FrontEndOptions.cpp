@@ -60,6 +60,17 @@ constexpr OptionInfo kOptions[] = {
      "with --autoplay win or idle: taps a second in the duel, over 0 and at most 20 (default 5 "
      "with win; idle taps only when given)",
      kHeadless},
+    {"--record", "FILE", "append each level played to FILE as a replay, one after another", kBoth},
+    {"--replay", "FILE",
+     "play the levels of a replay file again (--report: their report lines; --frames N: stop "
+     "after N frames)",
+     kHeadless},
+    {"--replay", "FILE", "with --screenshot: play a replay file again (--frames N: to frame N)",
+     kDesktop},
+    {"--replay-check", "",
+     "with --replay: log the game's state each second and fail where it differs from the "
+     "recorded one",
+     kHeadless},
     {"--help", "", "print this and exit", kBoth},
     {"--version", "", "print the game's version and exit", kBoth},
 };
@@ -126,6 +137,7 @@ std::optional<std::filesystem::path>* OutputFile(std::string_view name, FrontEnd
   if (name == "--analytics-file") return &options.analyticsFile;
   if (name == "--report") return &options.report;
   if (name == "--screenshot") return &options.screenshot;
+  if (name == "--record") return &options.record;
   return nullptr;
 }
 
@@ -154,6 +166,10 @@ bool Apply(std::string_view name, const std::string& value, FrontEndOptions& opt
     *file = value;
   } else if (name == "--script") {
     options.script = value;
+  } else if (name == "--replay") {
+    options.replay = value;
+  } else if (name == "--replay-check") {
+    options.replayCheck = true;
   } else if (name == "--autoplay") {
     if (value == "win") {
       options.autoplay = AutoplayMode::Win;
@@ -226,6 +242,7 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
                           FrontEndOptions& options, std::string& error) {
   std::string fixedFramesOnly;  // an option that only a fixed-frame run can follow
   std::string autoplayOnly;     // an option that only an autoplayed run can follow
+  std::string notWithReplay;    // an option a replay sets itself, or that drives another game
   bool framesGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -247,13 +264,34 @@ bool ParseFrontEndOptions(FrontEndKind kind, const std::vector<std::string>& arg
     }
     if (!Apply(option->name, value, options, error)) return false;
     if (option->name == "--frames" || option->name == "--frame-time" ||
-        option->name == "--script") {
+        option->name == "--script" || option->name == "--replay") {
       fixedFramesOnly = arg;
     }
     if (option->name == "--levels" || option->name == "--report" || option->name == "--tap-rate") {
       autoplayOnly = arg;
     }
     framesGiven = framesGiven || option->name == "--frames";
+    for (const char* own : {"--seed", "--size", "--frame-time", "--script", "--autoplay",
+                            "--levels", "--tap-rate", "--record", "--preferences"}) {
+      if (option->name == own) notWithReplay = arg;
+    }
+  }
+  if (options.replay) {
+    if (!notWithReplay.empty()) {
+      error =
+          notWithReplay + ": a replay plays as it was recorded, so it takes no " + notWithReplay;
+      return false;
+    }
+    if (kind == FrontEndKind::Desktop && !options.screenshot && !options.help) {
+      error = "--replay: goes with --screenshot (or the headless build)";
+      return false;
+    }
+    if (!framesGiven) options.frames = INT_MAX;  // every frame of the replay
+    return true;
+  }
+  if (options.replayCheck) {
+    error = "--replay-check: goes with --replay";
+    return false;
   }
   if (!options.autoplay && !autoplayOnly.empty()) {
     error = autoplayOnly + ": goes with --autoplay";

@@ -43,6 +43,11 @@ struct FrontEndOptions {
   int levels = 1;
   std::optional<std::filesystem::path> report;
   std::optional<float> tapRate;
+  // Each level played is appended to `record` as a replay; `replay` plays the levels of one
+  // again (headless, or for a screenshot), `replayCheck` logging the game's state each second.
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
+  bool replayCheck = false;
   bool help = false;
   bool version = false;
 };

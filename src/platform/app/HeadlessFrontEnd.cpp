@@ -14,10 +14,26 @@ namespace {
 constexpr float kLastSoundSeconds = 3.0f;
 }  // namespace
 
-int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
+int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer,
+                const MakeReplayGame& makeReplayGame) {
   if (options.autoplay && makeAutoplayer == nullptr) {
     Log::Error("--autoplay: this program has no player of its own");
     return 2;
+  }
+  if (options.replay) {
+    if (!makeReplayGame) {
+      Log::Error("--replay: this program cannot play replays");
+      return 2;
+    }
+    // Silent and undrawn, as fast as the frames run.
+    const auto makeEngine = [](const EngineSettings& settings,
+                               std::unique_ptr<Preferences> preferences) {
+      auto engine = std::make_unique<Engine>(settings, std::move(preferences));
+      Overlay::Of(*engine).SetShown(false);
+      return engine;
+    };
+    const AnalyticsFile analytics(options.analyticsFile);
+    return PlayReplays(ReplayRunOf(options), makeEngine, makeReplayGame);
   }
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
@@ -28,6 +44,7 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer) {
   engine.GetInput().SetScreen(
       options.width, options.height,
       {0, 0, static_cast<float>(options.width), static_cast<float>(options.height)});
+  if (!StartRecording(engine, options, makeReplayGame)) return 2;
   if (!engine.LoadSceneList() || !engine.LoadSceneNow(0)) return 1;
   std::unique_ptr<PointerSource> player;
   if (options.autoplay) {

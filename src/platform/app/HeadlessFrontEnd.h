@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/app/FrontEndOptions.h"
+#include "platform/app/ReplayPlayer.h"
 
 namespace engine {
 
@@ -20,7 +21,9 @@ using MakeAutoplayer = std::unique_ptr<PointerSource> (*)(Engine& engine,
 // Runs the game from scene 0 of the scene list; returns the process exit code: 0; 1 when the
 // boot scene or a scene the game asked for could not be loaded, or when the autoplayed levels
 // did not come to their end within the run's frames; 2 for a bad script or a player that
-// cannot start.
-int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer = nullptr);
+// cannot start. `makeReplayGame` is what --record and --replay need of the game; with --replay
+// the exit code is PlayReplays's.
+int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer = nullptr,
+                const MakeReplayGame& makeReplayGame = {});
 
 }  // namespace engine

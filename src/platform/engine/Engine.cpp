@@ -93,6 +93,17 @@ void Engine::SwapInPendingLoad() {
   ReplaceActiveScene(std::move(load.build), load.name, load.index);
 }
 
+CarriedState Engine::Carried() const {
+  return {_random.State(), _time.Now(), _time.FrameCount(), _physicsAccumulator, _paused};
+}
+
+void Engine::SetCarried(const CarriedState& state) {
+  _random.SetState(state.random);
+  _time.SetClock(state.now, state.frameCount);
+  _physicsAccumulator = state.physicsAccumulator;
+  _paused = state.paused;
+}
+
 void Engine::RunPhysicsStep() {
   _time.SetInPhysicsStep(true);
   RunFirstFrameHooks();
@@ -434,6 +445,7 @@ bool Engine::ReplaceActiveScene(SceneBuild build, const std::string& name, int i
   UnloadScene(*_activeScene);
   ProcessDestroyQueue();
   CompactComponents();
+  for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnSceneBuilding(*this, index);
   _activeScene = std::make_unique<Scene>(*this, name, index);
 
   // Register every object first and run the hooks afterwards, so that creation and enable

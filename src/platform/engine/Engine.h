@@ -45,6 +45,20 @@ class EngineSystem {
   virtual void OnSimulate(Engine& /*engine*/, float /*step*/) {}
   virtual void OnLateFrame(Engine& /*engine*/) {}
   virtual void OnRender(Engine& /*engine*/) {}
+  // A scene is about to be built in place of the active one, which is unloaded already.
+  virtual void OnSceneBuilding(Engine& /*engine*/, int /*index*/) {}
+};
+
+// What a scene takes over from the frames before it: where the random sequence, the clocks and
+// the physics steps stand. A replay of a level sets it before the level's scene is built, so
+// that the level plays again as it did, whatever came before it.
+struct CarriedState {
+  RandomState random;
+  double now = 0;
+  std::uint64_t frameCount = 0;
+  double physicsAccumulator = 0;
+  bool paused = false;
+  bool operator==(const CarriedState&) const = default;
 };
 
 struct EngineSettings {
@@ -79,6 +93,9 @@ class Engine {
   // The game asks to end (its quit button); a front end that can quit closes once it sees it.
   void RequestQuit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }
+
+  CarriedState Carried() const;
+  void SetCarried(const CarriedState& state);
 
   Input& GetInput() { return _input; }
   Time& GetTime() { return _time; }

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+// Where a sequence stands: a generator set to it draws what the one it was taken from draws next.
+struct RandomState {
+  std::uint64_t state = 0;
+  std::uint64_t increment = 0;
+  bool operator==(const RandomState&) const = default;
+};
+
 class Random {
  public:
   explicit Random(std::uint32_t seed = 1);
@@ -22,6 +29,12 @@ class Random {
   // Uniform integer in [a, b), b excluded; a when b <= a. Pass both bounds as the same type:
   // mixing an int with a float, or passing doubles, does not pick an overload.
   std::int32_t Range(std::int32_t a, std::int32_t b);
+
+  RandomState State() const { return {_state, _increment}; }
+  void SetState(const RandomState& state) {
+    _state = state.state;
+    _increment = state.increment;
+  }
 
  private:
   void Restart(std::uint32_t seed);

@@ -48,6 +48,7 @@ struct ScreenQuad {
   Vec2 uvMax{1.0f, 1.0f};
   Vec4 colour{1.0f};
   std::uint32_t picture = 0;
+  float glyphEdge = 0;  // see WorldQuad
 };
 
 // A quad in the world: the unit square from (-0.5, -0.5) to (0.5, 0.5) in the xy plane of
@@ -58,6 +59,9 @@ struct WorldQuad {
   Vec2 uvMax{1.0f, 1.0f};
   Vec4 colour{1.0f};
   std::uint32_t picture = 0;
+  // Above 0: the picture's alpha is the distance field of glyphs (the interface font's atlas),
+  // and the quad is filled where the field is above this level, its edge smoothed over a pixel.
+  float glyphEdge = 0;
 };
 
 // The engine's overlay: the interface fills it in the late phase of the frame, the renderer

@@ -27,6 +27,8 @@ namespace {
 constexpr float kShapePicture = 0;
 constexpr float kShapeLine = 1;
 constexpr float kShapeParticle = 2;
+// A glyph's distance field: 3 plus the level of the field at the glyph's edge.
+constexpr float kShapeGlyph = 3;
 // Screen quads are never fogged: the fog starts beyond anything on the screen.
 constexpr Vec2 kNoFog{1e9f, 2e9f};
 
@@ -36,6 +38,11 @@ constexpr float kMaxSkyHeight = 0.57f;
 
 constexpr GLuint kInstanceModel = 2;  // four columns, 2 to 5
 constexpr GLuint kInstanceColour = 6;
+
+// The shape of an overlay quad: its picture, or the glyphs of its distance field.
+float PictureShape(float glyphEdge) {
+  return glyphEdge > 0 ? kShapeGlyph + glyphEdge : kShapePicture;
+}
 
 const void* ByteOffset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
@@ -400,8 +407,8 @@ void Renderer::PrepareWorldSprites(const RenderLists& lists, const ParticleSyste
       const Vec3 corners[4] = {Vec3(m * Vec4(-0.5f, 0.5f, 0, 1)), Vec3(m * Vec4(0.5f, 0.5f, 0, 1)),
                                Vec3(m * Vec4(0.5f, -0.5f, 0, 1)),
                                Vec3(m * Vec4(-0.5f, -0.5f, 0, 1))};
-      AddQuad(_worldSprites, corners, quad.uvMin, quad.uvMax, quad.colour, kShapePicture,
-              quad.picture);
+      AddQuad(_worldSprites, corners, quad.uvMin, quad.uvMax, quad.colour,
+              PictureShape(quad.glyphEdge), quad.picture);
     }
   }
 
@@ -440,8 +447,8 @@ void Renderer::PrepareScreenQuads() {
                              {quad.max.x, quad.max.y, 0},
                              {quad.max.x, quad.min.y, 0},
                              {quad.min.x, quad.min.y, 0}};
-    AddQuad(_screenSprites, corners, quad.uvMin, quad.uvMax, quad.colour, kShapePicture,
-            quad.picture);
+    AddQuad(_screenSprites, corners, quad.uvMin, quad.uvMax, quad.colour,
+            PictureShape(quad.glyphEdge), quad.picture);
   }
 }
 

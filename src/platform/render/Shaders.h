@@ -95,7 +95,9 @@ void main() {
 
 // Quads: pictures (world and screen quads of the interface), lines and particles. The shape
 // says how a quad is filled: 0 the picture times the colour, 1 a line across v with a white
-// core and soft edges, 2 a soft round particle.
+// core and soft edges, 2 a soft round particle, 3 and above the colour where the picture's
+// alpha, a glyph's distance field, is above the shape's fraction (the level of the glyph's edge
+// or of its outline's), smoothed over a pixel.
 inline constexpr const char* kSpriteVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -128,14 +130,21 @@ uniform vec2 u_fogRange;
 out vec4 o_colour;
 void main() {
   vec4 colour = v_colour;
+  // Sampled and differentiated for every shape: derivatives are only defined outside branches.
+  vec4 picture = texture(u_picture, v_uv);
+  float levelPerPixel = length(vec2(dFdx(picture.a), dFdy(picture.a)));
   if (v_shape < 0.5) {
-    colour *= texture(u_picture, v_uv);
+    colour *= picture;
   } else if (v_shape < 1.5) {
     float across = abs(v_uv.y * 2.0 - 1.0);
     colour.rgb = mix(colour.rgb, vec3(1.0), 1.0 - smoothstep(0.15, 0.45, across));
     colour.a *= 1.0 - smoothstep(0.7, 1.0, across);
-  } else {
+  } else if (v_shape < 2.5) {
     colour.a *= 1.0 - smoothstep(0.5, 1.0, length(v_uv * 2.0 - 1.0));
+  } else {
+    float edge = fract(v_shape);
+    float soft = max(0.5 * levelPerPixel, 1e-4);
+    colour.a *= smoothstep(edge - soft, edge + soft, picture.a);
   }
   float fog = clamp((v_distance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
   o_colour = vec4(mix(colour.rgb, u_fogColour, fog), colour.a);

@@ -28,6 +28,8 @@ class Preferences {
   // not even when another copy of the game saves at the same time.
   virtual void RaiseInt(std::string_view key, std::int32_t value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
+  // Every key with its value.
+  virtual const PreferenceValues& All() const = 0;
 };
 
 // Lives only as long as the object: for tests, and for when nothing can be saved.
@@ -44,7 +46,7 @@ class MemoryPreferences final : public Preferences {
   void RaiseInt(std::string_view key, std::int32_t value) override;
   void DeleteKey(std::string_view key) override;
 
-  const Values& All() const { return _values; }
+  const Values& All() const override { return _values; }
 
  private:
   Values _values;
@@ -84,6 +86,8 @@ class FilePreferences final : public Preferences {
   void SetInt(std::string_view key, std::int32_t value) override;
   void RaiseInt(std::string_view key, std::int32_t value) override;
   void DeleteKey(std::string_view key) override;
+
+  const PreferenceValues& All() const override { return _values.All(); }
 
   // Waits until every change so far is on disk, and reports a save that failed.
   void Flush();

@@ -36,6 +36,11 @@ class Time {
     ++_frameCount;
   }
   void SetInPhysicsStep(bool inStep) { _inPhysicsStep = inStep; }
+  // A replay takes the clock up where the recorded game had it.
+  void SetClock(double now, std::uint64_t frameCount) {
+    _now = now;
+    _frameCount = frameCount;
+  }
 
  private:
   float _frameTime = 0;

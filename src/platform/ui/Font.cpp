@@ -1,7 +1,10 @@
 #include "platform/ui/Font.h"
 
+#include <algorithm>
+
 #include "platform/io/FileRead.h"
 #include "platform/render/Overlay.h"
+#include "platform/ui/DistanceField.h"
 
 // Kept private to this file, so that another part of the engine may use the same libraries.
 #define STBRP_STATIC
@@ -17,6 +20,9 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;
 constexpr int kMaxAtlasHeight = 2048;
+// How deep inside a glyph its field is exact, in baked pixels: every cut is at the edge or out of
+// it, and the smoothing of one on a text a sixth of the baked size reaches 3 pixels in.
+constexpr float kInsideDepth = 4;
 
 struct CodepointRange {
   char32_t first;
@@ -48,6 +54,61 @@ bool TablesInside(const std::vector<unsigned char>& bytes) {
   return true;
 }
 
+// A glyph's pixels from the pen on the baseline, y down.
+struct Box {
+  int x0 = 0;
+  int y0 = 0;
+  int x1 = 0;
+  int y1 = 0;
+};
+
+// A glyph's outline in the pixels of its cell: the font's units scaled, y turned down, and
+// moved by `offset`.
+void ReadOutline(const stbtt_fontinfo& info, int glyph, float scale, Vec2 offset,
+                 Outline& outline) {
+  stbtt_vertex* vertices = nullptr;
+  const int count = stbtt_GetGlyphShape(&info, glyph, &vertices);
+  const auto at = [&](float x, float y) { return Vec2(x * scale, -y * scale) + offset; };
+  outline.Clear();
+  for (int i = 0; i < count; ++i) {
+    const stbtt_vertex& v = vertices[i];
+    const Vec2 point = at(v.x, v.y);
+    switch (v.type) {
+      case STBTT_vmove:
+        outline.MoveTo(point);
+        break;
+      case STBTT_vline:
+        outline.LineTo(point);
+        break;
+      case STBTT_vcurve:
+        outline.QuadraticTo(at(v.cx, v.cy), point);
+        break;
+      case STBTT_vcubic:
+        outline.CubicTo(at(v.cx, v.cy), at(v.cx1, v.cy1), point);
+        break;
+      default:
+        break;
+    }
+  }
+  outline.Close();
+  stbtt_FreeShape(&info, vertices);
+}
+
+// Places the cells in the atlas, which grows taller by an eighth of its width until all fit
+// (every pixel of it is made, kept and uploaded); its height, or 0 when they do not fit the
+// tallest.
+int PackCells(std::vector<stbrp_rect>& cells) {
+  std::vector<stbrp_node> nodes(kAtlasWidth);
+  for (int height = kAtlasWidth / 8; height <= kMaxAtlasHeight; height += kAtlasWidth / 8) {
+    stbrp_context context;
+    stbrp_init_target(&context, kAtlasWidth, height, nodes.data(), kAtlasWidth);
+    if (stbrp_pack_rects(&context, cells.data(), static_cast<int>(cells.size())) != 0) {
+      return height;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& fontFile,
@@ -58,72 +119,101 @@ std::unique_ptr<Font> Font::Bake(const std::vector<unsigned char>& fontFile,
     error = "not a TrueType font";
     return nullptr;
   }
+  const float scale = stbtt_ScaleForPixelHeight(&info, kBakedSize);
 
+  // Each of the font's glyphs once, however many code points show it (every code point the
+  // font lacks shows its one missing-glyph box).
   auto font = std::make_unique<Font>();
-  std::size_t glyphCount = 0;
-  for (const CodepointRange& range : kRanges) glyphCount += range.last - range.first + 1;
-  std::vector<stbtt_packedchar> packed(glyphCount);
-  std::vector<stbtt_pack_range> ranges;
-  std::size_t first = 0;
+  std::vector<int> shapeOfGlyph(static_cast<std::size_t>(std::max(info.numGlyphs, 1)), -1);
+  std::vector<int> glyphOfShape;
+  std::vector<std::size_t> shapeOfCodepoint;
   for (const CodepointRange& range : kRanges) {
     const std::uint32_t count = range.last - range.first + 1;
-    font->_ranges.push_back({range.first, count, first});
-    stbtt_pack_range pack{};
-    pack.font_size = kBakedSize;
-    pack.first_unicode_codepoint_in_range = static_cast<int>(range.first);
-    pack.num_chars = static_cast<int>(count);
-    pack.chardata_for_range = packed.data() + first;
-    ranges.push_back(pack);
-    first += count;
+    font->_ranges.push_back({range.first, count, shapeOfCodepoint.size()});
+    for (char32_t codepoint = range.first; codepoint <= range.last; ++codepoint) {
+      int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+      if (glyph < 0 || glyph >= info.numGlyphs) glyph = 0;  // a character map gone astray
+      int& shape = shapeOfGlyph[static_cast<std::size_t>(glyph)];
+      if (shape < 0) {
+        shape = static_cast<int>(glyphOfShape.size());
+        glyphOfShape.push_back(glyph);
+      }
+      shapeOfCodepoint.push_back(static_cast<std::size_t>(shape));
+    }
   }
 
-  // The atlas grows taller until every glyph fits.
-  std::vector<unsigned char> coverage;
-  int height = 256;
-  bool fits = false;
-  while (!fits && height <= kMaxAtlasHeight) {
-    coverage.assign(static_cast<std::size_t>(kAtlasWidth) * height, 0);
-    stbtt_pack_context context;
-    if (!stbtt_PackBegin(&context, coverage.data(), kAtlasWidth, height, 0, 1, nullptr)) break;
-    fits = stbtt_PackFontRanges(&context, fontFile.data(), 0, ranges.data(),
-                                static_cast<int>(ranges.size())) != 0;
-    stbtt_PackEnd(&context);
-    if (!fits) height *= 2;
+  // A cell for each shape: its pixels and its field's margin, and one pixel between cells so
+  // that filtering never reaches a neighbour.
+  std::vector<Box> boxes(glyphOfShape.size());
+  std::vector<stbrp_rect> cells(glyphOfShape.size());
+  for (std::size_t i = 0; i < glyphOfShape.size(); ++i) {
+    Box& box = boxes[i];
+    stbtt_GetGlyphBitmapBox(&info, glyphOfShape[i], scale, scale, &box.x0, &box.y0, &box.x1,
+                            &box.y1);
+    const bool drawn = box.x1 > box.x0 && box.y1 > box.y0;
+    cells[i].id = static_cast<int>(i);
+    cells[i].w = drawn ? box.x1 - box.x0 + 2 * kSpread + 1 : 0;
+    cells[i].h = drawn ? box.y1 - box.y0 + 2 * kSpread + 1 : 0;
   }
-  if (!fits) {
+  const int height = PackCells(cells);
+  if (height == 0) {
     error = "its glyphs do not fit an atlas of " + std::to_string(kAtlasWidth) + " x " +
             std::to_string(kMaxAtlasHeight) + " pixels";
     return nullptr;
   }
 
-  const Vec2 atlasSize(static_cast<float>(kAtlasWidth), static_cast<float>(height));
-  for (const stbtt_packedchar& c : packed) {
-    Glyph glyph;
-    glyph.min = {c.xoff, -c.yoff2};
-    glyph.max = {c.xoff2, -c.yoff};
-    glyph.uvMin = Vec2(c.x0, c.y0) / atlasSize;
-    glyph.uvMax = Vec2(c.x1, c.y1) / atlasSize;
-    glyph.advance = c.xadvance;
-    font->_glyphs.push_back(glyph);
+  // White everywhere, each glyph's field in alpha (clear between them), so that a quad's colour
+  // tints the glyph. Made in a plain buffer: a vector filled byte by byte is slow where the web
+  // build, optimised for size, calls its element functions instead of inlining them.
+  const std::size_t atlasBytes = static_cast<std::size_t>(kAtlasWidth) * height * 4;
+  const std::unique_ptr<std::uint8_t[]> rgba(new std::uint8_t[atlasBytes]);
+  for (std::uint8_t *pixel = rgba.get(), *end = pixel + atlasBytes; pixel < end; pixel += 4) {
+    pixel[0] = pixel[1] = pixel[2] = 255;
+    pixel[3] = 0;
   }
+  Outline outline;
+  DistanceFieldMaker maker;
+  const Vec2 atlasSize(static_cast<float>(kAtlasWidth), static_cast<float>(height));
+  std::vector<Glyph> shapes(glyphOfShape.size());
+  for (std::size_t i = 0; i < glyphOfShape.size(); ++i) {
+    const Box& box = boxes[i];
+    Glyph& glyph = shapes[i];
+    int advance = 0;
+    int leftBearing = 0;
+    stbtt_GetGlyphHMetrics(&info, glyphOfShape[i], &advance, &leftBearing);
+    glyph.advance = scale * static_cast<float>(advance);
+    if (cells[i].w == 0) continue;
+    glyph.min = Vec2(box.x0, -box.y1);
+    glyph.max = Vec2(box.x1, -box.y0);
+    const Vec2 topLeft(cells[i].x + kSpread, cells[i].y + kSpread);
+    glyph.uvMin = topLeft / atlasSize;
+    glyph.uvMax = (topLeft + Vec2(box.x1 - box.x0, box.y1 - box.y0)) / atlasSize;
+    ReadOutline(info, glyphOfShape[i], scale, Vec2(kSpread - box.x0, kSpread - box.y0), outline);
+    const std::size_t cell = (static_cast<std::size_t>(cells[i].y) * kAtlasWidth + cells[i].x) * 4;
+    maker.Make(outline, {rgba.get() + cell + 3, cells[i].w - 1, cells[i].h - 1, 4, kAtlasWidth * 4},
+               kSpread, kInsideDepth);
+  }
+  for (std::size_t shape : shapeOfCodepoint) font->_glyphs.push_back(shapes[shape]);
 
   int ascent = 0;
   int descent = 0;
   int lineGap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-  const float scale = stbtt_ScaleForPixelHeight(&info, kBakedSize);
   font->_ascent = static_cast<float>(ascent) * scale;
   font->_descent = static_cast<float>(descent) * scale;
   font->_lineGap = static_cast<float>(lineGap) * scale;
+  font->_uvPerPixel = Vec2(1.0f) / atlasSize;
 
-  // White everywhere, coverage in alpha, so that a quad's colour tints the glyph.
   engine::Picture atlas;
   atlas.width = kAtlasWidth;
   atlas.height = height;
-  atlas.rgba.assign(coverage.size() * 4, 255);
-  for (std::size_t i = 0; i < coverage.size(); ++i) atlas.rgba[i * 4 + 3] = coverage[i];
+  atlas.rgba.assign(rgba.get(), rgba.get() + atlasBytes);
   font->_picture = store.Add(name, std::move(atlas));
   return font;
+}
+
+float Font::EdgeLevel(float outset) {
+  return 0.5f - 0.5f * std::clamp(outset, 0.0f, kWidestOutline) / static_cast<float>(kSpread);
 }
 
 const Glyph& Font::Find(char32_t codepoint) const {

@@ -1,6 +1,8 @@
 #pragma once
 // The interface's one typeface, baked once into a picture atlas: Latin, Latin-1 and Cyrillic
-// glyphs at a single size that text of every size scales from.
+// glyphs at a single size that text of every size scales from. The atlas holds each glyph's
+// distance field (DistanceField.h) in its alpha, so that big text keeps smooth edges and an
+// outline is the same glyph cut at a lower level.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +18,8 @@ namespace engine {
 class PictureStore;
 
 struct Glyph {
-  // The glyph's box from the pen on the baseline, y up, in baked pixels; empty for a space.
+  // The glyph's box from the pen on the baseline, y up, in baked pixels; empty for a space. Its
+  // field goes on for Font::kSpread pixels around the box in the atlas.
   Vec2 min{0.0f};
   Vec2 max{0.0f};
   Vec2 uvMin{0.0f};  // top left in the atlas
@@ -27,6 +30,14 @@ struct Glyph {
 class Font {
  public:
   static constexpr float kBakedSize = 64.0f;
+  // How far, in baked pixels, each glyph's field reaches out of its shape: the widest outline
+  // the font draws, with room to smooth its edge.
+  static constexpr int kSpread = 8;
+  static constexpr float kWidestOutline = kSpread - 1.0f;
+
+  // The atlas's level at `outset` baked pixels out of the glyphs' edges (0.5 on the edge),
+  // the outset kept within the widest outline.
+  static float EdgeLevel(float outset);
 
   // Bakes the atlas from a TrueType file's bytes and adds it to the store under `name`; nullptr
   // with `error` set when the bytes are not a font.
@@ -41,6 +52,8 @@ class Font {
   float Descent() const { return _descent; }
   float LineGap() const { return _lineGap; }
   std::uint32_t Picture() const { return _picture; }
+  // The size of one baked pixel in the atlas's uv.
+  Vec2 UvPerPixel() const { return _uvPerPixel; }
 
  private:
   struct Range {
@@ -55,6 +68,7 @@ class Font {
   float _descent = 0;
   float _lineGap = 0;
   std::uint32_t _picture = 0;
+  Vec2 _uvPerPixel{0.0f};
 };
 
 // The font file in the data folder (assets/fonts/DejaVuSans-Bold.ttf), else the system's copy.

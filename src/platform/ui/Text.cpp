@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/log/Log.h"
@@ -11,16 +12,9 @@ namespace engine {
 
 namespace {
 
-// The eight steps around the text that make its outline.
-constexpr float kDiagonal = 0.7071f;
-constexpr Vec2 kOutlineSteps[] = {{1, 0},
-                                  {-1, 0},
-                                  {0, 1},
-                                  {0, -1},
-                                  {kDiagonal, kDiagonal},
-                                  {kDiagonal, -kDiagonal},
-                                  {-kDiagonal, kDiagonal},
-                                  {-kDiagonal, -kDiagonal}};
+// Room left around a glyph's edge (or its outline's) for smoothing it, in baked pixels: half a
+// screen pixel down to a text a sixth of the baked size.
+constexpr float kSmoothingRoom = 3;
 
 float LineWidth(const Font& font, std::string_view line, float scale) {
   float width = 0;
@@ -35,22 +29,20 @@ void Text::Draw(const UiBox& box, const UiTransform& transform, float alpha, UiD
   const Font* font = list.GetFont();
   if (font == nullptr) return;
   if (_shadowOffset != Vec2(0.0f) && _shadowColour.w > 0) {
-    DrawCopy(*font, box, transform, _shadowOffset,
+    DrawCopy(*font, box, transform, _shadowOffset, 0,
              Vec4(Vec3(_shadowColour), _shadowColour.w * alpha), list);
   }
   if (_outlineWidth > 0 && _outlineColour.w > 0) {
-    for (Vec2 step : kOutlineSteps) {
-      DrawCopy(*font, box, transform, step * _outlineWidth,
-               Vec4(Vec3(_outlineColour), _outlineColour.w * alpha), list);
-    }
+    DrawCopy(*font, box, transform, Vec2(0.0f), _outlineWidth * Font::kBakedSize / _fontSize,
+             Vec4(Vec3(_outlineColour), _outlineColour.w * alpha), list);
   }
   if (_colour.w > 0) {
-    DrawCopy(*font, box, transform, Vec2(0.0f), Vec4(Vec3(_colour), _colour.w * alpha), list);
+    DrawCopy(*font, box, transform, Vec2(0.0f), 0, Vec4(Vec3(_colour), _colour.w * alpha), list);
   }
 }
 
 void Text::DrawCopy(const Font& font, const UiBox& box, const UiTransform& transform, Vec2 offset,
-                    Vec4 colour, UiDrawList& list) const {
+                    float outset, Vec4 colour, UiDrawList& list) const {
   const float scale = _fontSize / Font::kBakedSize;
   const float lineHeight = (font.Ascent() - font.Descent() + font.LineGap()) * scale;
   std::size_t lines = 1;
@@ -58,6 +50,11 @@ void Text::DrawCopy(const Font& font, const UiBox& box, const UiTransform& trans
   const float blockHeight =
       static_cast<float>(lines - 1) * lineHeight + (font.Ascent() - font.Descent()) * scale;
   float baseline = box.Centre().y + blockHeight * 0.5f - font.Ascent() * scale + offset.y;
+  const float edge = Font::EdgeLevel(outset);
+  // Each glyph's quad takes in the part of its field that the cut and its smoothing reach.
+  const float margin =
+      std::min(std::min(outset, Font::kWidestOutline) + kSmoothingRoom, float{Font::kSpread});
+  const Vec2 uvMargin = font.UvPerPixel() * margin;
 
   const std::string_view text(_text);
   std::size_t lineStart = 0;
@@ -73,9 +70,10 @@ void Text::DrawCopy(const Font& font, const UiBox& box, const UiTransform& trans
     for (std::size_t at = 0; at < line.size();) {
       const Glyph& glyph = font.Find(NextCodepoint(line, at));
       if (glyph.max.x > glyph.min.x) {
-        const UiBox glyphBox{Vec2(pen, baseline) + glyph.min * scale,
-                             Vec2(pen, baseline) + glyph.max * scale};
-        list.Add(transform.Apply(glyphBox), glyph.uvMin, glyph.uvMax, colour, font.Picture());
+        const UiBox glyphBox{Vec2(pen, baseline) + (glyph.min - margin) * scale,
+                             Vec2(pen, baseline) + (glyph.max + margin) * scale};
+        list.Add(transform.Apply(glyphBox), glyph.uvMin - uvMargin, glyph.uvMax + uvMargin, colour,
+                 font.Picture(), edge);
       }
       pen += glyph.advance * scale;
     }

@@ -7,7 +7,8 @@
 //    "_shadowOffset": [0, -6], "_shadowColour": "#00000080"}
 //
 // The font size is the height from the lowest descender to the highest ascender, in canvas
-// units. An outline of width 0 and a shadow at offset (0, 0) are not drawn.
+// units. An outline of width 0 and a shadow at offset (0, 0) are not drawn; an outline is at most
+// 7/64 of the font size wide (the reach of the font's distance field).
 
 #include <string>
 
@@ -32,10 +33,10 @@ class Text : public UiGraphic {
   void OnCreate() override;
 
  private:
-  // One copy of the whole text, moved by `offset` canvas units: the shadow, a step of the
-  // outline, or the text itself.
+  // One copy of the whole text, moved by `offset` canvas units and grown by `outset` baked
+  // pixels: the shadow, the outline, or the text itself.
   void DrawCopy(const Font& font, const UiBox& box, const UiTransform& transform, Vec2 offset,
-                Vec4 colour, UiDrawList& list) const;
+                float outset, Vec4 colour, UiDrawList& list) const;
 
   std::string _text;
   float _fontSize = 48;

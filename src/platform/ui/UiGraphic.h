@@ -21,8 +21,10 @@ class UiDrawList {
   UiDrawList(Overlay& overlay, UiSystem& system, Engine& engine, const Mat4& panelToWorld,
              float unitSize);
 
-  // uvMin is the picture's point at the box's top left, uvMax at its bottom right.
-  void Add(const UiBox& box, Vec2 uvMin, Vec2 uvMax, Vec4 colour, std::uint32_t picture);
+  // uvMin is the picture's point at the box's top left, uvMax at its bottom right. A glyph edge
+  // above 0 draws the picture as glyphs' distance field cut at that level (Overlay.h).
+  void Add(const UiBox& box, Vec2 uvMin, Vec2 uvMax, Vec4 colour, std::uint32_t picture,
+           float glyphEdge = 0);
   // The interface font; nullptr (reported once) when there is none.
   const Font* GetFont();
 

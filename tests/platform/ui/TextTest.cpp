@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/UiFixture.h"
+#include "platform/ui/UiSystem.h"
 
 using namespace engine;
 
@@ -61,16 +62,48 @@ TEST_F(TextDrawing, AlignmentPutsTheLineAtTheLeftTheMiddleOrTheRight) {
   }
 }
 
-TEST_F(TextDrawing, ShadowAndOutlineDrawUnderTheText) {
-  LoadText(R"("_text": "GO", "_outlineWidth": 4, "_outlineColour": "#1D1D2C",
+// One copy each, cut from the glyphs' distance field: the shadow and the text at the glyphs'
+// edge, the outline (4 units at 64, 4 baked pixels) further out on quads grown to hold it.
+TEST_F(TextDrawing, ShadowOutlineAndTextAreOneCopyEachCutAtTheirEdges) {
+  LoadText(R"("_text": "GO", "_fontSize": 64, "_outlineWidth": 4, "_outlineColour": "#1D1D2C",
               "_shadowOffset": [0, -6], "_shadowColour": "#00000080")");
   const auto& quads = ScreenQuads();
-  ASSERT_EQ(quads.size(), 2u * (1 + 8 + 1));
-  EXPECT_NEAR(quads[0].colour.w, 128.0f / 255.0f, 1e-6f) << "the shadow first";
-  EXPECT_NEAR(quads[0].min.x, quads[18].min.x, 1e-3f);
-  EXPECT_NEAR(quads[0].min.y, quads[18].min.y - 6, 1e-3f);
-  EXPECT_EQ(quads[2].colour, Vec4(0x1D / 255.0f, 0x1D / 255.0f, 0x2C / 255.0f, 1)) << "outline";
+  ASSERT_EQ(quads.size(), 2u * 3);
+  const ScreenQuad& shadow = quads[0];
+  const ScreenQuad& outline = quads[2];
+  const ScreenQuad& text = quads[4];
+  EXPECT_NEAR(shadow.colour.w, 128.0f / 255.0f, 1e-6f) << "the shadow first";
+  EXPECT_NEAR(shadow.min.x, text.min.x, 1e-3f);
+  EXPECT_NEAR(shadow.min.y, text.min.y - 6, 1e-3f);
+  EXPECT_EQ(outline.colour, Vec4(0x1D / 255.0f, 0x1D / 255.0f, 0x2C / 255.0f, 1));
   EXPECT_EQ(quads.back().colour, Vec4(1.0f)) << "the text on top";
+
+  EXPECT_FLOAT_EQ(text.glyphEdge, 0.5f);
+  EXPECT_FLOAT_EQ(shadow.glyphEdge, 0.5f);
+  EXPECT_FLOAT_EQ(outline.glyphEdge, 0.5f - 0.5f * 4 / Font::kSpread);
+  EXPECT_NEAR(text.min.x - outline.min.x, 4, 1e-3f);
+  EXPECT_NEAR(outline.max.y - text.max.y, 4, 1e-3f);
+  // The grown quad shows the same glyph at the same size, with more of its surroundings.
+  const Vec2 textUvPerUnit = (text.uvMax - text.uvMin) / (text.max - text.min);
+  const Vec2 outlineUvPerUnit = (outline.uvMax - outline.uvMin) / (outline.max - outline.min);
+  EXPECT_NEAR(outlineUvPerUnit.x, textUvPerUnit.x, 1e-6f);
+  EXPECT_NEAR(outlineUvPerUnit.y, textUvPerUnit.y, 1e-6f);
+}
+
+// The field reaches only so far: a wider outline is drawn at the widest, within the glyph's
+// part of the atlas.
+TEST_F(TextDrawing, AnOutlineWiderThanTheFieldReachesIsDrawnAtTheWidest) {
+  LoadText(R"("_text": "I", "_fontSize": 64, "_outlineWidth": 40)");
+  const auto& quads = ScreenQuads();
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_FLOAT_EQ(quads[0].glyphEdge, 0.5f - 0.5f * Font::kWidestOutline / Font::kSpread);
+  const Font& font = *UiSystem::Of(engine).GetFont(engine);
+  const Glyph& glyph = font.Find('I');
+  const Vec2 reach = font.UvPerPixel() * float{Font::kSpread} + Vec2(1e-6f);
+  EXPECT_GE(quads[0].uvMin.x, glyph.uvMin.x - reach.x);
+  EXPECT_GE(quads[0].uvMin.y, glyph.uvMin.y - reach.y);
+  EXPECT_LE(quads[0].uvMax.x, glyph.uvMax.x + reach.x);
+  EXPECT_LE(quads[0].uvMax.y, glyph.uvMax.y + reach.y);
 }
 
 TEST_F(TextDrawing, CyrillicHasGlyphsAndAnUnknownCharacterShowsAQuestionMark) {

@@ -10,6 +10,8 @@
 
 #include "platform/anim/ReducedMotion.h"
 #include "platform/app/FrontEnd.h"
+#include "platform/app/ReplayGame.h"
+#include "platform/app/ReplayRecorder.h"
 #include "platform/app/web/WebPreferences.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
@@ -35,6 +37,8 @@ constexpr const char* kCanvas = "#canvas";
 // The picture quality step the last launch settled on.
 constexpr const char* kQualityKey = "PictureQuality";
 constexpr int kSamples = 4;
+// The level under way and the one before it: enough to show what went wrong.
+constexpr std::size_t kKeptReplays = 2;
 
 // clang-format off
 // The script is minified with its names shortened: what the page or a test shares with it goes by
@@ -95,6 +99,17 @@ EM_JS(double, PageSeed, (), {
   return /^[0-9]{1,10}$/.test(text) && Number(text) <= 4294967295 ? Number(text) : -2;
 });
 
+// The replays of the last levels, downloaded as one file named for the moment it was saved.
+EM_JS(void, DownloadReplay, (const char* text), {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([UTF8ToString(text)], {type: 'text/plain'}));
+  link.download = 'rayrunner-' + new Date().toISOString().replace(/[:.]/g, '-') + '.replay';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+});
+
 EM_JS(void, InstallTestHook, (const char* name), {
   const askAbout = (path, ask) => {
     const size = lengthBytesUTF8(path) + 1;
@@ -115,6 +130,8 @@ EM_JS(void, InstallTestHook, (const char* name), {
       return AL.currentCtx.audioCtx.state;
     },
     'position': (path) => askAbout(path, Module['_engine_position_json']),
+    // The last two levels as the text of a replay file, as "Save replay" downloads them.
+    'replays': () => UTF8ToString(Module['_engine_replays_text']()),
     'screenBox': (path) => askAbout(path, Module['_engine_screen_box_json']),
   });
 });
@@ -531,6 +548,9 @@ void Frame(void* data) {
   keys.Update(frameTime, Vec2(game.width, game.height),
               game.pointer.touch >= 0 || game.pointer.mouseHeld, tapAt, game.pointer.queue);
   game.engine->GetInput().SetPointer(game.pointer.queue.NextFrame());
+  if (ReplayRecorder* recorder = ReplayRecorder::Of(*game.engine)) {
+    recorder->BeforeFrame(*game.engine, frameTime);
+  }
   game.context.BeginFrame();
   game.engine->RunFrame(frameTime);
   game.context.EndFrame();
@@ -590,6 +610,9 @@ void StartLevel(void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   game.engine->SwapInHeldScene();
   MarkStartUp("level loaded");
+  // A frame of the level like any other: its replay plays it too.
+  if (ReplayRecorder* recorder = ReplayRecorder::Of(*game.engine))
+    recorder->BeforeFrame(*game.engine, 0);
   game.engine->RunFrame(0);
   if (StoppedByLoadFailure(game)) return;
   MarkStartUp("level set up");
@@ -634,6 +657,12 @@ bool StartWeb(WebOptions options) {
       settings, std::make_unique<WebPreferences>(game.options.gameName + "."));
   game.quality = QualityController(game.engine->GetPreferences().GetInt(kQualityKey, 0));
   ApplyQuality(game);  // sizes only: the framebuffers are made in the first frame
+  if (game.options.makeReplayGame) {
+    auto recorder =
+        std::make_unique<ReplayRecorder>(game.options.makeReplayGame(*game.engine), kKeptReplays);
+    recorder->SetSaver([](const std::string& text) { DownloadReplay(text.c_str()); });
+    game.engine->AddSystem(std::move(recorder));
+  }
   if (!game.engine->LoadSceneList() || !game.engine->LoadSceneNow(0)) {
     ShowPageFailure(("The game cannot start. " + game.errors.LastError()).c_str());
     return false;
@@ -685,6 +714,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void engine_press(int index) {
   queue.MoveTo(pressAt[static_cast<std::size_t>(index)]);
   queue.Press();
   queue.Release();
+}
+
+// The kept levels as the text of a replay file; empty when nothing is recorded.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* engine_replays_text() {
+  static std::string text;
+  const engine::ReplayRecorder* recorder =
+      engine::gGame != nullptr ? engine::ReplayRecorder::Of(*engine::gGame->engine) : nullptr;
+  text = recorder != nullptr ? recorder->Text() : "";
+  return text.c_str();
 }
 
 // The world position of the object at a path of names in the active scene, as [x, y, z], or

@@ -1,6 +1,7 @@
 #pragma once
 // The front end in a phone's browser: a full-page WebGL 2 canvas, the first finger (or the
-// mouse) as the pointer, the safe area from the page, preferences in localStorage. The frame
+// mouse) as the pointer, the safe area from the page, preferences in localStorage, the last two
+// levels kept as replays. The frame
 // runs on the browser's animation frames; a hidden page pauses the game, and on its return the
 // game resumes without catching up.
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/app/ReplayPlayer.h"
 
 namespace engine {
 
@@ -20,6 +23,9 @@ struct WebOptions {
   float maxPixelRatio = 2;  // keeps the fill rate affordable on dense screens
   // A short description of the game's state for the page's test hook (its state()), as JSON.
   std::function<std::string()> describeState;
+  // What a replay needs of the game: with it the last two levels are kept as replays, which the
+  // settings panel saves as a download and the test hook reads (its replays()).
+  MakeReplayGame makeReplayGame;
 };
 
 // Starts the game: loads the boot scene, returns, and goes on in steps, each a task of the page's

@@ -29,6 +29,7 @@ class WebPreferences final : public Preferences {
   void SetInt(std::string_view key, std::int32_t value) override;
   void RaiseInt(std::string_view key, std::int32_t value) override;
   void DeleteKey(std::string_view key) override;
+  const PreferenceValues& All() const override { return _memory.All(); }
 
   // Reads what is stored again, keeping this tab's changes that are not saved yet.
   void Reload();
