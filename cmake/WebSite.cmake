@@ -23,7 +23,7 @@ set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web
     "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs")
 file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scenes/*")
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-# The scenes go into the download without their indentation (tools/pack-scenes.mjs).
+# The scenes go into the download in their packed form (tools/pack-scenes.mjs).
 set(WEB_SCENES "${CMAKE_BINARY_DIR}/packed/scenes")
 set(WEB_SCENES_STAMP "${CMAKE_BINARY_DIR}/packed/scenes.stamp")
 add_custom_command(OUTPUT "${WEB_SCENES_STAMP}"

@@ -52,4 +52,9 @@ std::uint32_t LoadPicture(Engine& engine, const std::string& name, std::string& 
 #endif
 }
 
+void PaintRegisteredPictures(Engine& engine) {
+  std::string unused;  // a painter always paints
+  for (const std::string& name : PicturePainterNames()) LoadPicture(engine, name, unused);
+}
+
 }  // namespace engine
