@@ -12,6 +12,9 @@ foreach(header_dir glm nlohmann stb)
   file(CREATE_LINK "/usr/include/${header_dir}" "${WEB_INCLUDE_DIR}/${header_dir}" SYMBOLIC)
 endforeach()
 
+# A change to the scripts that build Bullet configures again, which builds it again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/tools/build-web-bullet.sh" "${CMAKE_SOURCE_DIR}/tools/trim-bullet-source.mjs")
 execute_process(
   COMMAND "${CMAKE_SOURCE_DIR}/tools/build-web-bullet.sh" "${WEB_DEPS_DIR}"
   RESULT_VARIABLE bullet_result
@@ -28,9 +31,6 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${WEB_
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_include_directories(PkgConfig::STB SYSTEM INTERFACE "${WEB_INCLUDE_DIR}/stb")
 add_library(PkgConfig::GLES INTERFACE IMPORTED)
-# Sound: the toolchain's own OpenAL over Web Audio, nothing to download.
-add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
-target_link_options(PkgConfig::OPENAL INTERFACE -lopenal)
 add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 target_include_directories(PkgConfig::BULLET SYSTEM INTERFACE "${WEB_BULLET_DIR}/include/bullet")
 target_link_libraries(PkgConfig::BULLET INTERFACE

@@ -17,7 +17,7 @@ NATIVE_PACKAGES=(
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 # Packages of the web build and its browser tests.
-WEB_PACKAGES=(emscripten chromium dpkg-dev xz-utils fonttools)
+WEB_PACKAGES=(emscripten chromium dpkg-dev xz-utils fonttools zopfli)
 
 # Parallel jobs of builds and test runs: every core unless JOBS says otherwise. Nested builds
 # (Bullet for the web) follow it too.

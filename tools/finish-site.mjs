@@ -4,9 +4,12 @@
 // of the build, and a gzip and a brotli copy of every file worth compressing. A host set up to send the precompressed
 // copies (tools/serve.mjs does) sends the brotli or the gzip one to a browser that accepts it;
 // from a host that sends only the files as they are, the page fetches the gzip copies itself.
+// The gzip copies are made by zopfli (Debian's package of that name), which finds about 5 % less
+// to send than gzip -9 and is unpacked by any gzip.
 //   node tools/finish-site.mjs SITE_DIR WEB_SOURCE_DIR
+import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants } from 'node:zlib';
 import {
   copyFileSync,
   readdirSync,
@@ -23,33 +26,50 @@ if (!site || !source) {
   process.exit(2);
 }
 const gameFiles = ['rayrunner.wasm', 'rayrunner.data', 'rayrunner.js'];
-const compressed = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest', '.json', '.svg']);
+const compressed = new Set([
+  '.html',
+  '.js',
+  '.wasm',
+  '.data',
+  '.webmanifest',
+  '.json',
+  '.svg',
+  '.txt',
+]);
 
 function fill(text, placeholder, value, file) {
   if (!text.includes(placeholder)) throw new Error(`${file}: no ${placeholder} to fill in`);
   return text.replace(placeholder, value);
 }
 
+function zopfli(file) {
+  const run = spawnSync('zopfli', ['-c', file], { maxBuffer: 1 << 30 });
+  if (run.error)
+    throw new Error(`zopfli (Debian's package zopfli) for ${file}: ${run.error.message}`);
+  if (run.status !== 0) throw new Error(`zopfli failed on ${file}: ${run.stderr}`);
+  return run.stdout;
+}
+
 const compressedCopies = [
-  { suffix: '.gz', compress: (bytes) => gzipSync(bytes, { level: 9 }) },
+  { suffix: '.gz', compress: (file) => zopfli(file) },
   {
     suffix: '.br',
-    compress: (bytes) =>
-      brotliCompressSync(bytes, {
+    compress: (file) => {
+      const bytes = readFileSync(file);
+      return brotliCompressSync(bytes, {
         params: {
           [constants.BROTLI_PARAM_QUALITY]: 11,
           [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
         },
-      }),
+      });
+    },
   },
 ];
 const isCopy = (name) => compressedCopies.some(({ suffix }) => name.endsWith(suffix));
 
 function writeCompressedCopies(file) {
   if (!compressed.has(path.extname(file))) return;
-  const bytes = readFileSync(file);
-  for (const { suffix, compress } of compressedCopies)
-    writeFileSync(file + suffix, compress(bytes));
+  for (const { suffix, compress } of compressedCopies) writeFileSync(file + suffix, compress(file));
 }
 
 // The page's scripts go out without their comment lines, which are for their readers here.

@@ -1,55 +1,132 @@
-// How long the web build takes, in headless Chromium, from the start of navigation to the first
-// level waiting in its main menu (its first frames drawn). Cold: a browser started afresh for
-// each run, with empty caches. Warm: the same page opened again in that browser, from its caches
-// (and its service worker, once it has taken over).
-//   node tools/first-frame.mjs [SITE_DIR] [--runs N]     (default build/web/site, 5 runs)
+// How long the web build takes, in headless Chromium, from the start of navigation to its first
+// frame on the screen (the first level waiting in its main menu), beside a trivial WebGL 2 page
+// (a canvas, one triangle) and a blank page, each in a browser started afresh with empty
+// caches, in turn, at the CPU's own speed and under a CPU slowdown. For each page: the median
+// and the spread of the first frame, and the longest main-thread task until then (the page
+// cannot answer a tap meanwhile); for the game, the split of its start (the performance marks
+// the page and the game make on the way) and the warm start (the page opened again in the same
+// browser, from its caches and its service worker).
+//   node tools/first-frame.mjs [SITE_DIR] [--runs N] [--slowdown R]
+//   (default build/web/site, 7 runs, a slowdown of 4; --slowdown 1 measures at 1x only)
 import path from 'node:path';
 import { launchChromium } from './browser.mjs';
 import { startServer } from './serve.mjs';
 
 const args = process.argv.slice(2);
-const runsAt = args.indexOf('--runs');
-const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 5;
-if (!Number.isInteger(runs) || runs < 1) {
-  console.error('usage: node tools/first-frame.mjs [SITE_DIR] [--runs N]');
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args.splice(at, 2)[1]) : fallback;
+};
+const runs = option('--runs', 7);
+const slowdown = option('--slowdown', 4);
+if (!Number.isInteger(runs) || runs < 1 || !(slowdown >= 1)) {
+  console.error('usage: node tools/first-frame.mjs [SITE_DIR] [--runs N] [--slowdown R]');
   process.exit(2);
 }
 const site = path.resolve(args[0] ?? 'build/web/site');
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const origin = `http://127.0.0.1:${server.address().port}`;
 
-async function menuOnScreen(page) {
-  await page.waitForFunction(() => window.rayrunner?.state().state === 'MainMenu', null, {
-    timeout: 60000,
-    polling: 'raf',
-  });
-  return page.evaluate(() => performance.now());
+// The trivial page draws its one frame and says so; the blank page has drawn when it has a
+// frame at all.
+const trivialPage = `<!doctype html><html><head><meta name="viewport" content="width=device-width">
+<style>html,body{margin:0;height:100%;overflow:hidden}canvas{width:100%;height:100%;display:block}</style>
+</head><body><canvas></canvas><script>
+const canvas = document.querySelector('canvas');
+canvas.width = canvas.clientWidth * devicePixelRatio;
+canvas.height = canvas.clientHeight * devicePixelRatio;
+const gl = canvas.getContext('webgl2', { antialias: false, alpha: false });
+const shader = (type, text) => { const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; };
+const program = gl.createProgram();
+gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\\nin vec2 p; void main() { gl_Position = vec4(p, 0, 1); }'));
+gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\\nprecision mediump float; out vec4 c; void main() { c = vec4(1, 0.6, 0.1, 1); }'));
+gl.linkProgram(program);
+gl.useProgram(program);
+gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-0.8, -0.6, 0.8, -0.6, 0, 0.9]), gl.STATIC_DRAW);
+gl.enableVertexAttribArray(0);
+gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+requestAnimationFrame(() => {
+  gl.clearColor(0.43, 0.78, 1, 1);
+  gl.clear(gl.COLOR_BUFFER_BIT);
+  gl.drawArrays(gl.TRIANGLES, 0, 3);
+  window.firstFrameDrawn = true;
+});
+</script></body></html>`;
+const blankPage = '<!doctype html><html><body></body></html>';
+
+const pages = {
+  game: {
+    url: `${origin}/index.html`,
+    drawn: () =>
+      document.getElementById('loading')?.hidden === true &&
+      window.rayrunner?.state().state === 'MainMenu',
+  },
+  trivial: {
+    url: `${origin}/trivial.html`,
+    body: trivialPage,
+    drawn: () => window.firstFrameDrawn === true,
+  },
+  blank: { url: `${origin}/blank.html`, body: blankPage, drawn: () => true },
+};
+
+// Every main-thread task over 50 ms, from before the page's own scripts.
+const watchLongTasks = () => {
+  window.longTasks = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries())
+      window.longTasks.push({ start: entry.startTime, duration: entry.duration });
+  }).observe({ type: 'longtask', buffered: true });
+};
+
+// The first animation frame after the page's first frame, in ms from the start of navigation;
+// the longest task begun by then; the marks made by then.
+async function firstFrame(page, drawn) {
+  await page.waitForFunction(drawn, null, { timeout: 60000, polling: 'raf' });
+  const at = await page.evaluate(() => performance.now());
+  await page.waitForTimeout(200); // the observer hears of the last tasks a little later
+  return page.evaluate((until) => {
+    const tasks = window.longTasks.filter((task) => task.start < until);
+    return {
+      at: until,
+      longestTask: Math.max(0, ...tasks.map((task) => task.duration)),
+      marks: performance
+        .getEntriesByType('mark')
+        .filter((mark) => mark.startTime <= until)
+        .map((mark) => [mark.name, mark.startTime]),
+    };
+  }, at);
 }
 
-const cold = [];
-const warm = [];
-try {
-  for (let run = 0; run < runs; ++run) {
-    const browser = await launchChromium();
-    try {
-      const context = await browser.newContext({
-        viewport: { width: 390, height: 844 },
-        hasTouch: true,
-      });
-      const page = await context.newPage();
-      await page.goto(url);
-      cold.push(await menuOnScreen(page));
+async function measure(name, rate, warm) {
+  const browser = await launchChromium();
+  try {
+    const context = await browser.newContext({
+      viewport: { width: 390, height: 844 },
+      hasTouch: true,
+    });
+    const page = await context.newPage();
+    await page.addInitScript(watchLongTasks);
+    if (pages[name].body) {
+      await page.route(pages[name].url, (route) =>
+        route.fulfill({ contentType: 'text/html', body: pages[name].body }),
+      );
+    }
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await page.goto(pages[name].url);
+    const cold = await firstFrame(page, pages[name].drawn);
+    if (warm) {
       await page.waitForTimeout(1500); // the service worker installs once the game is up
       for (let again = 0; again < 2; ++again) {
-        await page.goto(url);
-        warm.push(await menuOnScreen(page));
+        await page.goto(pages[name].url);
+        warm.push((await firstFrame(page, pages[name].drawn)).at);
       }
-    } finally {
-      await browser.close();
     }
+    return cold;
+  } finally {
+    await browser.close();
   }
-} finally {
-  server.close();
 }
 
 const median = (values) => {
@@ -57,13 +134,53 @@ const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-for (const [name, values] of [
-  ['cold', cold],
-  ['warm', warm],
-]) {
-  console.log(
-    `${name}: median ${median(values).toFixed(0)} ms, ` +
-      `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)} ms over ` +
-      `${values.length} runs (${values.map((v) => v.toFixed(0)).join(', ')})`,
-  );
+const ms = (value) => `${value.toFixed(0)} ms`;
+const spread = (values) =>
+  `${ms(median(values))} (${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)})`;
+
+const rates = slowdown > 1 ? [1, slowdown] : [1];
+const results = {};
+const warm = [];
+try {
+  for (let run = 0; run < runs; ++run) {
+    for (const rate of rates) {
+      for (const name of Object.keys(pages)) {
+        const key = `${name} ${rate}`;
+        (results[key] ??= []).push(
+          await measure(name, rate, name === 'game' && rate === 1 ? warm : null),
+        );
+      }
+    }
+  }
+} finally {
+  server.close();
 }
+
+console.log(
+  `${runs} runs, 390x844 touch, headless Chromium, a fresh browser for each page, in turn`,
+);
+for (const rate of rates) {
+  console.log(`\nCPU ${rate}x        first frame          longest task until then`);
+  for (const name of Object.keys(pages)) {
+    const cold = results[`${name} ${rate}`];
+    console.log(
+      `${name.padEnd(9)} ${spread(cold.map((r) => r.at)).padEnd(20)} ${spread(cold.map((r) => r.longestTask))}`,
+    );
+  }
+  const game = median(results[`game ${rate}`].map((r) => r.at));
+  const trivial = median(results[`trivial ${rate}`].map((r) => r.at));
+  console.log(`game / trivial page: ${(game / trivial).toFixed(2)}`);
+  // Each mark at the median of its times, in the order the medians come.
+  const byMark = {};
+  for (const { marks } of results[`game ${rate}`]) {
+    for (const [mark, time] of marks) (byMark[mark] ??= []).push(time);
+  }
+  const split = Object.entries(byMark)
+    .map(([mark, times]) => [mark, median(times)])
+    .sort((a, b) => a[1] - b[1]);
+  if (split.length > 0)
+    console.log(
+      `the game's start: ${split.map(([mark, time]) => `${mark} ${ms(time)}`).join(', ')}`,
+    );
+}
+console.log(`\nwarm (the game opened again): ${spread(warm)} over ${warm.length} loads`);

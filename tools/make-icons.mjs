@@ -1,7 +1,10 @@
 // Draws the game's home-screen icons (the road, the machine and its ray) as PNG files: plain
 // ones, and a maskable one whose picture keeps inside the middle 80 %, the circle a phone may
-// cut it to, with the sky and the grass running on to the edges.
+// cut it to, with the sky and the grass running on to the edges. Each is then packed again by
+// zopflipng (Debian's package zopfli), which finds the smallest lossless form: a palette where
+// the icon has few enough colours, a third less to download.
 //   node tools/make-icons.mjs OUT_DIR
+import { spawnSync } from 'node:child_process';
 import { deflateSync } from 'node:zlib';
 import { writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -163,6 +166,13 @@ if (!out) {
   console.error('usage: node tools/make-icons.mjs OUT_DIR');
   process.exit(2);
 }
+function writeCompact(file, bytes) {
+  writeFileSync(file, bytes);
+  const run = spawnSync('zopflipng', ['-y', file, file]);
+  if (run.error) throw new Error(`zopflipng (Debian's package zopfli): ${run.error.message}`);
+  if (run.status !== 0) throw new Error(`zopflipng failed on ${file}: ${run.stdout}${run.stderr}`);
+}
+
 mkdirSync(out, { recursive: true });
-for (const size of [192, 512]) writeFileSync(path.join(out, `icon-${size}.png`), png(size));
-writeFileSync(path.join(out, 'icon-maskable-512.png'), png(512, 0.8));
+for (const size of [192, 512]) writeCompact(path.join(out, `icon-${size}.png`), png(size));
+writeCompact(path.join(out, 'icon-maskable-512.png'), png(512, 0.8));

@@ -21,7 +21,9 @@ document.addEventListener('gesturestart', (event) => event.preventDefault());
 const sizes = JSON.parse(document.getElementById('download-sizes').textContent);
 const received = {};
 const total = Object.values(sizes).reduce((sum, size) => sum + size, 0);
-const kilobytes = (bytes) => Math.round(bytes / 1024).toLocaleString('en');
+// Thousands apart by commas, written out by hand: toLocaleString sets up the browser's number
+// formatting on its first call, 10 ms of the start.
+const kilobytes = (bytes) => String(Math.round(bytes / 1024)).replace(/\B(?=(\d{3})+$)/g, ',');
 const progress = (file, bytes) => {
   received[file] = (received[file] ?? 0) + bytes;
   const got = Object.values(received).reduce((sum, size) => sum + size, 0);
@@ -112,8 +114,13 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
     printErr: (text) => console.warn(text),
     locateFile: (file) => file,
     instantiateWasm: (imports, receive) => {
-      code.then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receive(instance, module))).catch(stop);
+      code.then((module) => {
+        performance.mark('code compiled');
+        return WebAssembly.instantiate(module, imports).then((instance) => {
+          performance.mark('code instantiated');
+          receive(instance, module);
+        });
+      }).catch(stop);
       return {};
     },
     onGameReady: () => {
@@ -137,6 +144,7 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
   // security policy allows no script from a blob), named by its content so that no browser's
   // HTTP cache gives an earlier build's; it counts whole when it has come.
   data.then((packed) => {
+    performance.mark('data downloaded');
     Module.getPreloadedPackage = () => packed;
     const element = document.createElement('script');
     element.src = gameScript;

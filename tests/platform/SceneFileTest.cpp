@@ -87,6 +87,32 @@ TEST_F(SceneFiles, LoadingReplacesTheSceneAndKeepsObjectsThatSurviveLoads) {
                                     "old:disable", "old:destroy"}));
 }
 
+// A front end that starts in steps builds the scene in one frame and brings it to life later,
+// outside any frame, with nothing run in between.
+TEST_F(SceneFiles, AHeldSceneComesToLifeOnlyWhenSwappedInOutsideAFrame) {
+  SceneObject& old = engine.CreateObject("Old");
+  old.AddComponent<Recorder>(&journal, "old");
+  data.Write("scenes/scenes.json", R"({"scenes": ["next.json"]})");
+  data.Write(
+      "scenes/next.json",
+      R"({"objects": [{"name": "New", "components": [{"type": "Recorder", "_label": "new"}]}]})");
+  ASSERT_TRUE(engine.LoadSceneList());
+  EXPECT_FALSE(engine.SwapInHeldScene()) << "nothing is held yet";
+
+  engine.HoldRequestedScenes(true);
+  engine.LoadScene(0);
+  engine.RunFrame(0);
+  engine.HoldRequestedScenes(false);
+  EXPECT_NE(engine.ActiveScene().Find("Old"), nullptr) << "the frame ended without the new scene";
+  journal.clear();
+
+  ASSERT_TRUE(engine.SwapInHeldScene());
+  EXPECT_EQ(engine.ActiveScene().Find("Old"), nullptr);
+  EXPECT_NE(engine.ActiveScene().Find("New"), nullptr);
+  EXPECT_EQ(journal, (test::Journal{"old:disable", "old:destroy"}));
+  EXPECT_FALSE(engine.SwapInHeldScene()) << "a held scene is swapped in once";
+}
+
 struct BadFile {
   const char* name;
   const char* scene;

@@ -68,6 +68,44 @@ test('a tap starts the level', async () => {
   await context.close();
 });
 
+// The loading screen is all there is until the first frame: a tap on it, or Space, starts
+// nothing, however far the start has gone, and the menu takes the player's first tap once seen.
+test('taps and keys during loading are ignored, and the menu then takes a tap', async () => {
+  const { context, page, problems } = await openGameIn(shared, {
+    init: () => {
+      window.tapsDuringLoading = 0;
+      const tapWhileLoading = () => {
+        const loading = document.getElementById('loading');
+        if (loading?.hidden) return clearInterval(timer);
+        if (!loading) return;
+        const target = document.elementFromPoint(innerWidth / 2, innerHeight * 0.6);
+        const at = { clientX: innerWidth / 2, clientY: innerHeight * 0.6 };
+        for (const type of ['touchstart', 'touchend']) {
+          const touch = new Touch({ identifier: 1, target, ...at });
+          const touches = type === 'touchstart' ? [touch] : [];
+          target.dispatchEvent(
+            new TouchEvent(type, { bubbles: true, touches, changedTouches: [touch] }),
+          );
+        }
+        for (const type of ['keydown', 'keyup']) {
+          window.dispatchEvent(new KeyboardEvent(type, { key: ' ', bubbles: true }));
+        }
+        ++window.tapsDuringLoading;
+      };
+      const timer = setInterval(tapWhileLoading, 5);
+    },
+  });
+  assert.ok((await page.evaluate(() => window.tapsDuringLoading)) > 0);
+  await page.waitForTimeout(500);
+  assert.equal((await gameState(page)).state, 'MainMenu', 'the level waits for a tap on the menu');
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay', null, {
+    timeout: 10000,
+  });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // Phones' browsers take a page's WebGL context away, after a long while in the background
 // most often, with everything in it.
 test('a lost WebGL context pauses the level under a message; given back, the level is drawn on from where it was', async () => {
@@ -251,12 +289,13 @@ test('a level scene missing from the download or malformed in it is shown on the
       file: 'rayrunner.data',
       damage: (data, script) => {
         // The packed files' places are listed in the script (its keys unquoted once minified);
-        // the level's first byte is its "{".
+        // the level comes in its packed form, whose first byte starts a CBOR map, and a "break"
+        // byte where its first key should be spoils it.
         const entry = script.match(/"?filename"?:"\/data\/scenes\/level1\.json","?start"?:(\d+)/);
         assert.ok(entry, 'the download lists the level file');
         const start = Number(entry[1]);
-        assert.equal(String.fromCharCode(data[start]), '{');
-        data[start] = '#'.charCodeAt(0);
+        assert.ok(data[start] >= 0xa0 && data[start] < 0xc0, 'the level is packed');
+        data[start + 1] = 0xff;
         return data;
       },
     },
@@ -330,10 +369,21 @@ const setHidden = (page, hidden) =>
   }, hidden);
 
 test('sound starts with the first tap, stops while the page is hidden and comes back', async () => {
-  const { context, page, problems } = await openGame();
+  // Counts the sounds started: each is a buffer source of its own.
+  const countSounds = () => {
+    window.soundsStarted = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.soundsStarted += 1;
+      return start.apply(this, args);
+    };
+  };
+  const { context, page, problems } = await openGameIn(shared, { init: countSounds });
   assert.equal(await audioState(page), 'waiting', 'no sound before the player touches the page');
+  assert.equal(await page.evaluate(() => window.soundsStarted), 0);
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
+  await page.waitForFunction(() => window.soundsStarted > 0, null, { timeout: 5000 });
   await setHidden(page, true);
   await page.waitForFunction(() => window.rayrunner.audio() === 'suspended', null, {
     timeout: 5000,

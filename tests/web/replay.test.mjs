@@ -47,7 +47,12 @@ test('a level played by touch plays again natively with its report, and "Save re
   assert.ok(levels[0].startsWith(replay.slice(0, replay.indexOf('\nframes\n'))));
   assert.ok(levels[0].includes(`\nreport ${report}\n`));
   assert.match(levels[1], /\nlevel 2\nscene 2\n/);
-  assert.deepEqual(await keptReplays(page), levels);
+  // The hook hands over the same levels; the one under way has played on since the download.
+  const kept = await keptReplays(page);
+  assert.equal(kept.length, 2);
+  assert.equal(kept[0], levels[0]);
+  const header = (level) => level.slice(0, level.indexOf('\nframes\n'));
+  assert.equal(header(kept[1]), header(levels[1]));
   assert.deepEqual(problems, []);
   await fs.rm(work, { recursive: true });
   await context.close();

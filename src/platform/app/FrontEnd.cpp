@@ -8,13 +8,18 @@
 #include "platform/app/ReplayGame.h"
 #include "platform/app/ReplayRecorder.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/OpenAlOutput.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerScript.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UiSystem.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/app/web/WebAudioOutput.h"
+#else
+#include "platform/audio/OpenAlOutput.h"
+#endif
 
 namespace engine {
 
@@ -76,7 +81,11 @@ std::optional<Vec2> KeyTapPoint(const Engine& engine) {
 
 void StartAudio(Engine& engine) {
   std::string error;
-  std::unique_ptr<OpenAlOutput> output = OpenAlOutput::OpenDevice(AudioSystem::kVoices, error);
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<AudioOutput> output = WebAudioOutput::Open(AudioSystem::kVoices, error);
+#else
+  std::unique_ptr<AudioOutput> output = OpenAlOutput::OpenDevice(AudioSystem::kVoices, error);
+#endif
   if (!output) Log::Warning(error + "; the game plays on silent");
   AudioSystem::Start(engine, std::move(output));
 }

@@ -3,41 +3,14 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <algorithm>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#else
 #include <AL/alext.h>
 #include <fcntl.h>
 #include <unistd.h>
-#endif
+
+#include <algorithm>
 
 namespace engine {
 
-#ifdef __EMSCRIPTEN__
-namespace {
-// clang-format off
-// Browsers start an audio context only inside a touch or click handler, and iPhones insist that
-// the resume itself happens there.
-EM_JS(void, ResumeAudioContexts, (), {
-  for (const id in AL.contexts) {
-    const context = AL.contexts[id].audioCtx;
-    if (context.state === 'suspended' || context.state === 'interrupted') context.resume();
-  }
-});
-// A hidden page's context is suspended, so it draws no power and holds nothing back.
-EM_JS(void, SuspendAudioContexts, (), {
-  for (const id in AL.contexts) {
-    const context = AL.contexts[id].audioCtx;
-    if (context.state === 'running') context.suspend();
-  }
-});
-// clang-format on
-}  // namespace
-#endif
-
-#ifndef __EMSCRIPTEN__
 namespace {
 // While it lives, standard error goes nowhere. The sound libraries under OpenAL print a dozen
 // lines of their own when a machine has no sound card (a server, CI); the game says it once.
@@ -60,16 +33,13 @@ class QuietStandardError {
   int _saved;
 };
 }  // namespace
-#endif
 
 struct OpenAlOutput::Handles {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-#ifndef __EMSCRIPTEN__
   LPALCRENDERSAMPLESSOFT render = nullptr;
   LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
   LPALCDEVICERESUMESOFT resumeDevice = nullptr;
-#endif
 };
 
 OpenAlOutput::OpenAlOutput(std::unique_ptr<Handles> handles) : _handles(std::move(handles)) {}
@@ -77,9 +47,7 @@ OpenAlOutput::OpenAlOutput(std::unique_ptr<Handles> handles) : _handles(std::mov
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(int voices, std::string& error) {
   auto handles = std::make_unique<Handles>();
   {
-#ifndef __EMSCRIPTEN__
     const QuietStandardError quiet;
-#endif
     handles->device = alcOpenDevice(nullptr);
   }
   if (handles->device == nullptr) {
@@ -88,7 +56,6 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(int voices, std::string& 
   }
   std::unique_ptr<OpenAlOutput> output(new OpenAlOutput(std::move(handles)));
   if (!output->Prepare(voices, nullptr, error)) return nullptr;
-#ifndef __EMSCRIPTEN__
   ALCdevice* device = output->_handles->device;
   if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device") == ALC_TRUE) {
     output->_handles->pauseDevice =
@@ -96,12 +63,9 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDevice(int voices, std::string& 
     output->_handles->resumeDevice =
         reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
   }
-  output->_unlocked = true;
-#endif
   return output;
 }
 
-#ifndef __EMSCRIPTEN__
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int voices, int sampleRate,
                                                          std::string& error) {
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
@@ -125,14 +89,12 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int voices, int sampleR
                             ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
   std::unique_ptr<OpenAlOutput> output(new OpenAlOutput(std::move(handles)));
   if (!output->Prepare(voices, attributes, error)) return nullptr;
-  output->_unlocked = true;
   return output;
 }
 
 void OpenAlOutput::Render(float* stereo, int frames) {
   if (_handles->render != nullptr) _handles->render(_handles->device, stereo, frames);
 }
-#endif
 
 bool OpenAlOutput::Prepare(int voices, const int* attributes, std::string& error) {
   _handles->context = alcCreateContext(_handles->device, attributes);
@@ -206,34 +168,19 @@ bool OpenAlOutput::Sounding(int voice) {
 }
 
 bool OpenAlOutput::Running() const {
-  return _unlocked && !_paused;
+  return !_paused;
 }
 
 void OpenAlOutput::Pause() {
   if (_paused) return;
   _paused = true;
-#ifdef __EMSCRIPTEN__
-  SuspendAudioContexts();
-#else
   if (_handles->pauseDevice != nullptr) _handles->pauseDevice(_handles->device);
-#endif
 }
 
 void OpenAlOutput::Resume() {
   if (!_paused) return;
   _paused = false;
-#ifdef __EMSCRIPTEN__
-  if (_unlocked) ResumeAudioContexts();
-#else
   if (_handles->resumeDevice != nullptr) _handles->resumeDevice(_handles->device);
-#endif
-}
-
-void OpenAlOutput::OnUserGesture() {
-#ifdef __EMSCRIPTEN__
-  _unlocked = true;
-  if (!_paused) ResumeAudioContexts();
-#endif
 }
 
 }  // namespace engine

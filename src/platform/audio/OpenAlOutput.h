@@ -1,7 +1,7 @@
 #pragma once
-// The audio output on OpenAL: natively the system's library (its default device, or a loopback
-// device that renders into memory for tests and benchmarks), in the browser the toolchain's
-// OpenAL over Web Audio. One OpenAL source per voice, one buffer per clip.
+// The audio output of the native front ends on the system's OpenAL: its default device, or a
+// loopback device that renders into memory for tests and benchmarks (the browser has its own,
+// app/web/WebAudioOutput.h). One OpenAL source per voice, one buffer per clip.
 
 #include <memory>
 #include <string>
@@ -15,20 +15,16 @@ class OpenAlOutput final : public AudioOutput {
  public:
   // The default device; nullptr with `error` saying why when there is none.
   static std::unique_ptr<OpenAlOutput> OpenDevice(int voices, std::string& error);
-#ifndef __EMSCRIPTEN__
   // A device that mixes only when asked (Render), into 32-bit float stereo at the given rate;
   // nullptr with `error` set when the library cannot.
   static std::unique_ptr<OpenAlOutput> OpenLoopback(int voices, int sampleRate, std::string& error);
   // Mixes the next `frames` frames of a loopback device into `stereo` (2 floats a frame).
   void Render(float* stereo, int frames);
-#endif
   ~OpenAlOutput() override;
   OpenAlOutput(const OpenAlOutput&) = delete;
   OpenAlOutput& operator=(const OpenAlOutput&) = delete;
 
-  int VoiceCount() const override {
-    return static_cast<int>(_sources.size());
-  }
+  int VoiceCount() const override { return static_cast<int>(_sources.size()); }
   int AddClip(const SoundClip& clip) override;
   void Start(int voice, int clip, float gain, float pitch) override;
   void Set(int voice, float gain, float pitch) override;
@@ -38,7 +34,6 @@ class OpenAlOutput final : public AudioOutput {
   bool Running() const override;
   void Pause() override;
   void Resume() override;
-  void OnUserGesture() override;
 
  private:
   struct Handles;
@@ -51,8 +46,6 @@ class OpenAlOutput final : public AudioOutput {
   std::vector<unsigned> _buffers;
   std::vector<bool> _loops;  // per clip
   bool _paused = false;
-  // In a browser: the player has touched the page, so the audio context may run.
-  bool _unlocked = false;
 };
 
 }  // namespace engine

@@ -82,12 +82,20 @@ void Engine::RunFrame(float frameTime) {
 
   ProcessDestroyQueue();
   // Loads asked for by the new scene's own hooks wait for the end of the next frame.
-  if (_pendingLoad) {
-    PendingLoad load = std::move(*_pendingLoad);
-    _pendingLoad.reset();
-    ReplaceActiveScene(std::move(load.build), load.name, load.index);
-  }
+  if (_pendingLoad && !_holdRequestedScenes) SwapInPendingLoad();
   CompactComponents();
+}
+
+bool Engine::SwapInHeldScene() {
+  if (!_pendingLoad || _hookDepth > 0) return false;
+  SwapInPendingLoad();
+  return true;
+}
+
+void Engine::SwapInPendingLoad() {
+  PendingLoad load = std::move(*_pendingLoad);
+  _pendingLoad.reset();
+  ReplaceActiveScene(std::move(load.build), load.name, load.index);
 }
 
 CarriedState Engine::Carried() const {

@@ -178,6 +178,12 @@ class Engine {
   // the game cannot go on, and the front end says so.
   int FailedSceneLoad() const { return _failedSceneLoad; }
   bool LoadSceneFromText(const std::string& json, const std::string& name);
+  // A front end that starts in steps (the browser's page, which must stay able to paint and
+  // answer) holds the scene that a frame asks for: the frame ends without it, and
+  // SwapInHeldScene, outside a frame, brings it to life later, so that building a scene and
+  // running its creation hooks are two tasks. False when no scene was held, or inside a frame.
+  void HoldRequestedScenes(bool hold) { _holdRequestedScenes = hold; }
+  bool SwapInHeldScene();
 
  private:
   friend class Component;
@@ -233,6 +239,7 @@ class Engine {
   bool ReadScene(int index, std::string& file, SceneBuild& build);
   bool Load(SceneBuild build, const std::string& name, int index);
   bool ReplaceActiveScene(SceneBuild build, const std::string& name, int index);
+  void SwapInPendingLoad();
   void UnloadScene(Scene& scene);
   static bool IsUnloaded(const SceneObject& object);
 
@@ -252,6 +259,7 @@ class Engine {
   std::optional<PendingLoad> _pendingLoad;
   int _hookDepth = 0;
   int _failedSceneLoad = -1;
+  bool _holdRequestedScenes = false;
 
   std::vector<Component*> _components;  // creation order; destroyed ones read nullptr
   std::size_t _liveComponents = 0;

@@ -131,13 +131,52 @@ int NestingDepth(const std::string& text) {
   return deepest;
 }
 
-// Any fault of the text (syntax, a number beyond double range, nesting past the limit) becomes
+[[noreturn]] void FailNesting(const std::string& file) {
+  throw LoadError{file + ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
+                  " levels"};
+}
+
+// Builds the document from the binary reader's events, and stops it (false) at a nesting past
+// the limit, before the reader's recursion goes deeper.
+class NestingLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  explicit NestingLimitedBuilder(json& document) : json_sax_dom_parser(document) {}
+  bool start_object(std::size_t size) {
+    return Deeper() && json_sax_dom_parser::start_object(size);
+  }
+  bool start_array(std::size_t size) { return Deeper() && json_sax_dom_parser::start_array(size); }
+  bool end_object() { return --_depth, json_sax_dom_parser::end_object(); }
+  bool end_array() { return --_depth, json_sax_dom_parser::end_array(); }
+  bool TooDeep() const { return _depth > kMaxJsonDepth; }
+
+ private:
+  bool Deeper() { return ++_depth <= kMaxJsonDepth; }
+  int _depth = 0;
+};
+
+// A data file in its packed form (tools/pack-scenes.mjs) is CBOR, the binary form of its JSON: a
+// JSON text never starts with a byte of 0x80 or more, a CBOR map always does.
+bool IsPacked(const std::string& bytes) {
+  return !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x80;
+}
+
+// Any fault of the file (syntax, a number beyond double range, nesting past the limit) becomes
 // a LoadError naming the file.
 json ParseJson(const std::string& text, const std::string& file) {
-  if (NestingDepth(text) > kMaxJsonDepth) {
-    throw LoadError{file + ": arrays and objects nest deeper than " +
-                    std::to_string(kMaxJsonDepth) + " levels"};
+  if (IsPacked(text)) {
+    json document;
+    NestingLimitedBuilder builder(document);
+    try {
+      if (!json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::cbor)) {
+        if (builder.TooDeep()) FailNesting(file);
+        throw LoadError{file + ": malformed packed scene"};
+      }
+    } catch (const json::exception& fault) {
+      throw LoadError{file + ": malformed packed scene: " + fault.what()};
+    }
+    return document;
   }
+  if (NestingDepth(text) > kMaxJsonDepth) FailNesting(file);
   try {
     return json::parse(text);
   } catch (const json::exception& fault) {

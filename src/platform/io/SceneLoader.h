@@ -14,6 +14,10 @@
 // root itself), or null; "path:Type" picks the component of that type where the field accepts
 // several kinds. A template field holds the template file's path in the data folder.
 //
+// A file may also come in its packed form, CBOR (the binary form of its JSON, as
+// tools/pack-scenes.mjs writes it for the web build): the same document, read without a text
+// parser. The first byte tells them apart.
+//
 // Building is all or nothing: the objects are made detached, every field is checked and every
 // reference resolved, and only a complete build is handed to the engine. The first fault found
 // is reported with the file, the object's path, the component and the field.

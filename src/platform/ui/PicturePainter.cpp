@@ -39,6 +39,12 @@ const PicturePainter* FindPicturePainter(const std::string& name) {
   return nullptr;
 }
 
+std::vector<std::string> PicturePainterNames() {
+  std::vector<std::string> names;
+  for (const NamedPainter& entry : Painters()) names.push_back(entry.name);
+  return names;
+}
+
 // Only pixels that an edge may cross are sampled 4 x 4 times: where the shape reads the same,
 // wholly in or wholly out, at a pixel's four corners (each read once, shared with the
 // neighbours), the pixel takes that value. A tip finer than a pixel can slip between the corners

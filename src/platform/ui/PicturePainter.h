@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/render/Overlay.h"
@@ -26,6 +27,8 @@ using PicturePainter = std::function<Picture()>;
 void RegisterPicturePainter(std::string name, PicturePainter painter);
 // The painter registered under the name, or nullptr.
 const PicturePainter* FindPicturePainter(const std::string& name);
+// The names painters are registered under, in the order of their registration.
+std::vector<std::string> PicturePainterNames();
 
 Picture PaintPicture(int width, int height, const std::function<float(Vec2)>& covers);
 

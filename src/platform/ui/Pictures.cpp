@@ -4,12 +4,14 @@
 #include "platform/render/Overlay.h"
 #include "platform/ui/PicturePainter.h"
 
+#ifndef GAME_NO_PICTURE_FILES
 // Kept private to this file, so that another part of the engine may use the same library.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
+#endif
 
 namespace engine {
 
@@ -26,6 +28,11 @@ std::uint32_t LoadPicture(Engine& engine, const std::string& name, std::string& 
   const std::string file = "assets/pictures/" + name + ".png";
   std::string bytes;
   if (!ReadDataFile(engine.Settings().dataDir, file, bytes, error)) return 0;
+#ifdef GAME_NO_PICTURE_FILES
+  // A build whose data carries no picture files reads none.
+  error = file + ": this build reads no picture files";
+  return 0;
+#else
   int width = 0;
   int height = 0;
   int channels = 0;
@@ -42,6 +49,12 @@ std::uint32_t LoadPicture(Engine& engine, const std::string& name, std::string& 
   picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
   stbi_image_free(pixels);
   return store.Add(name, std::move(picture));
+#endif
+}
+
+void PaintRegisteredPictures(Engine& engine) {
+  std::string unused;  // a painter always paints
+  for (const std::string& name : PicturePainterNames()) LoadPicture(engine, name, unused);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/PicturePainter.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
@@ -156,6 +157,22 @@ TEST_F(Draw, PaintedPicturesArePaintedWithTheLoadOnlyWhereTheyAreShown) {
     EXPECT_EQ(icon.PictureSize(), Vec2(4, 2));
     EXPECT_EQ(paintings, 1) << "painted once, shared";
   }
+}
+
+// Painted ahead (a front end's step of its own), a picture is not painted again by the images
+// that show it.
+TEST_F(Draw, PicturesPaintedAheadAreTheOnesImagesShow) {
+  static int paintings = 0;
+  RegisterPicturePainter("test_dot", [] {
+    ++paintings;
+    return PaintPicture(4, 4, [](Vec2 p) { return shapes::Circle(p, {0.5f, 0.5f}, 0.5f); });
+  });
+  PaintRegisteredPictures(engine);
+  EXPECT_EQ(paintings, 1);
+  Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Dot", "components": [{"type": "Image", "_picture": "test_dot"}]}]}]})");
+  EXPECT_EQ(Get<Image>("Canvas/Dot").PictureSize(), Vec2(4, 4));
+  EXPECT_EQ(paintings, 1);
 }
 
 // A world canvas's panel stands at its object, turned by FaceCamera to look along the camera's

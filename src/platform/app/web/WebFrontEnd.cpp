@@ -26,6 +26,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Announcement.h"
 #include "platform/ui/KeyFocus.h"
+#include "platform/ui/Pictures.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine {
@@ -57,6 +58,12 @@ EM_JS(void, ReadSafeAreaInsets, (double* insets), {
 // The first frame is on the canvas: the page takes its loading screen away.
 EM_JS(void, ShowPageReady, (), {
   if (Module['onGameReady']) Module['onGameReady']();
+});
+
+// A step of the start, on the page's timeline (tools/first-frame.mjs reads them; a profile shows
+// them).
+EM_JS(void, MarkStartUp, (const char* step), {
+  if (performance.mark) performance.mark(UTF8ToString(step));
 });
 
 // The page's message element says why the game cannot go on.
@@ -118,9 +125,9 @@ EM_JS(void, InstallTestHook, (const char* name), {
     // or click let it start (a browser may run the context before, the game plays nothing), then
     // the context's state, "running" or "suspended".
     'audio': () => {
-      if (typeof AL === 'undefined' || !AL.currentCtx) return 'none';
+      if (!Module['gameAudio']) return 'none';
       if (!JSON.parse(UTF8ToString(Module['_engine_state_json']()))['soundStarted']) return 'waiting';
-      return AL.currentCtx.audioCtx.state;
+      return Module['gameAudio'].context.state;
     },
     'position': (path) => askAbout(path, Module['_engine_position_json']),
     // The last two levels as the text of a replay file, as "Save replay" downloads them.
@@ -507,6 +514,38 @@ bool StoppedByLoadFailure(WebGame& game) {
   return true;
 }
 
+// The start goes in steps, each a task of its own, so that the page paints its loading screen
+// and answers between them rather than stalling for the whole start. A step that fails leaves
+// the game stopped under the page's message: tearing the engine down under the browser's
+// running callbacks would abort the page over and over.
+void StartStep(void (*step)(void*), WebGame& game) {
+  emscripten_async_call(step, &game, 0);
+}
+
+// The player's touches, clicks and keys count from the first frame on the screen: until then the
+// page's loading screen is all there is to tap, and a tap on it starts nothing. The test hook
+// comes with them, so that a test sees the game once it can be played.
+void ListenToThePlayer(WebGame& game) {
+  WebGame* raw = &game;
+  emscripten_set_touchstart_callback(kCanvas, raw, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, raw, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, raw, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, raw, EM_FALSE, OnTouch);
+  emscripten_set_mousedown_callback(kCanvas, raw, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(kCanvas, raw, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnKey);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnBlur);
+}
+
+// After the first frame: making the audio context is a long call, which also holds up a
+// browser's setting up of the GPU for the WebGL context when made before it, and sound waits for
+// the player's first touch anyway.
+void StartSound(void* data) {
+  StartWebSound(*static_cast<WebGame*>(data)->engine);
+}
+
 void Frame(void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   const double now = emscripten_get_now();
@@ -526,7 +565,11 @@ void Frame(void* data) {
   game.context.EndFrame();
   if (!game.shown) {
     game.shown = true;
+    MarkStartUp("first frame");
     ShowPageReady();
+    ListenToThePlayer(game);
+    InstallTestHook(game.options.gameName.c_str());
+    StartStep(StartSound, game);
   }
   UpdateAccessibleScreen(game);
   if (StoppedByLoadFailure(game)) emscripten_cancel_main_loop();
@@ -546,71 +589,95 @@ std::uint32_t GameSeed(std::optional<std::uint32_t> given) {
   return seed;
 }
 
-}  // namespace
+void PaintPictures(void* data);
+void StartLevel(void* data);
+void StartDrawing(void* data);
 
-bool StartWeb(WebOptions options) {
-  auto game = std::make_unique<WebGame>();
-  game->options = std::move(options);
-  EngineSettings settings{game->options.dataDir, GameSeed(game->options.seed)};
-  settings.reducedMotion = SystemPrefersReducedMotion();
-  game->engine = std::make_unique<Engine>(
-      settings, std::make_unique<WebPreferences>(game->options.gameName + "."));
-  game->quality = QualityController(game->engine->GetPreferences().GetInt(kQualityKey, 0));
-  ApplyQuality(*game);  // sizes only: the framebuffers are made in the first frame
-  StartWebSound(*game->engine);
-  if (game->options.makeReplayGame) {
-    auto recorder =
-        std::make_unique<ReplayRecorder>(game->options.makeReplayGame(*game->engine), kKeptReplays);
-    recorder->SetSaver([](const std::string& text) { DownloadReplay(text.c_str()); });
-    game->engine->AddSystem(std::move(recorder));
-  }
+// The boot scene's first frame, undrawn: it asks for the level, which is built (read, checked,
+// every template made) and held, to come to life in the next step.
+void BuildFirstLevel(void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.engine->HoldRequestedScenes(true);
+  game.engine->RunFrame(0);
+  game.engine->HoldRequestedScenes(false);
+  if (StoppedByLoadFailure(game)) return;
+  MarkStartUp("level built");
+  StartStep(PaintPictures, game);
+}
 
-  // Behind the page's loading screen, before the game asks for its WebGL context: the boot scene
-  // loads and runs its first frame, undrawn, in which it loads the level. None of that needs the
-  // GPU, and a browser just started is still setting up its GPU process meanwhile; asked for at
-  // once, the context would hold the page up until that is done.
-  // A game that cannot start stays as it is, stopped, under the page's message: tearing its
-  // sound down under the browser's running audio callbacks would abort the page over and over.
-  if (!game->engine->LoadSceneList() || !game->engine->LoadSceneNow(0)) {
-    ShowPageFailure(("The game cannot start. " + game->errors.LastError()).c_str());
-    game.release();
-    return false;
-  }
-  game->engine->RunFrame(0);
-  if (StoppedByLoadFailure(*game)) {
-    game.release();
-    return false;
-  }
-  if (!game->context.Create()) {
+// The interface's pictures that code draws, a long while of the level's creation otherwise.
+void PaintPictures(void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  PaintRegisteredPictures(*game.engine);
+  MarkStartUp("pictures painted");
+  StartStep(StartLevel, game);
+}
+
+// The level comes to life (its creation hooks, its interface font) and runs its first frame,
+// undrawn and of no length, which sets up its components and lays out its interface.
+void StartLevel(void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.engine->SwapInHeldScene();
+  MarkStartUp("level loaded");
+  // A frame of the level like any other: its replay plays it too.
+  if (ReplayRecorder* recorder = ReplayRecorder::Of(*game.engine))
+    recorder->BeforeFrame(*game.engine, 0);
+  game.engine->RunFrame(0);
+  if (StoppedByLoadFailure(game)) return;
+  MarkStartUp("level set up");
+  StartStep(StartDrawing, game);
+}
+
+// None of the steps before needs the GPU, and a browser just started is still setting up its GPU
+// process meanwhile; asked for at once, the context would hold the page up until that is done.
+// The first frame follows the context at the next animation frame.
+void StartDrawing(void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  if (!game.context.Create()) {
     Log::Error("WebGL 2 is not available in this browser");
     ShowPageFailure("This game needs WebGL 2, which this browser does not offer.");
-    game.release();
-    return false;
+    return;
   }
+  MarkStartUp("context made");
   auto renderer = std::make_unique<Renderer>();
   renderer->StartShaders();
   renderer->Initialise();
-  game->engine->AddSystem(std::move(renderer));
+  game.engine->AddSystem(std::move(renderer));
 
-  WebGame* raw = game.release();  // lives as long as the page
-  gGame = raw;
+  WebGame* raw = &game;
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnResize);
-  emscripten_set_touchstart_callback(kCanvas, raw, EM_FALSE, OnTouch);
-  emscripten_set_touchmove_callback(kCanvas, raw, EM_FALSE, OnTouch);
-  emscripten_set_touchend_callback(kCanvas, raw, EM_FALSE, OnTouch);
-  emscripten_set_touchcancel_callback(kCanvas, raw, EM_FALSE, OnTouch);
-  emscripten_set_mousedown_callback(kCanvas, raw, EM_FALSE, OnMouse);
-  emscripten_set_mousemove_callback(kCanvas, raw, EM_FALSE, OnMouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnMouse);
   emscripten_set_visibilitychange_callback(raw, EM_FALSE, OnVisibility);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnKey);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnKey);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnBlur);
   emscripten_set_webglcontextlost_callback(kCanvas, raw, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, raw, EM_FALSE, OnContextRestored);
-  InstallTestHook(raw->options.gameName.c_str());
-  raw->lastFrame = emscripten_get_now();
+  game.lastFrame = emscripten_get_now();
   emscripten_set_main_loop_arg(Frame, raw, 0, EM_FALSE);
+}
+
+}  // namespace
+
+bool StartWeb(WebOptions options) {
+  MarkStartUp("game started");
+  gGame = new WebGame();  // lives as long as the page
+  WebGame& game = *gGame;
+  game.options = std::move(options);
+  EngineSettings settings{game.options.dataDir, GameSeed(game.options.seed)};
+  settings.reducedMotion = SystemPrefersReducedMotion();
+  game.engine = std::make_unique<Engine>(
+      settings, std::make_unique<WebPreferences>(game.options.gameName + "."));
+  game.quality = QualityController(game.engine->GetPreferences().GetInt(kQualityKey, 0));
+  ApplyQuality(game);  // sizes only: the framebuffers are made in the first frame
+  if (game.options.makeReplayGame) {
+    auto recorder =
+        std::make_unique<ReplayRecorder>(game.options.makeReplayGame(*game.engine), kKeptReplays);
+    recorder->SetSaver([](const std::string& text) { DownloadReplay(text.c_str()); });
+    game.engine->AddSystem(std::move(recorder));
+  }
+  if (!game.engine->LoadSceneList() || !game.engine->LoadSceneNow(0)) {
+    ShowPageFailure(("The game cannot start. " + game.errors.LastError()).c_str());
+    return false;
+  }
+  MarkStartUp("boot scene loaded");
+  StartStep(BuildFirstLevel, game);
   return true;
 }
 
