@@ -3,9 +3,9 @@
 // a UiGroup whose children draw its edges, is laid round the picked button, _margin canvas units
 // outside it and kept on the screen, while the pick is on the screen, and faded out otherwise, so
 // that a player who never presses Tab never sees it. Its own object fills the screen's canvas
-// and comes last in it, so the ring is drawn over everything.
+// and comes last in it, so the ring is drawn over everything (scenes/templates/focus_ring.json).
 //
-//   {"type": "FocusRing", "_ring": "Canvas/Focus/Ring:UiRect", "_margin": 14}
+//   {"type": "FocusRing", "_ring": "Ring:UiRect", "_margin": 14}
 
 #include "platform/scene/Component.h"
 
