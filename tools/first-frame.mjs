@@ -11,6 +11,7 @@
 import path from 'node:path';
 import { launchChromium } from './browser.mjs';
 import { startServer } from './serve.mjs';
+import { trivialPage as makeTrivialPage } from './trivial-page.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -29,30 +30,7 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 
 // The trivial page draws its one frame and says so; the blank page has drawn when it has a
 // frame at all.
-const trivialPage = `<!doctype html><html><head><meta name="viewport" content="width=device-width">
-<style>html,body{margin:0;height:100%;overflow:hidden}canvas{width:100%;height:100%;display:block}</style>
-</head><body><canvas></canvas><script>
-const canvas = document.querySelector('canvas');
-canvas.width = canvas.clientWidth * devicePixelRatio;
-canvas.height = canvas.clientHeight * devicePixelRatio;
-const gl = canvas.getContext('webgl2', { antialias: false, alpha: false });
-const shader = (type, text) => { const s = gl.createShader(type); gl.shaderSource(s, text); gl.compileShader(s); return s; };
-const program = gl.createProgram();
-gl.attachShader(program, shader(gl.VERTEX_SHADER, '#version 300 es\\nin vec2 p; void main() { gl_Position = vec4(p, 0, 1); }'));
-gl.attachShader(program, shader(gl.FRAGMENT_SHADER, '#version 300 es\\nprecision mediump float; out vec4 c; void main() { c = vec4(1, 0.6, 0.1, 1); }'));
-gl.linkProgram(program);
-gl.useProgram(program);
-gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-0.8, -0.6, 0.8, -0.6, 0, 0.9]), gl.STATIC_DRAW);
-gl.enableVertexAttribArray(0);
-gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-requestAnimationFrame(() => {
-  gl.clearColor(0.43, 0.78, 1, 1);
-  gl.clear(gl.COLOR_BUFFER_BIT);
-  gl.drawArrays(gl.TRIANGLES, 0, 3);
-  window.firstFrameDrawn = true;
-});
-</script></body></html>`;
+const trivialPage = makeTrivialPage({ antialias: false, spinning: false });
 const blankPage = '<!doctype html><html><body></body></html>';
 
 const pages = {
