@@ -26,9 +26,9 @@ export async function keptReplays(page) {
   return text.split(/^(?=replay \d+$)/m).filter((replay) => replay.length > 0);
 }
 
-// Plays the level waiting in its main menu by touch until its end screen shows; returns the
-// level's replay, its report line in it.
-export async function playLevelByTouch(context, page) {
+// Starts the level waiting in its main menu with a tap, then sweeps one finger across the road,
+// as a player steers, until the arena takes over.
+export async function sweepRoadByTouch(context, page) {
   const session = await context.newCDPSession(page);
   const touch = (type, x, y) =>
     session.send('Input.dispatchTouchEvent', {
@@ -47,6 +47,12 @@ export async function playLevelByTouch(context, page) {
     await page.waitForTimeout(40);
   }
   await touch('touchEnd');
+}
+
+// Plays the level waiting in its main menu by touch until its end screen shows; returns the
+// level's replay, its report line in it.
+export async function playLevelByTouch(context, page) {
+  await sweepRoadByTouch(context, page);
   await page.waitForFunction(() => window.rayrunner.state().state !== 'PrepareBossFight', null, {
     timeout: 30000,
   });

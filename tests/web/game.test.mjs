@@ -7,6 +7,7 @@ import { promises as fs } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { sweepRoadByTouch } from '../../tools/browser-replay.mjs';
 import { startServer } from '../../tools/serve.mjs';
 import {
   centreOf,
@@ -439,26 +440,8 @@ test("a level played through by touch is won, its next button leads to level 2, 
   const other = await context.newPage();
   await other.goto(`${shared.origin}/index.html`);
   await menuShown(other);
-  const session = await context.newCDPSession(page);
-  const touch = (type, x, y) =>
-    session.send('Input.dispatchTouchEvent', {
-      type,
-      touchPoints: type === 'touchEnd' ? [] : [{ x, y }],
-    });
-  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
-  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
-
   // One finger sweeps the machine across the road until the arena takes over.
-  let x = phone.width / 2;
-  let step = 12;
-  await touch('touchStart', x, phone.height * 0.8);
-  while ((await gameState(page)).state === 'Gameplay') {
-    if (x + step > phone.width * 0.85 || x + step < phone.width * 0.15) step = -step;
-    x += step;
-    await touch('touchMove', x, phone.height * 0.8);
-    await page.waitForTimeout(40);
-  }
-  await touch('touchEnd');
+  await sweepRoadByTouch(context, page);
   await other.evaluate(() => window.localStorage.setItem('rayrunner.CurrentLevel', '3'));
 
   // The duel: taps as fast as a determined thumb.
