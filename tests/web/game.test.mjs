@@ -369,7 +369,7 @@ const setHidden = (page, hidden) =>
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
 
-test('sound starts with the first tap, stops while the page is hidden and comes back', async () => {
+test('sound starts with the first tap, stops while the page is hidden and comes back with the pause menu', async () => {
   // Counts the sounds started: each is a buffer source of its own.
   const countSounds = () => {
     window.soundsStarted = 0;
@@ -391,6 +391,7 @@ test('sound starts with the first tap, stops while the page is hidden and comes 
   });
   await setHidden(page, false);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
+  await page.getByRole('button', { name: 'Resume', exact: true }).waitFor();
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -414,9 +414,12 @@ void UpdateRunning(WebGame& game) {
   }
 }
 
+// A player back from another tab finds the pause menu, as in the window after it lost the
+// focus, rather than a level already running under their thumb.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   game.hidden = event->hidden;
+  if (game.hidden) game.engine->SetPaused(true);
   UpdateRunning(game);
   return EM_FALSE;
 }
