@@ -389,9 +389,13 @@ test('sound starts with the first tap, stops while the page is hidden and comes 
   await page.waitForFunction(() => window.rayrunner.audio() === 'suspended', null, {
     timeout: 5000,
   });
+  // Back in view the level waits in the pause menu until the player resumes.
   await setHidden(page, false);
+  const resume = page.getByRole('button', { name: 'Resume', exact: true });
+  await resume.waitFor();
+  await page.keyboard.press('Escape');
+  await resume.waitFor({ state: 'detached' });
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
-  await page.getByRole('button', { name: 'Resume', exact: true }).waitFor();
   assert.deepEqual(problems, []);
   await context.close();
 });
