@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kTileWidth = 360;
 constexpr int kTileHeight = 420;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSpacing = 100;  // far enough apart that one boss never shows behind another
 // Where the camera stands, from the boss's feet: ahead of it and a little to its left, as the
 // machine sees it across the arena, looking at its middle.
@@ -89,10 +88,6 @@ std::string SceneText(const std::vector<std::string>& bosses) {
   return text + "]}";
 }
 
-void Run(Engine& engine, int frames) {
-  for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +104,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!engine.LoadSceneFromText(SceneText(bosses), "boss sheet")) return 1;
-  Run(engine, 1);
+  RunFrames(engine, 1);
   Scene& scene = engine.ActiveScene();
   // Woken as the duel wakes them, without the charge of their guns, and settled into their idle.
   for (std::size_t i = 0; i < bosses.size(); ++i) {
@@ -117,7 +112,7 @@ int main(int argc, char** argv) {
         ->GetComponent<AnimationController>()
         ->SetTrigger("Enable");
   }
-  Run(engine, 150);
+  RunFrames(engine, 150);
 
   SceneObject& camera = *scene.Find("Camera");
   const int columns = static_cast<int>(bosses.size());

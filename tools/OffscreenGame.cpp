@@ -31,6 +31,10 @@ engine::Picture OffscreenGame::DrawFrame(float frameTime) {
   return context->ReadPixels();
 }
 
+void RunFrames(engine::Engine& engine, int frames) {
+  for (int i = 0; i < frames; ++i) engine.RunFrame(1.0f / 60.0f);
+}
+
 engine::Picture EmptySheet(int tileWidth, int tileHeight, int columns) {
   engine::Picture sheet;
   sheet.width = tileWidth * columns;

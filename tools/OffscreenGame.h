@@ -18,6 +18,9 @@ struct OffscreenGame {
   engine::Picture DrawFrame(float frameTime);
 };
 
+// Plays `frames` undrawn frames of 1/60 s, as a picture tool lets a scene settle.
+void RunFrames(engine::Engine& engine, int frames);
+
 // nullopt, with the reason logged, where offscreen GL is not available.
 std::optional<OffscreenGame> StartOffscreenGame(int width, int height);
 

@@ -63,10 +63,6 @@ std::string SceneText(int machines) {
   return text + "]}";
 }
 
-void Run(Engine& engine, int frames) {
-  for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,10 +76,10 @@ int main(int argc, char** argv) {
 
   // One manager tells how many levels there are; the scene then holds one machine per level.
   if (!engine->LoadSceneFromText(SceneText(1), "upgrade sheet")) return 1;
-  Run(*engine, 1);
+  RunFrames(*engine, 1);
   const int levels = engine->FindComponent<UpgradeManager>()->UpgradesCount() + 1;
   if (!engine->LoadSceneFromText(SceneText(levels), "upgrade sheet")) return 1;
-  Run(*engine, 1);
+  RunFrames(*engine, 1);
   GameStatesManager::Instance->CallLevelStart();
 
   std::vector<UpgradeManager*> managers;
@@ -97,9 +93,9 @@ int main(int argc, char** argv) {
     for (std::size_t i = static_cast<std::size_t>(level); i < managers.size(); ++i) {
       managers[i]->IncreaseUpgradeProgress(managers[i]->CurrentRequiredPoints());
     }
-    Run(*engine, 1);
+    RunFrames(*engine, 1);
   }
-  Run(*engine, 90);  // the growth and the pop-ins settle
+  RunFrames(*engine, 90);  // the growth and the pop-ins settle
 
   SceneObject& camera = *engine->ActiveScene().Find("Camera");
   Text& label = *engine->ActiveScene().Find("Canvas/Label")->GetComponent<Text>();
