@@ -489,11 +489,7 @@ void UpdateAccessibleScreen(WebGame& game) {
   for (std::size_t i = 0; i < screen.targets.size(); ++i) {
     const FocusTarget& target = screen.targets[i];
     const std::optional<UiBox> box = ui->ScreenBoxOf(*target.object);
-    // A button slid out of sight (the in-game restart before the level starts) is not offered.
-    const bool inSight = target.centre.x >= 0 && target.centre.y >= 0 &&
-                         target.centre.x <= static_cast<float>(game.width) &&
-                         target.centre.y <= static_cast<float>(game.height);
-    if (!box || !inSight) continue;
+    if (!box) continue;
     json += std::string(screen.pressAt.empty() ? "" : ", ") +
             "{\"label\": " + JsonQuoted(target.focus->Label()) +
             ", \"left\": " + std::to_string(box->min.x * css) +
