@@ -400,6 +400,29 @@ test('sound starts with the first tap, stops while the page is hidden and comes 
   await context.close();
 });
 
+test('a page that loses the focus while in view pauses the level under the pause menu, as the window does', async () => {
+  const { context, page, problems } = await openGame();
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+  const road = () => page.evaluate(() => window.rayrunner.position('Road')[2]);
+  await page.waitForTimeout(500);
+  // Another window over the page, or the notification shade pulled down: the page stays shown.
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  const resume = page.getByRole('button', { name: 'Resume', exact: true });
+  await resume.waitFor({ timeout: 5000 });
+  const pausedAt = await road();
+  await page.waitForTimeout(700);
+  assert.equal(await road(), pausedAt, 'the level holds still');
+  // The player taps the game's button, which the page's copy for screen readers lies over.
+  const box = await resume.boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await resume.waitFor({ state: 'detached' });
+  await page.waitForFunction((at) => window.rayrunner.position('Road')[2] !== at, pausedAt);
+  assert.equal((await gameState(page)).state, 'Gameplay');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('the sound and vibration switches act at once, buzz when turned on and outlive a reload', async () => {
   const { context, page, problems } = await openGame();
   await page.evaluate(() => {

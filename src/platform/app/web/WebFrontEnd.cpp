@@ -393,9 +393,13 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
   return EM_TRUE;  // no scrolling
 }
 
-// A page left for another window will not see the keys it held come up.
+// A page that loses the focus while still in view (another window over it, a phone's
+// notification shade or call screen) pauses under the pause menu, as the window does: the player
+// is looking elsewhere. It will not see the keys it held come up either.
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
-  static_cast<WebGame*>(data)->pointer.keys.ReleaseAll();
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.pointer.keys.ReleaseAll();
+  game.engine->SetPaused(true);
   return EM_FALSE;
 }
 
