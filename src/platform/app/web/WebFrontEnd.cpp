@@ -1,6 +1,7 @@
 #include "platform/app/web/WebFrontEnd.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -265,7 +266,9 @@ struct WebGame {
   bool soundStarted = false;  // a touch or click has let sound start
   bool hidden = false;        // the page is not shown
   bool contextLost = false;   // the browser took the WebGL context, and may give it back
-  bool running = true;        // the main loop runs
+  bool running = true;        // the frames run
+  bool looping = false;       // an animation frame is asked for
+  bool stopped = false;       // a level could not be loaded: no frame runs again
   AccessibleScreen accessible;
 };
 
@@ -399,6 +402,22 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
   return EM_FALSE;
 }
 
+bool Frame(WebGame& game);
+
+// A frame at each of the browser's animation frames while the game runs; the loop ends at the
+// first animation frame after a pause.
+EM_BOOL OnAnimationFrame(double, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.looping = game.running && !game.stopped && Frame(game);
+  return game.looping;
+}
+
+void RunFrames(WebGame& game) {
+  if (game.looping || game.stopped) return;  // a pause the loop has not seen yet ends none
+  game.looping = true;
+  emscripten_request_animation_frame_loop(OnAnimationFrame, &game);
+}
+
 // The game, its sound too, pauses while the page is hidden or has no WebGL context; on its
 // return the clock restarts, so the game does not catch up.
 void UpdateRunning(WebGame& game) {
@@ -408,9 +427,7 @@ void UpdateRunning(WebGame& game) {
   AudioSystem::Of(*game.engine).SetPaused(!run);
   if (run) {
     game.lastFrame = emscripten_get_now();
-    emscripten_resume_main_loop();
-  } else {
-    emscripten_pause_main_loop();
+    RunFrames(game);
   }
 }
 
@@ -520,9 +537,10 @@ bool StoppedByLoadFailure(WebGame& game) {
 // The start goes in steps, each a task of its own, so that the page paints its loading screen
 // and answers between them rather than stalling for the whole start. A step that fails leaves
 // the game stopped under the page's message: tearing the engine down under the browser's
-// running callbacks would abort the page over and over.
+// running callbacks would abort the page over and over. The steps are posted as messages: a
+// chain of timeouts would wait 4 ms each from the fifth on.
 void StartStep(void (*step)(void*), WebGame& game) {
-  emscripten_async_call(step, &game, 0);
+  emscripten_set_immediate(step, &game);
 }
 
 // The player's touches, clicks and keys count from the first frame on the screen: until then the
@@ -549,8 +567,8 @@ void StartSound(void* data) {
   StartWebSound(*static_cast<WebGame*>(data)->engine);
 }
 
-void Frame(void* data) {
-  WebGame& game = *static_cast<WebGame*>(data);
+// Returns false once the game cannot go on.
+bool Frame(WebGame& game) {
   const double now = emscripten_get_now();
   const auto frameTime = static_cast<float>((now - game.lastFrame) / 1000.0);
   game.lastFrame = now;
@@ -575,7 +593,8 @@ void Frame(void* data) {
     StartStep(StartSound, game);
   }
   UpdateAccessibleScreen(game);
-  if (StoppedByLoadFailure(game)) emscripten_cancel_main_loop();
+  game.stopped = StoppedByLoadFailure(game);
+  return !game.stopped;
 }
 
 // Each launch plays its own roads unless told a seed; the seed is logged, so that ?seed=N can
@@ -653,7 +672,7 @@ void StartDrawing(void* data) {
   emscripten_set_webglcontextlost_callback(kCanvas, raw, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, raw, EM_FALSE, OnContextRestored);
   game.lastFrame = emscripten_get_now();
-  emscripten_set_main_loop_arg(Frame, raw, 0, EM_FALSE);
+  RunFrames(game);
 }
 
 }  // namespace
