@@ -48,6 +48,30 @@ test('the page loads and draws a frame that is not blank', async () => {
   await context.close();
 });
 
+// The page warms the GPU up in a worker while the game loads; where it cannot, the game asks for
+// its context without it.
+test('the game starts and draws where the page cannot warm the GPU up in a worker', async () => {
+  const cases = {
+    'no canvas in workers': () => {
+      delete window.OffscreenCanvas;
+    },
+    'the worker not found': () => {
+      const Found = window.Worker;
+      window.Worker = class extends Found {
+        constructor() {
+          super('no-such-worker.js');
+        }
+      };
+    },
+  };
+  for (const [name, init] of Object.entries(cases)) {
+    const { context, page } = await openGameIn(shared, { init });
+    await page.waitForTimeout(300);
+    assert.ok((await distinctColours(page)) > 20, `${name}: the menu is drawn`);
+    await context.close();
+  }
+});
+
 test('each launch plays from a seed of its own, which the address can name', async () => {
   const seeds = [];
   for (const query of ['', '', '?seed=7']) {

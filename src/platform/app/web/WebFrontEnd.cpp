@@ -67,6 +67,13 @@ EM_JS(void, MarkStartUp, (const char* step), {
   if (performance.mark) performance.mark(UTF8ToString(step));
 });
 
+// The page warms the GPU up in a worker of its own while the game loads (web/warm-gpu.js): a
+// context asked for before that is done would hold the page up until it is. Without the page's
+// word the game asks at once.
+EM_JS(void, StartDrawingOnceGpuWarmed, (), {
+  Promise.resolve(Module['gpuWarmed']).then(() => Module['_engine_start_drawing']());
+});
+
 // The page's message element says why the game cannot go on.
 EM_JS(void, ShowPageFailure, (const char* message), {
   if (Module['showFailure']) Module['showFailure'](UTF8ToString(message));
@@ -647,12 +654,11 @@ void StartLevel(void* data) {
   game.engine->RunFrame(0);
   if (StoppedByLoadFailure(game)) return;
   MarkStartUp("level set up");
-  StartStep(StartDrawing, game);
+  StartDrawingOnceGpuWarmed();
 }
 
-// None of the steps before needs the GPU, and a browser just started is still setting up its GPU
-// process meanwhile; asked for at once, the context would hold the page up until that is done.
-// The first frame follows the context at the next animation frame.
+// None of the steps before needs the GPU, which the page warms up meanwhile. The first frame
+// follows the context at the next animation frame.
 void StartDrawing(void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   if (!game.context.Create()) {
@@ -704,6 +710,11 @@ bool StartWeb(WebOptions options) {
 }
 
 }  // namespace engine
+
+// The page has warmed the GPU up: the context is asked for in a step of its own.
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_start_drawing() {
+  if (engine::gGame != nullptr) engine::StartStep(engine::StartDrawing, *engine::gGame);
+}
 
 // The test hook's reading of the game: the pointer as the game last saw it, the sound and
 // vibration settings, and what the game says of its own state.
