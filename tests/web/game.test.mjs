@@ -404,7 +404,11 @@ test('sound starts with the first tap, stops while the page is hidden and comes 
     };
   };
   const { context, page, problems } = await openGameIn(shared, { init: countSounds });
-  assert.equal(await audioState(page), 'waiting', 'no sound before the player touches the page');
+  // The audio context is made once the menu has come in, or at the first touch.
+  assert.ok(
+    ['none', 'waiting'].includes(await audioState(page)),
+    'no sound before the player touches the page',
+  );
   assert.equal(await page.evaluate(() => window.soundsStarted), 0);
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });

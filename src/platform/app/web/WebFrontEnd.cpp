@@ -40,6 +40,9 @@ constexpr const char* kQualityKey = "PictureQuality";
 constexpr int kSamples = 4;
 // The level under way and the one before it: enough to show what went wrong.
 constexpr std::size_t kKeptReplays = 2;
+// Making the audio context is a long call: it waits until the menu has come in, so that the
+// first frames run smoothly, unless the player touches the game before.
+constexpr int kFramesBeforeSound = 30;
 
 // clang-format off
 // The script is minified with its names shortened: what the page or a test shares with it goes by
@@ -269,7 +272,8 @@ struct WebGame {
   int width = 1;
   int height = 1;
   double lastFrame = 0;
-  bool shown = false;         // the first frame is on the canvas
+  int framesShown = 0;        // counted up to kFramesBeforeSound
+  bool soundOpened = false;   // the audio context is made
   bool soundStarted = false;  // a touch or click has let sound start
   bool hidden = false;        // the page is not shown
   bool contextLost = false;   // the browser took the WebGL context, and may give it back
@@ -337,8 +341,11 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
   return EM_FALSE;
 }
 
+void OpenSound(WebGame& game);
+
 // Browsers let sound start only inside the handler of a touch or a click.
 void LetSoundStart(WebGame& game) {
+  OpenSound(game);
   AudioSystem::Of(*game.engine).OnUserGesture();
   game.soundStarted = true;
 }
@@ -477,10 +484,13 @@ EM_BOOL OnContextRestored(int, const void*, void* data) {
 }
 
 // The audio context waits, suspended, for the player's first touch; the phone's motor is the
-// browser's vibration, where it has one.
-void StartWebSound(Engine& engine) {
-  StartAudio(engine);
-  Haptics::Of(engine).SetMotor(VibratePhone);
+// browser's vibration, where it has one. Made after the first frames: made before, it would also
+// hold up a browser's setting up of the GPU for the WebGL context.
+void OpenSound(WebGame& game) {
+  if (game.soundOpened) return;
+  game.soundOpened = true;
+  StartAudio(*game.engine);
+  Haptics::Of(*game.engine).SetMotor(VibratePhone);
 }
 
 // The text of a JSON string, quotes included; interface text has no control characters.
@@ -567,11 +577,8 @@ void ListenToThePlayer(WebGame& game) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnBlur);
 }
 
-// After the first frame: making the audio context is a long call, which also holds up a
-// browser's setting up of the GPU for the WebGL context when made before it, and sound waits for
-// the player's first touch anyway.
-void StartSound(void* data) {
-  StartWebSound(*static_cast<WebGame*>(data)->engine);
+void OpenSoundStep(void* data) {
+  OpenSound(*static_cast<WebGame*>(data));
 }
 
 // Returns false once the game cannot go on.
@@ -591,13 +598,14 @@ bool Frame(WebGame& game) {
   game.context.BeginFrame();
   game.engine->RunFrame(frameTime);
   game.context.EndFrame();
-  if (!game.shown) {
-    game.shown = true;
-    MarkStartUp("first frame");
-    ShowPageReady();
-    ListenToThePlayer(game);
-    InstallTestHook(game.options.gameName.c_str());
-    StartStep(StartSound, game);
+  if (game.framesShown < kFramesBeforeSound) {
+    if (++game.framesShown == 1) {
+      MarkStartUp("first frame");
+      ShowPageReady();
+      ListenToThePlayer(game);
+      InstallTestHook(game.options.gameName.c_str());
+    }
+    if (game.framesShown == kFramesBeforeSound) StartStep(OpenSoundStep, game);
   }
   UpdateAccessibleScreen(game);
   game.stopped = StoppedByLoadFailure(game);
