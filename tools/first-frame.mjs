@@ -28,40 +28,55 @@ const site = path.resolve(args[0] ?? 'build/web/site');
 const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-// The trivial page draws its one frame and says so; the blank page has drawn when it has a
-// frame at all.
+// Each page marks the frame that draws its first picture "first frame": the game's is its first
+// level waiting in its main menu, the trivial page's its triangle, the blank page's its first
+// animation frame.
 const trivialPage = makeTrivialPage({ antialias: false, spinning: false });
-const blankPage = '<!doctype html><html><body></body></html>';
+const blankPage =
+  "<!doctype html><html><body><script>requestAnimationFrame(() => performance.mark('first frame'))</script></body></html>";
 
 const pages = {
   game: {
     url: `${origin}/index.html`,
-    drawn: () =>
+    menuShown: () =>
       document.getElementById('loading')?.hidden === true &&
       window.rayrunner?.state().state === 'MainMenu',
   },
-  trivial: {
-    url: `${origin}/trivial.html`,
-    body: trivialPage,
-    drawn: () => window.firstFrameDrawn === true,
-  },
-  blank: { url: `${origin}/blank.html`, body: blankPage, drawn: () => true },
+  trivial: { url: `${origin}/trivial.html`, body: trivialPage },
+  blank: { url: `${origin}/blank.html`, body: blankPage },
 };
 
-// Every main-thread task over 50 ms, from before the page's own scripts.
-const watchLongTasks = () => {
+// Every main-thread task over 50 ms, from before the page's own scripts; and the time of the
+// animation frame after the page's first frame, when that frame is on the screen. The tool waits
+// for it without asking for animation frames itself: on a fresh start every frame drawn holds
+// the GPU up, and a poller's frames would slow down only the pages whose main thread is free.
+const watchPage = () => {
   window.longTasks = [];
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries())
       window.longTasks.push({ start: entry.startTime, duration: entry.duration });
   }).observe({ type: 'longtask', buffered: true });
+  const mark = performance.mark.bind(performance);
+  performance.mark = (name, ...rest) => {
+    if (name === 'first frame') {
+      requestAnimationFrame(() => {
+        window.firstFrameShown ??= performance.now();
+      });
+    }
+    return mark(name, ...rest);
+  };
 };
 
 // The first animation frame after the page's first frame, in ms from the start of navigation;
 // the longest task begun by then; the marks made by then.
-async function firstFrame(page, drawn) {
-  await page.waitForFunction(drawn, null, { timeout: 60000, polling: 'raf' });
-  const at = await page.evaluate(() => performance.now());
+async function firstFrame(page, menuShown) {
+  await page.waitForFunction(() => window.firstFrameShown !== undefined, null, {
+    timeout: 60000,
+    polling: 10,
+  });
+  const at = await page.evaluate(() => window.firstFrameShown);
+  if (menuShown && !(await page.evaluate(menuShown)))
+    throw new Error('the first frame came without the main menu or under the loading screen');
   await page.waitForTimeout(200); // the observer hears of the last tasks a little later
   return page.evaluate((until) => {
     const tasks = window.longTasks.filter((task) => task.start < until);
@@ -84,7 +99,7 @@ async function measure(name, rate, warm) {
       hasTouch: true,
     });
     const page = await context.newPage();
-    await page.addInitScript(watchLongTasks);
+    await page.addInitScript(watchPage);
     if (pages[name].body) {
       await page.route(pages[name].url, (route) =>
         route.fulfill({ contentType: 'text/html', body: pages[name].body }),
@@ -93,12 +108,12 @@ async function measure(name, rate, warm) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
     await page.goto(pages[name].url);
-    const cold = await firstFrame(page, pages[name].drawn);
+    const cold = await firstFrame(page, pages[name].menuShown);
     if (warm) {
       await page.waitForTimeout(1500); // the service worker installs once the game is up
       for (let again = 0; again < 2; ++again) {
         await page.goto(pages[name].url);
-        warm.push((await firstFrame(page, pages[name].drawn)).at);
+        warm.push((await firstFrame(page, pages[name].menuShown)).at);
       }
     }
     return cold;
