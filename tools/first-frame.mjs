@@ -5,8 +5,10 @@
 // and the spread of the first frame, and the longest main-thread task until then (the page
 // cannot answer a tap meanwhile); for the game, the split of its start (the performance marks
 // the page and the game make on the way) and the warm start (the page opened again in the same
-// browser, from its caches and its service worker).
-//   node tools/first-frame.mjs [SITE_DIR] [--runs N] [--slowdown R]
+// browser, from its caches and its service worker). `--beside DIR` measures another build of the
+// game in turn too (the one before a change), `--phone-network` downloads at a phone's 1.6 Mbit/s
+// with 150 ms of latency.
+//   node tools/first-frame.mjs [SITE_DIR] [--runs N] [--slowdown R] [--beside DIR] [--phone-network]
 //   (default build/web/site, 7 runs, a slowdown of 4; --slowdown 1 measures at 1x only)
 import path from 'node:path';
 import { launchChromium } from './browser.mjs';
@@ -14,19 +16,29 @@ import { startServer } from './serve.mjs';
 import { trivialPage as makeTrivialPage } from './trivial-page.mjs';
 
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
+const textOption = (name) => {
   const at = args.indexOf(name);
-  return at >= 0 ? Number(args.splice(at, 2)[1]) : fallback;
+  return at >= 0 ? args.splice(at, 2)[1] : undefined;
 };
+const option = (name, fallback) => Number(textOption(name) ?? fallback);
+const flag = (name) => args.includes(name) && Boolean(args.splice(args.indexOf(name), 1));
 const runs = option('--runs', 7);
 const slowdown = option('--slowdown', 4);
-if (!Number.isInteger(runs) || runs < 1 || !(slowdown >= 1)) {
-  console.error('usage: node tools/first-frame.mjs [SITE_DIR] [--runs N] [--slowdown R]');
+const beside = textOption('--beside');
+const phoneNetwork = flag('--phone-network');
+if (!Number.isInteger(runs) || runs < 1 || !(slowdown >= 1) || args.length > 1) {
+  console.error(
+    'usage: node tools/first-frame.mjs [SITE_DIR] [--runs N] [--slowdown R] [--beside DIR] [--phone-network]',
+  );
   process.exit(2);
 }
-const site = path.resolve(args[0] ?? 'build/web/site');
-const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
-const origin = `http://127.0.0.1:${server.address().port}`;
+const serve = async (dir) => {
+  const server = await startServer({ root: path.resolve(dir), port: 0, host: '127.0.0.1' });
+  return { server, origin: `http://127.0.0.1:${server.address().port}` };
+};
+const served = [await serve(args[0] ?? 'build/web/site')];
+if (beside) served.push(await serve(beside));
+const { origin } = served[0];
 
 // Each page marks the frame that draws its first picture "first frame": the game's is its first
 // level waiting in its main menu, the trivial page's its triangle, the blank page's its first
@@ -35,13 +47,13 @@ const trivialPage = makeTrivialPage({ antialias: false, spinning: false });
 const blankPage =
   "<!doctype html><html><body><script>requestAnimationFrame(() => performance.mark('first frame'))</script></body></html>";
 
+const menuShown = () =>
+  document.getElementById('loading')?.hidden === true &&
+  window.rayrunner?.state().state === 'MainMenu';
+const games = beside ? ['game', 'beside'] : ['game'];
 const pages = {
-  game: {
-    url: `${origin}/index.html`,
-    menuShown: () =>
-      document.getElementById('loading')?.hidden === true &&
-      window.rayrunner?.state().state === 'MainMenu',
-  },
+  game: { url: `${origin}/index.html`, menuShown },
+  ...(beside && { beside: { url: `${served[1].origin}/index.html`, menuShown } }),
   trivial: { url: `${origin}/trivial.html`, body: trivialPage },
   blank: { url: `${origin}/blank.html`, body: blankPage },
 };
@@ -107,6 +119,15 @@ async function measure(name, rate, warm) {
     }
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    if (phoneNetwork) {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false,
+        latency: 150,
+        downloadThroughput: 1.6e6 / 8,
+        uploadThroughput: 0.75e6 / 8,
+      });
+    }
     await page.goto(pages[name].url);
     const cold = await firstFrame(page, pages[name].menuShown);
     if (warm) {
@@ -146,12 +167,14 @@ try {
     }
   }
 } finally {
-  server.close();
+  for (const { server } of served) server.close();
 }
 
 console.log(
-  `${runs} runs, 390x844 touch, headless Chromium, a fresh browser for each page, in turn`,
+  `${runs} runs, 390x844 touch, headless Chromium, a fresh browser for each page, in turn` +
+    (phoneNetwork ? ', 1.6 Mbit/s and 150 ms' : ''),
 );
+if (beside) console.log(`beside: the game built in ${beside}`);
 for (const rate of rates) {
   console.log(`\nCPU ${rate}x        first frame          longest task until then`);
   for (const name of Object.keys(pages)) {
@@ -160,20 +183,22 @@ for (const rate of rates) {
       `${name.padEnd(9)} ${spread(cold.map((r) => r.at)).padEnd(20)} ${spread(cold.map((r) => r.longestTask))}`,
     );
   }
-  const game = median(results[`game ${rate}`].map((r) => r.at));
   const trivial = median(results[`trivial ${rate}`].map((r) => r.at));
-  console.log(`game / trivial page: ${(game / trivial).toFixed(2)}`);
-  // Each mark at the median of its times, in the order the medians come.
-  const byMark = {};
-  for (const { marks } of results[`game ${rate}`]) {
-    for (const [mark, time] of marks) (byMark[mark] ??= []).push(time);
+  for (const name of games) {
+    const game = median(results[`${name} ${rate}`].map((r) => r.at));
+    console.log(`${name} / trivial page: ${(game / trivial).toFixed(2)}`);
+    // Each mark at the median of its times, in the order the medians come.
+    const byMark = {};
+    for (const { marks } of results[`${name} ${rate}`]) {
+      for (const [mark, time] of marks) (byMark[mark] ??= []).push(time);
+    }
+    const split = Object.entries(byMark)
+      .map(([mark, times]) => [mark, median(times)])
+      .sort((a, b) => a[1] - b[1]);
+    if (split.length > 0)
+      console.log(
+        `the ${name}'s start: ${split.map(([mark, time]) => `${mark} ${ms(time)}`).join(', ')}`,
+      );
   }
-  const split = Object.entries(byMark)
-    .map(([mark, times]) => [mark, median(times)])
-    .sort((a, b) => a[1] - b[1]);
-  if (split.length > 0)
-    console.log(
-      `the game's start: ${split.map(([mark, time]) => `${mark} ${ms(time)}`).join(', ')}`,
-    );
 }
 console.log(`\nwarm (the game opened again): ${spread(warm)} over ${warm.length} loads`);
