@@ -93,18 +93,22 @@ const showAccessible = ({ say, buttons }) => {
 };
 
 // The GPU is set up in a worker (warm-gpu.js) while the game loads; the game asks for its WebGL
-// context once that is done and its level is loaded. Without workers that can draw, it asks at
-// once. The worker, and its context, go when the game is on the screen.
+// context once that is done. `gpuWarmed` says whether it could be: without workers that can
+// draw, the game asks once its level is loaded. The worker, and its context, go when the game is
+// on the screen.
 let warmGpu = null;
 const gpuWarmed = new Promise((resolve) => {
-  if (typeof OffscreenCanvas !== 'function') return resolve();
+  if (typeof OffscreenCanvas !== 'function') return resolve(false);
   warmGpu = new Worker(warmGpuScript);
-  warmGpu.onmessage = () => resolve();
+  warmGpu.onmessage = (event) => resolve(event.data === true);
   warmGpu.onerror = (event) => {
     event.preventDefault();
-    resolve();
+    resolve(false);
   };
-}).then(() => performance.mark('GPU warmed'));
+}).then((warmed) => {
+  if (warmed) performance.mark('GPU warmed');
+  return warmed;
+});
 
 // The canvas at its final size already (as WebFrontEnd.cpp sizes it): a context resized later
 // waits for the GPU. The game says whether WebGL 2 is there.

@@ -70,11 +70,11 @@ EM_JS(void, MarkStartUp, (const char* step), {
   if (performance.mark) performance.mark(UTF8ToString(step));
 });
 
-// The page warms the GPU up in a worker of its own while the game loads (web/warm-gpu.js): a
-// context asked for before that is done would hold the page up until it is. Without the page's
-// word the game asks at once.
-EM_JS(void, StartDrawingOnceGpuWarmed, (), {
-  Promise.resolve(Module['gpuWarmed']).then(() => Module['_engine_start_drawing']());
+// The page warms the GPU up in a worker of its own while the game loads (web/warm-gpu.js), and
+// says whether it could: a context asked for before that is done would hold the page up until
+// it is.
+EM_JS(void, AskWhetherGpuWarmed, (), {
+  Promise.resolve(Module['gpuWarmed']).then((warmed) => Module['_engine_gpu_warmed'](Boolean(warmed)));
 });
 
 // The page's message element says why the game cannot go on.
@@ -266,6 +266,8 @@ struct WebGame {
   WebOptions options;
   std::unique_ptr<Engine> engine;
   WebGlContext context;
+  // Made with the context, an engine system from the first frame on.
+  std::unique_ptr<Renderer> renderer;
   WebPointer pointer;
   QualityController quality;
   double pixelRatio = 1;  // canvas pixels per CSS pixel
@@ -280,6 +282,9 @@ struct WebGame {
   bool running = true;        // the frames run
   bool looping = false;       // an animation frame is asked for
   bool stopped = false;       // a level could not be loaded: no frame runs again
+  bool levelReady = false;    // the level is set up for its first frame
+  bool gpuAnswered = false;   // the page has said whether it warmed the GPU up
+  bool gpuWarmed = false;
   AccessibleScreen accessible;
 };
 
@@ -630,6 +635,31 @@ void PaintPictures(void* data);
 void StartLevel(void* data);
 void StartDrawing(void* data);
 
+void MakeContext(void* data);
+
+// The context is made as soon as the page has warmed the GPU up, between the level's steps if
+// that comes first (the GPU compiles the shaders meanwhile); without the warm-up, once the level
+// is set up, which gives a browser just started the longest while to set its GPU up. The first
+// frame needs both the level and the context, whichever comes last.
+void OnGpuAnswer(WebGame& game, bool warmed) {
+  game.gpuAnswered = true;
+  game.gpuWarmed = warmed;
+  if (warmed || game.levelReady) StartStep(MakeContext, game);
+}
+
+void OnLevelReady(WebGame& game) {
+  game.levelReady = true;
+  if (game.renderer) {
+    StartStep(StartDrawing, game);
+  } else if (game.gpuAnswered && !game.gpuWarmed) {
+    StartStep(MakeContext, game);
+  }
+}
+
+void OnContextMade(WebGame& game) {
+  if (game.levelReady) StartStep(StartDrawing, game);
+}
+
 // The boot scene's first frame, undrawn: it asks for the level, which is built (read, checked,
 // every template made) and held, to come to life in the next step.
 void BuildFirstLevel(void* data) {
@@ -662,12 +692,10 @@ void StartLevel(void* data) {
   game.engine->RunFrame(0);
   if (StoppedByLoadFailure(game)) return;
   MarkStartUp("level set up");
-  StartDrawingOnceGpuWarmed();
+  OnLevelReady(game);
 }
 
-// None of the steps before needs the GPU, which the page warms up meanwhile. The first frame
-// follows the context at the next animation frame.
-void StartDrawing(void* data) {
+void MakeContext(void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   if (!game.context.Create()) {
     Log::Error("WebGL 2 is not available in this browser");
@@ -675,10 +703,16 @@ void StartDrawing(void* data) {
     return;
   }
   MarkStartUp("context made");
-  auto renderer = std::make_unique<Renderer>();
-  renderer->StartShaders();
-  renderer->Initialise();
-  game.engine->AddSystem(std::move(renderer));
+  game.renderer = std::make_unique<Renderer>();
+  game.renderer->StartShaders();
+  OnContextMade(game);
+}
+
+// The first frame follows at the next animation frame.
+void StartDrawing(void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.renderer->Initialise();
+  game.engine->AddSystem(std::move(game.renderer));
 
   WebGame* raw = &game;
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnResize);
@@ -714,14 +748,15 @@ bool StartWeb(WebOptions options) {
   }
   MarkStartUp("boot scene loaded");
   StartStep(BuildFirstLevel, game);
+  AskWhetherGpuWarmed();
   return true;
 }
 
 }  // namespace engine
 
-// The page has warmed the GPU up: the context is asked for in a step of its own.
-extern "C" EMSCRIPTEN_KEEPALIVE void engine_start_drawing() {
-  if (engine::gGame != nullptr) engine::StartStep(engine::StartDrawing, *engine::gGame);
+// The page's answer: whether it has warmed the GPU up.
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_gpu_warmed(bool warmed) {
+  if (engine::gGame != nullptr) engine::OnGpuAnswer(*engine::gGame, warmed);
 }
 
 // The test hook's reading of the game: the pointer as the game last saw it, the sound and
