@@ -105,10 +105,12 @@ const gpuWarmed = new Promise((resolve) => {
     event.preventDefault();
     resolve(false);
   };
-}).then((warmed) => {
-  if (warmed) performance.mark('GPU warmed');
-  return warmed;
-});
+})
+  .catch(() => false) // a page that may not start workers
+  .then((warmed) => {
+    if (warmed) performance.mark('GPU warmed');
+    return warmed;
+  });
 
 // The canvas at its final size already (as WebFrontEnd.cpp sizes it): a context resized later
 // waits for the GPU. The game says whether WebGL 2 is there.

@@ -55,6 +55,13 @@ test('the game starts and draws where the page cannot warm the GPU up in a worke
     'no canvas in workers': () => {
       delete window.OffscreenCanvas;
     },
+    'no workers allowed': () => {
+      window.Worker = class {
+        constructor() {
+          throw new DOMException('no workers here', 'SecurityError');
+        }
+      };
+    },
     'the worker not found': () => {
       const Found = window.Worker;
       window.Worker = class extends Found {
