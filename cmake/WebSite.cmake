@@ -2,15 +2,16 @@
 # web app manifest and its icons, all in ${CMAKE_BINARY_DIR}/site.
 
 set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
-# The font keeps only the characters the game can show (Latin-1) and the outlines: the game's
-# text baker neither hints nor kerns, so the hinting programs and the layout tables stay behind.
-# A fiftieth of its size. Its names keep the copyright (0) and the licence with its address (13,
+# The font keeps only the characters the game shows (printable ASCII: tools/pack-scenes.mjs
+# refuses a scene with any other, which would show blank in the browser) and the outlines: the
+# game's text baker neither hints nor kerns, so the hinting programs and the layout tables stay
+# behind: 18 KB of its 709. Its names keep the copyright (0) and the licence with its address (13,
 # 14), which the font's licence asks every copy to carry: 2 KB of the download, gzip.
 set(WEB_FONT "${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf")
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 add_custom_command(OUTPUT "${WEB_FONT}"
   COMMAND "${PYFTSUBSET}" /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-          "--unicodes=U+0020-007E,U+00A0-00FF" --no-hinting --layout-features=
+          "--unicodes=U+0020-007E" --no-hinting --layout-features=
           "--name-IDs=0,1,2,3,4,5,6,13,14"
           "--drop-tables+=GPOS,GSUB,GDEF,kern,FFTM" "--output-file=${WEB_FONT}"
   DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf

@@ -86,6 +86,27 @@ function cbor(value) {
   return Buffer.from(bytes);
 }
 
+// The web build's font holds the printable ASCII characters only (cmake/WebSite.cmake): a text
+// with any other would show blank in the browser. Every text of a scene file is checked, names
+// and paths among them, which is stricter than needed and never wrong.
+function checkCharacters(value, file) {
+  if (typeof value === 'string') {
+    const outside = [...value].find((c) => c !== '\n' && (c < ' ' || c > '~'));
+    if (outside !== undefined) {
+      const code = outside.codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
+      throw new Error(
+        `${file}: the text ${JSON.stringify(value)} holds U+${code}, which the web build's font ` +
+          'lacks (it has printable ASCII only)',
+      );
+    }
+  } else if (value !== null && typeof value === 'object') {
+    for (const [key, item] of Object.entries(value)) {
+      checkCharacters(key, file);
+      checkCharacters(item, file);
+    }
+  }
+}
+
 // The files the scene loader reads, as paths inside the scene folder.
 function loaderFiles() {
   const files = new Set(['scenes.json']);
@@ -104,6 +125,7 @@ function pack(from, to, relative, binary) {
       pack(source, target, name, binary);
     } else if (entry.name.endsWith('.json')) {
       const value = readJson(source);
+      checkCharacters(value, source);
       const readByLoader = binary.has(name) || name.startsWith('templates/');
       writeFileSync(target, readByLoader ? cbor(value) : JSON.stringify(value));
     } else {

@@ -189,4 +189,23 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
   }
 }
 
+// The web build's font has printable ASCII only: a text it cannot show stops the packing, named.
+TEST_F(PackedScenes, ATextTheWebFontLacksStopsThePacking) {
+  test::DataFolder source;
+  source.Write("scenes/scenes.json", R"({"scenes": ["menu.json"]})");
+  source.Write("scenes/menu.json", R"({"objects": [{"name": "Title", "components": [
+      {"type": "Text", "_text": "CAF\u00c9"}]}]})");
+  const std::string command = "node \"" GAME_DATA_DIR "/tools/pack-scenes.mjs\" \"" +
+                              (source.Root() / "scenes").string() + "\" \"" +
+                              (packed.Root() / "refused").string() + "\" 2>&1";
+  FILE* run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof(buffer), run) != nullptr) output += buffer;
+  EXPECT_NE(pclose(run), 0) << output;
+  EXPECT_NE(output.find("menu.json: the text \"CAF\u00c9\" holds U+00C9"), std::string::npos)
+      << output;
+}
+
 }  // namespace
