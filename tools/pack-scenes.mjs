@@ -6,13 +6,23 @@
 // not the layout. Other files are copied as they are. The copy is made afresh, so a scene
 // deleted from the source does not linger in it. The JSON files stay the source: the CTest
 // PackedScenesLoadAsTheirJson checks that every packed scene builds what its JSON builds.
-//   node tools/pack-scenes.mjs SOURCE_DIR DEST_DIR
+//
+// With --preload-flags, it also writes the web build's flags that put the packed files into the
+// download (a response file for emcc, one --preload-file a file, MOUNT being the folder they
+// appear in), in an order that keeps files of a kind side by side: gzip looks back only 32 KB,
+// so a car template finds the car before it to repeat, but not past the roadside segments that
+// the order of names would put between them (1.4 KB gzip of the data).
+//   node tools/pack-scenes.mjs SOURCE_DIR DEST_DIR [--preload-flags FILE MOUNT]
 import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-const [source, dest] = process.argv.slice(2);
-if (!source || !dest) {
-  console.error('usage: node tools/pack-scenes.mjs SOURCE_DIR DEST_DIR');
+const [source, dest, ...options] = process.argv.slice(2);
+const flagsAt = options.indexOf('--preload-flags');
+const [flagsFile, mount] = flagsAt >= 0 ? options.slice(flagsAt + 1, flagsAt + 3) : [];
+if (!source || !dest || (flagsAt >= 0 && !mount) || options.length !== (flagsAt >= 0 ? 3 : 0)) {
+  console.error(
+    'usage: node tools/pack-scenes.mjs SOURCE_DIR DEST_DIR [--preload-flags FILE MOUNT]',
+  );
   process.exit(2);
 }
 
@@ -115,29 +125,58 @@ function loaderFiles() {
   return files;
 }
 
+// What kind of file it is, for the order of the download: the other files (animations, physics
+// layers) first, then the templates by the components on their roots (the vehicles, the items,
+// the roadside segments, the bosses each share theirs), then the scenes.
+function kindOf(value, readByLoader) {
+  if (!readByLoader) return '0';
+  if (Array.isArray(value?.objects)) return '2';
+  const types = Array.isArray(value?.components) ? value.components.map((c) => c?.type) : [];
+  return `1 ${types.join(' ')}`;
+}
+
+// Packs the folder `from` into `to`; returns the files written, as paths inside the scene folder
+// with the kind of each.
 function pack(from, to, relative, binary) {
   mkdirSync(to, { recursive: true });
+  const written = [];
   for (const entry of readdirSync(from, { withFileTypes: true })) {
     const source = path.join(from, entry.name);
     const target = path.join(to, entry.name);
     const name = path.posix.join(relative, entry.name);
     if (entry.isDirectory()) {
-      pack(source, target, name, binary);
+      written.push(...pack(source, target, name, binary));
     } else if (entry.name.endsWith('.json')) {
       const value = readJson(source);
       checkCharacters(value, source);
       const readByLoader = binary.has(name) || name.startsWith('templates/');
       writeFileSync(target, readByLoader ? cbor(value) : JSON.stringify(value));
+      written.push({ name, kind: kindOf(value, readByLoader) });
     } else {
       cpSync(source, target);
+      written.push({ name, kind: '0' });
     }
   }
+  return written;
+}
+
+// emcc reads a response file as a shell would split it: each path quoted.
+function writePreloadFlags(files) {
+  const order = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
+  const sorted = [...files].sort((a, b) => order(a.kind, b.kind) || order(a.name, b.name));
+  const quoted = (text) => `"${text.replace(/["\\$`]/g, '\\$&')}"`;
+  const lines = sorted.map(
+    ({ name }) =>
+      `--preload-file ${quoted(`${path.join(dest, name)}@${path.posix.join(mount, name)}`)}`,
+  );
+  writeFileSync(flagsFile, lines.join('\n') + '\n');
 }
 
 try {
   const binary = loaderFiles();
   rmSync(dest, { recursive: true, force: true });
-  pack(source, dest, '', binary);
+  const written = pack(source, dest, '', binary);
+  if (flagsFile) writePreloadFlags(written);
 } catch (error) {
   console.error(`pack-scenes: ${error.message}`);
   process.exit(1);
