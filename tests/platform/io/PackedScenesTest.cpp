@@ -169,6 +169,10 @@ TEST_F(PackedScenes, BuildWhatTheirJsonBuilds) {
 
 TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
   const std::string level = Read(packed.Root(), "scenes/level1.json");
+  // The level's map closed at once, by an end byte where its first key should be: the rest of
+  // the file follows a whole, empty map.
+  std::string closedEarly = level;
+  closedEarly.at(1) = '\xff';
   struct Case {
     const char* name;
     std::string bytes;
@@ -176,6 +180,7 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
   };
   const Case cases[] = {
       {"cut short", level.substr(0, level.size() / 2), "scenes/bad.json: malformed packed scene: "},
+      {"closed early", closedEarly, "scenes/bad.json: malformed packed scene"},
       // An array in an array, 600 deep, in the one root object's "objects".
       {"nested too deep", "\xa1\x67objects" + std::string(600, '\x81') + "\xf6",
        "scenes/bad.json: arrays and objects nest deeper than 512 levels"},
