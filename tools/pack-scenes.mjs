@@ -34,13 +34,26 @@ function readJson(file) {
   }
 }
 
-// CBOR (RFC 8949) of a parsed JSON value. A whole number is written as an integer and any other
-// as a 32-bit float, the float nearest to it, which is what the game reads of it (every number
-// field is a float); one beyond the range of floats as the 64-bit float the text stands for, so
-// that the loader rejects it as it rejects the text. Arrays and maps are written with an open
-// length, a start byte and an end byte like JSON's brackets and braces, rather than counted: a
-// count in front of every object and list breaks the runs that gzip and brotli repeat, and the
-// data is 1.2 KB gzip and 0.8 KB brotli smaller without them.
+// The shortest decimal text of a number that the game reads as the same float, as the loader
+// reads it (to the nearest double, then to the nearest float): 1.0666667 for 1.0666666666666667.
+function floatText(number) {
+  const float = Math.fround(number);
+  for (let digits = 1; digits <= 9; ++digits) {
+    const text = String(Number(float.toPrecision(digits)));
+    if (Math.fround(Number(text)) === float) return text;
+  }
+  throw new Error(`no text reads back as the float of ${number}`);
+}
+
+// CBOR (RFC 8949) of a parsed JSON value. A whole number is written as an integer. Any other is
+// written as its decimal text in a byte string, a form JSON never makes, which the loader reads
+// as the number the text stands for: the text compresses better than a float's bits (1.5 KB
+// gzip and 1.3 KB brotli of the data), and the shortest that gives the float the game reads is
+// enough. One beyond the range of floats keeps every digit, so that the loader rejects it as it
+// rejects the JSON text. Arrays and maps are written with an open length, a start byte and an end
+// byte like JSON's brackets and braces, rather than counted: a count in front of every object and
+// list breaks the runs that gzip and brotli repeat, and the data is 1.2 KB gzip and 0.8 KB
+// brotli smaller without them.
 function cbor(value) {
   const bytes = [];
   const head = (major, count) => {
@@ -70,14 +83,12 @@ function cbor(value) {
       if (Number.isSafeInteger(item)) {
         if (item >= 0) head(0, item);
         else head(1, -1 - item);
-      } else if (Number.isFinite(Math.fround(item))) {
-        const float = Buffer.alloc(4);
-        float.writeFloatBE(item);
-        bytes.push(0xfa, ...float);
       } else {
-        const float = Buffer.alloc(8);
-        float.writeDoubleBE(item);
-        bytes.push(0xfb, ...float);
+        const text = Buffer.from(
+          Number.isFinite(Math.fround(item)) ? floatText(item) : String(item),
+        );
+        head(2, text.length);
+        bytes.push(...text);
       }
     } else if (typeof item === 'string') {
       const text = Buffer.from(item, 'utf8');

@@ -18,7 +18,8 @@
 //
 // A file may also come in its packed form, CBOR (the binary form of its JSON, as
 // tools/pack-scenes.mjs writes it for the web build): the same document, read without a text
-// parser. The first byte tells them apart.
+// parser, but for the numbers that are no whole numbers, which come as their decimal text in
+// byte strings (they compress better so). The first byte tells the forms apart.
 //
 // Building is all or nothing: the objects are made detached, every field is checked and every
 // reference resolved, and only a complete build is handed to the engine. The first fault found

@@ -185,6 +185,13 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
       {"nested too deep", "\xa1\x67objects" + std::string(600, '\x81') + "\xf6",
        "scenes/bad.json: arrays and objects nest deeper than 512 levels"},
       {"a map with a number for a key", "\xa1\x01\x02", "scenes/bad.json: malformed packed scene"},
+      // Numbers come as their decimal text in byte strings: "1.5" is one, "1.5x" and "" are not.
+      {"a number's text with more after it",
+       "\xa1\x67objects\x44"
+       "1.5x",
+       "scenes/bad.json: malformed packed scene: a number's text is no number"},
+      {"a number's text that is empty", "\xa1\x67objects\x40",
+       "scenes/bad.json: malformed packed scene: a number's text is no number"},
   };
   for (const Case& bad : cases) {
     TemplateLibrary templates(packed.Root());
