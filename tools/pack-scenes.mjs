@@ -1,7 +1,7 @@
 // Copies the scene folder for the web build's packed data. The files the scene loader reads (the
 // scene list, the scenes it names and the templates) are written as CBOR, the binary form of
-// their JSON, which the loader reads without a text parser: no lexing, no digits to convert, and
-// a third of the bytes. Every other JSON file (animations, physics layers, read by parsers of
+// their JSON, which the loader reads without a text parser: no lexing, only the digits of the
+// numbers that are no whole numbers to convert (below), and a third of the bytes. Every other JSON file (animations, physics layers, read by parsers of
 // their own) is written without its indentation and spaces: the download carries the values,
 // not the layout. Other files are copied as they are. The copy is made afresh, so a scene
 // deleted from the source does not linger in it. The JSON files stay the source: the CTest
