@@ -48,6 +48,37 @@ test('the page loads and draws a frame that is not blank', async () => {
   await context.close();
 });
 
+// The page warms the GPU up in a worker while the game loads; where it cannot, the game asks for
+// its context without it.
+test('the game starts and draws where the page cannot warm the GPU up in a worker', async () => {
+  const cases = {
+    'no canvas in workers': () => {
+      delete window.OffscreenCanvas;
+    },
+    'no workers allowed': () => {
+      window.Worker = class {
+        constructor() {
+          throw new DOMException('no workers here', 'SecurityError');
+        }
+      };
+    },
+    'the worker not found': () => {
+      const Found = window.Worker;
+      window.Worker = class extends Found {
+        constructor() {
+          super('no-such-worker.js');
+        }
+      };
+    },
+  };
+  for (const [name, init] of Object.entries(cases)) {
+    const { context, page } = await openGameIn(shared, { init });
+    await page.waitForTimeout(300);
+    assert.ok((await distinctColours(page)) > 20, `${name}: the menu is drawn`);
+    await context.close();
+  }
+});
+
 test('each launch plays from a seed of its own, which the address can name', async () => {
   const seeds = [];
   for (const query of ['', '', '?seed=7']) {
@@ -380,7 +411,11 @@ test('sound starts with the first tap, stops while the page is hidden and comes 
     };
   };
   const { context, page, problems } = await openGameIn(shared, { init: countSounds });
-  assert.equal(await audioState(page), 'waiting', 'no sound before the player touches the page');
+  // The audio context is made once the menu has come in, or at the first touch.
+  assert.ok(
+    ['none', 'waiting'].includes(await audioState(page)),
+    'no sound before the player touches the page',
+  );
   assert.equal(await page.evaluate(() => window.soundsStarted), 0);
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
