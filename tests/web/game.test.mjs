@@ -322,7 +322,7 @@ test('a level scene missing from the download or malformed in it is shown on the
       damage: (data, script) => {
         // The packed files' places are listed in the script (its keys unquoted once minified);
         // the level comes in its packed form, whose first byte starts a CBOR map, and a "break"
-        // byte where its first key should be spoils it.
+        // byte where its first key should be spoils it (the rest of the file is left over).
         const entry = script.match(/"?filename"?:"\/data\/scenes\/level1\.json","?start"?:(\d+)/);
         assert.ok(entry, 'the download lists the level file');
         const start = Number(entry[1]);
