@@ -1,5 +1,7 @@
-// The settings panel of the first level laid out on the phones and the windows the game is played
-// on, with every button a front end may show: every text fits its element, the parts of a
+// The settings panel of the first level, which is also its pause menu, laid out on the phones and
+// the windows the game is played on, as the settings and as the pause menu, with every button a
+// front end may show (quit, save replay): every button lies inside the panel, clear of the others
+// and at least the art guide's 150 units tall, every text fits its element, the parts of a
 // setting's row lie side by side, and the panel is whole on the screen.
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/Journal.h"
@@ -32,11 +35,16 @@ struct Screen {
   int height;
 };
 const Screen kScreens[] = {
-    {"a small phone", 320, 568},
-    {"a phone", 390, 844},
-    {"a large phone", 430, 932},
-    {"the window", 540, 960},
+    {"a small phone", 320, 568}, {"a phone", 390, 844},        {"a large phone", 430, 932},
+    {"the window", 540, 960},    {"a wide window", 1280, 720},
 };
+
+// Screen sizes name the cases of the test.
+void PrintTo(const Screen& screen, std::ostream* out) {
+  *out << screen.label;
+}
+
+constexpr float kLeastButtonHeight = 150;  // units of the 1080x1920 reference
 
 // A text's font size, as the scene file sets it.
 float FontSizeOf(Text& text) {
@@ -134,6 +142,20 @@ class SettingsLayout : public ::testing::TestWithParam<Screen> {
       EXPECT_TRUE(Inside(box, face)) << text->Object().Path() << " is outside the panel";
     }
 
+    std::vector<KeyFocus*> buttons;
+    Find("Canvas/Settings/Panel/Box").GetComponentsInChildren(buttons);
+    EXPECT_EQ(buttons.size(), std::string_view(mode) == "the pause menu" ? 6u : 5u);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const UiBox box = BoxOf(buttons[i]->Object());
+      EXPECT_TRUE(Inside(box, face)) << buttons[i]->Label() << " lies outside the panel";
+      EXPECT_GE(box.Size().y, kLeastButtonHeight - 0.01f)
+          << buttons[i]->Label() << " is too low to tap";
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        EXPECT_FALSE(Overlap(box, BoxOf(buttons[j]->Object())))
+            << buttons[i]->Label() << " and " << buttons[j]->Label() << " overlap";
+      }
+    }
+
     std::vector<SettingToggle*> rows;
     Find("Canvas/Settings/Panel/Box").GetComponentsInChildren(rows);
     ASSERT_EQ(rows.size(), 3u);
@@ -152,11 +174,18 @@ class SettingsLayout : public ::testing::TestWithParam<Screen> {
   Engine engine;
 };
 
-TEST_P(SettingsLayout, EveryTextFitsAndThePanelIsWholeOnTheScreen) {
+TEST_P(SettingsLayout, EveryButtonAndTextFitsInThePanelWholeOnTheScreen) {
   SettingsMenu& menu = *Find("Canvas/Settings").GetComponent<SettingsMenu>();
   menu.OpenSettings();
   Frames(30);
   ExpectLaidOut("the settings");
+  menu.CloseSettings();
+  Frames(30);
+
+  engine.SetPaused(true);
+  Frames(30);
+  ASSERT_TRUE(menu.ShowsPause());
+  ExpectLaidOut("the pause menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SettingsLayout, ::testing::ValuesIn(kScreens),

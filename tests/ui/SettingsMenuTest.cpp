@@ -24,11 +24,11 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // Screen points of the 1080x1920 reference screen, from the bottom left.
 constexpr Vec2 kGear{955, 1795};
-constexpr Vec2 kSoundRow{540, 1085};
-constexpr Vec2 kVibrationRow{540, 895};
-constexpr Vec2 kReducedMotionRow{540, 705};
-constexpr Vec2 kDone{540, 486};
-constexpr Vec2 kSaveReplay{205, 486};
+constexpr Vec2 kSoundRow{540, 1195};
+constexpr Vec2 kVibrationRow{540, 1005};
+constexpr Vec2 kReducedMotionRow{540, 815};
+constexpr Vec2 kDone{540, 605};
+constexpr Vec2 kSaveReplay{200, 605};
 constexpr Vec2 kBesideThePanel{540, 300};
 
 class SettingsLevel {
