@@ -58,6 +58,9 @@ set_target_properties(rayrunner_web PROPERTIES
   LINK_DEPENDS "${WEB_SCENES_STAMP};${WEB_ASSET_FILES};${WEB_FONT};${WEB_ICONS};${WEB_PAGE_FILES}"
   # emcc finds the closure compiler by this variable.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${CLOSURE_NATIVE}")
+# Every data file in the download is packed: the game reads no JSON text, and the JSON text
+# parser stays out of the code (src/platform/io/DataDocument.h).
+target_compile_definitions(engine PRIVATE GAME_PACKED_DATA_ONLY)
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
 # The scenes are packed file by file in the order of their names, which puts the five levels,
 # the five bosses and each setting's segments side by side: a folder would be packed in the file

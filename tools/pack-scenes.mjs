@@ -1,11 +1,10 @@
-// Copies the scene folder for the web build's packed data. The files the scene loader reads (the
-// scene list, the scenes it names and the templates) are written as CBOR, the binary form of
-// their JSON, which the loader reads without a text parser: no lexing, no digits to convert, and
-// a third of the bytes. Every other JSON file (animations, physics layers, read by parsers of
-// their own) is written without its indentation and spaces: the download carries the values,
-// not the layout. Other files are copied as they are. The copy is made afresh, so a scene
-// deleted from the source does not linger in it. The JSON files stay the source: the CTest
-// PackedScenesLoadAsTheirJson checks that every packed scene builds what its JSON builds.
+// Copies the scene folder for the web build's packed data. Every JSON file (the scene list, the
+// scenes, the templates, the animations, the physics layers) is written as CBOR, the binary form
+// of its JSON, which the game reads without a text parser: no lexing, no digits to convert, a
+// third of the bytes, and no JSON text parser in the web build's code. Other files are copied
+// as they are. The copy is made afresh, so a scene deleted from the source does not linger in
+// it. The JSON files stay the source: the CTests PackedScenes check that every packed file reads
+// as its JSON.
 //   node tools/pack-scenes.mjs SOURCE_DIR DEST_DIR
 import { cpSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -86,26 +85,15 @@ function cbor(value) {
   return Buffer.from(bytes);
 }
 
-// The files the scene loader reads, as paths inside the scene folder.
-function loaderFiles() {
-  const files = new Set(['scenes.json']);
-  const list = readJson(path.join(source, 'scenes.json'));
-  for (const scene of list.scenes ?? []) files.add(scene);
-  return files;
-}
-
-function pack(from, to, relative, binary) {
+function pack(from, to) {
   mkdirSync(to, { recursive: true });
   for (const entry of readdirSync(from, { withFileTypes: true })) {
     const source = path.join(from, entry.name);
     const target = path.join(to, entry.name);
-    const name = path.posix.join(relative, entry.name);
     if (entry.isDirectory()) {
-      pack(source, target, name, binary);
+      pack(source, target);
     } else if (entry.name.endsWith('.json')) {
-      const value = readJson(source);
-      const readByLoader = binary.has(name) || name.startsWith('templates/');
-      writeFileSync(target, readByLoader ? cbor(value) : JSON.stringify(value));
+      writeFileSync(target, cbor(readJson(source)));
     } else {
       cpSync(source, target);
     }
@@ -113,9 +101,8 @@ function pack(from, to, relative, binary) {
 }
 
 try {
-  const binary = loaderFiles();
   rmSync(dest, { recursive: true, force: true });
-  pack(source, dest, '', binary);
+  pack(source, dest);
 } catch (error) {
   console.error(`pack-scenes: ${error.message}`);
   process.exit(1);

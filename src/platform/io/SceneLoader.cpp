@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/DataDocument.h"
 #include "platform/io/FileRead.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -104,84 +105,13 @@ std::string ChildPath(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
-// The deepest nesting of arrays and objects in the text, counted without parsing it: the
-// parser and everything that walks the document afterwards recurse once a level. (The parser's
-// own callback could count too, but its bookkeeping rescans the enclosing array after every
-// element, which makes a wide scene quadratic.)
-int NestingDepth(const std::string& text) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-[[noreturn]] void FailNesting(const std::string& file) {
-  throw LoadError{file + ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
-                  " levels"};
-}
-
-// Builds the document from the binary reader's events, and stops it (false) at a nesting past
-// the limit, before the reader's recursion goes deeper.
-class NestingLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
- public:
-  explicit NestingLimitedBuilder(json& document) : json_sax_dom_parser(document) {}
-  bool start_object(std::size_t size) {
-    return Deeper() && json_sax_dom_parser::start_object(size);
-  }
-  bool start_array(std::size_t size) { return Deeper() && json_sax_dom_parser::start_array(size); }
-  bool end_object() { return --_depth, json_sax_dom_parser::end_object(); }
-  bool end_array() { return --_depth, json_sax_dom_parser::end_array(); }
-  bool TooDeep() const { return _depth > kMaxJsonDepth; }
-
- private:
-  bool Deeper() { return ++_depth <= kMaxJsonDepth; }
-  int _depth = 0;
-};
-
-// A data file in its packed form (tools/pack-scenes.mjs) is CBOR, the binary form of its JSON: a
-// JSON text never starts with a byte of 0x80 or more, a CBOR map always does.
-bool IsPacked(const std::string& bytes) {
-  return !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x80;
-}
-
 // Any fault of the file (syntax, a number beyond double range, nesting past the limit) becomes
 // a LoadError naming the file.
 json ParseJson(const std::string& text, const std::string& file) {
-  if (IsPacked(text)) {
-    json document;
-    NestingLimitedBuilder builder(document);
-    try {
-      if (!json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::cbor)) {
-        if (builder.TooDeep()) FailNesting(file);
-        throw LoadError{file + ": malformed packed scene"};
-      }
-    } catch (const json::exception& fault) {
-      throw LoadError{file + ": malformed packed scene: " + fault.what()};
-    }
-    return document;
-  }
-  if (NestingDepth(text) > kMaxJsonDepth) FailNesting(file);
-  try {
-    return json::parse(text);
-  } catch (const json::exception& fault) {
-    throw LoadError{file + ": malformed JSON: " + fault.what()};
-  }
+  json document;
+  std::string error;
+  if (!ParseDataDocument(text, file, document, error)) throw LoadError{std::move(error)};
+  return document;
 }
 
 // A JSON number as a float; false for anything else or a number beyond float range.

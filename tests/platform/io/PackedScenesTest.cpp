@@ -1,6 +1,7 @@
 // The web build's data holds the scenes in their packed form (tools/pack-scenes.mjs, CBOR); the
-// JSON files are their source. Every scene of the list must build from its packed form exactly
-// what it builds from its JSON, and a damaged packed file is rejected like a damaged JSON one.
+// JSON files are their source. Every packed file must read as its JSON, every scene of the list
+// must build from its packed form exactly what it builds from its JSON, and a damaged packed file
+// is rejected like a damaged JSON one.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GameComponents.h"
+#include "platform/io/DataDocument.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -167,6 +171,52 @@ TEST_F(PackedScenes, BuildWhatTheirJsonBuilds) {
   }
 }
 
+// Where two documents part, as a path of keys and indices; empty when they hold the same, each
+// number as the float the game reads of it (the packed form keeps no more).
+std::string WhereTheyPart(const nlohmann::json& a, const nlohmann::json& b, const std::string& at) {
+  if (a.is_number() && b.is_number()) {
+    return static_cast<float>(a.get<double>()) == static_cast<float>(b.get<double>()) ? "" : at;
+  }
+  if (a.type() != b.type() || a.size() != b.size()) return at;
+  if (a.is_object()) {
+    for (auto item = a.begin(); item != a.end(); ++item) {
+      if (!b.contains(item.key())) return at + "/" + item.key();
+      const std::string part = WhereTheyPart(*item, b[item.key()], at + "/" + item.key());
+      if (!part.empty()) return part;
+    }
+    return "";
+  }
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const std::string part = WhereTheyPart(a[i], b[i], at + "/" + std::to_string(i));
+      if (!part.empty()) return part;
+    }
+    return "";
+  }
+  return a == b ? "" : at;
+}
+
+TEST_F(PackedScenes, EveryPackedFileReadsAsItsJson) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(GAME_DATA_DIR) / "scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string file =
+        std::filesystem::relative(entry.path(), GAME_DATA_DIR).generic_string();
+    SCOPED_TRACE(file);
+    const std::string bytes = Read(packed.Root(), file);
+    ASSERT_GE(static_cast<unsigned char>(bytes.at(0)), 0x80) << "packed";
+    nlohmann::json fromPacked;
+    nlohmann::json fromJson;
+    std::string error;
+    ASSERT_TRUE(ParseDataDocument(bytes, file, fromPacked, error)) << error;
+    ASSERT_TRUE(ParseDataDocument(Read(GAME_DATA_DIR, file), file, fromJson, error)) << error;
+    EXPECT_EQ(WhereTheyPart(fromPacked, fromJson, ""), "");
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
 TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
   const std::string level = Read(packed.Root(), "scenes/level1.json");
   struct Case {
@@ -175,11 +225,11 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
     const char* message;
   };
   const Case cases[] = {
-      {"cut short", level.substr(0, level.size() / 2), "scenes/bad.json: malformed packed scene: "},
+      {"cut short", level.substr(0, level.size() / 2), "scenes/bad.json: malformed packed data: "},
       // An array in an array, 600 deep, in the one root object's "objects".
       {"nested too deep", "\xa1\x67objects" + std::string(600, '\x81') + "\xf6",
        "scenes/bad.json: arrays and objects nest deeper than 512 levels"},
-      {"a map with a number for a key", "\xa1\x01\x02", "scenes/bad.json: malformed packed scene"},
+      {"a map with a number for a key", "\xa1\x01\x02", "scenes/bad.json: malformed packed data"},
   };
   for (const Case& bad : cases) {
     TemplateLibrary templates(packed.Root());
