@@ -1,6 +1,9 @@
 #include "platform/io/DataDocument.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -14,35 +17,152 @@ std::string NestingFault(const std::string& file) {
          " levels";
 }
 
-// Builds the document from the binary reader's events, and stops it (false) at a nesting past
-// the limit, before the reader's recursion goes deeper.
-class NestingLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+// Reads the packed form: the part of CBOR that tools/pack-scenes.mjs writes (maps with text
+// keys, arrays and texts, each with its length up front; whole numbers; 32- and 64-bit floats;
+// true, false and null), and nothing else. A few dozen lines of its own, where the JSON
+// library's reader of every binary form and every CBOR feature would weigh on the web download.
+class PackedReader {
  public:
-  explicit NestingLimitedBuilder(json& document) : json_sax_dom_parser(document) {}
-  bool start_object(std::size_t size) {
-    return Deeper() && json_sax_dom_parser::start_object(size);
+  PackedReader(const std::string& bytes, const std::string& file) : _bytes(bytes), _file(file) {}
+
+  bool ReadWhole(json& document) {
+    if (!Value(document, 0)) return false;
+    return _at == _bytes.size() || Malformed("bytes after the end of the document");
   }
-  bool start_array(std::size_t size) { return Deeper() && json_sax_dom_parser::start_array(size); }
-  bool end_object() { return --_depth, json_sax_dom_parser::end_object(); }
-  bool end_array() { return --_depth, json_sax_dom_parser::end_array(); }
-  bool TooDeep() const { return _depth > kMaxJsonDepth; }
+  const std::string& Error() const { return _error; }
 
  private:
-  bool Deeper() { return ++_depth <= kMaxJsonDepth; }
-  int _depth = 0;
+  enum Major { kUnsigned = 0, kNegative = 1, kText = 3, kArray = 4, kMap = 5, kSimple = 7 };
+
+  bool Value(json& value, int depth) {
+    const std::size_t start = _at;
+    int major = 0;
+    int info = 0;
+    std::uint64_t argument = 0;
+    if (!Head(major, info, argument)) return false;
+    switch (major) {
+      case kUnsigned:
+        value = argument;
+        return true;
+      case kNegative:
+        if (argument > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+          return Malformed("a number beyond range", start);
+        }
+        value = -1 - static_cast<std::int64_t>(argument);
+        return true;
+      case kText:
+        return Text(value, argument);
+      case kArray:
+      case kMap:
+        // Every element takes a byte at least: a count beyond the bytes left is a cut file.
+        if (argument > _bytes.size() - _at) return Malformed("cut short");
+        if (depth >= kMaxJsonDepth) {
+          _error = NestingFault(_file);
+          return false;
+        }
+        return major == kArray ? Array(value, argument, depth + 1)
+                               : Map(value, argument, depth + 1);
+      case kSimple:
+        return Simple(value, info, argument, start);
+      default:
+        return Malformed("a kind of value that no packed file holds", start);
+    }
+  }
+
+  bool Head(int& major, int& info, std::uint64_t& argument) {
+    if (_at >= _bytes.size()) return Malformed("cut short");
+    const auto initial = static_cast<unsigned char>(_bytes[_at++]);
+    major = initial >> 5;
+    info = initial & 31;
+    if (info < 24) {
+      argument = static_cast<std::uint64_t>(info);
+      return true;
+    }
+    if (info > 27) return Malformed("a length that is not given up front", _at - 1);
+    const std::size_t size = std::size_t{1} << (info - 24);
+    if (size > _bytes.size() - _at) return Malformed("cut short");
+    argument = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      argument = argument << 8 | static_cast<unsigned char>(_bytes[_at++]);
+    }
+    return true;
+  }
+
+  bool Text(json& value, std::uint64_t size) {
+    if (size > _bytes.size() - _at) return Malformed("cut short");
+    value = _bytes.substr(_at, static_cast<std::size_t>(size));
+    _at += static_cast<std::size_t>(size);
+    return true;
+  }
+
+  bool Array(json& value, std::uint64_t count, int depth) {
+    value = json::array();
+    for (std::uint64_t i = 0; i < count; ++i) {
+      json element;
+      if (!Value(element, depth)) return false;
+      value.push_back(std::move(element));
+    }
+    return true;
+  }
+
+  // A key given twice keeps its last value, as in a JSON text.
+  bool Map(json& value, std::uint64_t count, int depth) {
+    value = json::object();
+    for (std::uint64_t i = 0; i < count; ++i) {
+      json key;
+      const std::size_t keyAt = _at;
+      if (!Value(key, depth)) return false;
+      if (!key.is_string()) return Malformed("a key that is not a text", keyAt);
+      if (!Value(value[key.get_ref<const std::string&>()], depth)) return false;
+    }
+    return true;
+  }
+
+  bool Simple(json& value, int info, std::uint64_t argument, std::size_t start) {
+    switch (info) {
+      case 20:
+      case 21:
+        value = info == 21;
+        return true;
+      case 22:
+        value = nullptr;
+        return true;
+      case 26: {
+        float number = 0;
+        const auto bits = static_cast<std::uint32_t>(argument);
+        std::memcpy(&number, &bits, sizeof number);
+        value = static_cast<double>(number);
+        return true;
+      }
+      case 27: {
+        double number = 0;
+        std::memcpy(&number, &argument, sizeof number);
+        value = number;
+        return true;
+      }
+      default:
+        return Malformed("a kind of value that no packed file holds", start);
+    }
+  }
+
+  bool Malformed(const std::string& what) { return Malformed(what, _at); }
+  bool Malformed(const std::string& what, std::size_t at) {
+    _error = _file + ": malformed packed data: " + what + " at byte " + std::to_string(at);
+    return false;
+  }
+
+  const std::string& _bytes;
+  const std::string& _file;
+  std::size_t _at = 0;
+  std::string _error;
 };
 
 bool ParsePacked(const std::string& bytes, const std::string& file, json& document,
                  std::string& error) {
   json read;
-  NestingLimitedBuilder builder(read);
-  try {
-    if (!json::sax_parse(bytes.begin(), bytes.end(), &builder, json::input_format_t::cbor)) {
-      error = builder.TooDeep() ? NestingFault(file) : file + ": malformed packed data";
-      return false;
-    }
-  } catch (const json::exception& fault) {
-    error = file + ": malformed packed data: " + fault.what();
+  PackedReader reader(bytes, file);
+  if (!reader.ReadWhole(read)) {
+    error = reader.Error();
     return false;
   }
   document = std::move(read);

@@ -229,7 +229,14 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
       // An array in an array, 600 deep, in the one root object's "objects".
       {"nested too deep", "\xa1\x67objects" + std::string(600, '\x81') + "\xf6",
        "scenes/bad.json: arrays and objects nest deeper than 512 levels"},
-      {"a map with a number for a key", "\xa1\x01\x02", "scenes/bad.json: malformed packed data"},
+      {"a map with a number for a key", "\xa1\x01\x02",
+       "scenes/bad.json: malformed packed data: a key that is not a text at byte 1"},
+      {"more after the document", level + "\xf6",
+       "scenes/bad.json: malformed packed data: bytes after the end"},
+      {"a tagged value", "\xa1\x67objects\xc0\x80",
+       "scenes/bad.json: malformed packed data: a kind of value that no packed file holds"},
+      {"a count beyond the file", "\xa1\x67objects\x9b\xff\xff\xff\xff\xff\xff\xff\xff",
+       "scenes/bad.json: malformed packed data: cut short"},
   };
   for (const Case& bad : cases) {
     TemplateLibrary templates(packed.Root());
