@@ -297,8 +297,13 @@ class JsonFieldReader final : public FieldVisitor {
       const bool shapeOk = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                            text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
       if (!shapeOk) Fail(name, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
+      // The digits are checked above; std::stoul would bring its exceptions into the download.
+      auto digit = [&](std::size_t at) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
+        return c <= '9' ? c - '0' : c - 'a' + 10;
+      };
       auto channel = [&](std::size_t at) {
-        return static_cast<float>(std::stoul(text.substr(at, 2), nullptr, 16)) / 255.0f;
+        return static_cast<float>(digit(at) * 16 + digit(at + 1)) / 255.0f;
       };
       return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
     }
