@@ -237,9 +237,13 @@ void UiSystem::FocusTargets(std::vector<FocusTarget>& out) const {
       out, [&](const FocusTarget& target) { return ElementAt(target.centre) != target.object; });
   // Drawing order puts the frontmost last.
   std::reverse(out.begin(), out.end());
-  std::stable_sort(out.begin(), out.end(), [](const FocusTarget& a, const FocusTarget& b) {
-    return a.focus->Order() < b.focus->Order();
-  });
+  // Then by focus order, the drawing order kept among equals: an insertion sort does for a
+  // screen's few buttons, where std::stable_sort would bring 4 KB of merging into the download.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    for (std::size_t j = i; j > 0 && out[j].focus->Order() < out[j - 1].focus->Order(); --j) {
+      std::swap(out[j], out[j - 1]);
+    }
+  }
 }
 
 std::optional<FocusTarget> UiSystem::KeyTapTarget() const {
