@@ -1,10 +1,13 @@
 #include "platform/io/DataDocument.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace engine {
 
@@ -17,10 +20,28 @@ std::string NestingFault(const std::string& file) {
          " levels";
 }
 
+// A number of a packed file that is no whole number comes as its decimal text in a byte string
+// (a form JSON never makes), which compresses better than a float's bits: "-1.25", "3e-05". Its
+// value is the double nearest the text, as the JSON text's would be read; false for anything
+// else. (The game never changes the C locale, so the decimal point is a point.)
+bool ReadDecimalText(std::string_view digits, double& number) {
+  constexpr std::size_t kLongest = 32;  // a double needs 17 digits, and the sign and exponent
+  if (digits.empty() || digits.size() > kLongest) return false;
+  char text[kLongest + 1];
+  std::copy(digits.begin(), digits.end(), text);
+  text[digits.size()] = '\0';
+  // strtod would also take spaces, hexadecimal, "inf" and "nan".
+  if (std::strspn(text, "0123456789+-.eE") != digits.size()) return false;
+  char* end = nullptr;
+  number = std::strtod(text, &end);
+  return end == text + digits.size() && std::isfinite(number);
+}
+
 // Reads the packed form: the part of CBOR that tools/pack-scenes.mjs writes (maps with text
-// keys, arrays and texts, each with its length up front; whole numbers; 32- and 64-bit floats;
-// true, false and null), and nothing else. A few dozen lines of its own, where the JSON
-// library's reader of every binary form and every CBOR feature would weigh on the web download.
+// keys and arrays, with an open length or a count; texts; whole numbers; the other numbers as
+// decimal texts in byte strings, or as 32- and 64-bit floats; true, false and null), and nothing
+// else. A few dozen lines of its own, where the JSON library's reader of every binary form and
+// every CBOR feature would weigh on the web download.
 class PackedReader {
  public:
   PackedReader(const std::string& bytes, const std::string& file) : _bytes(bytes), _file(file) {}
@@ -32,7 +53,17 @@ class PackedReader {
   const std::string& Error() const { return _error; }
 
  private:
-  enum Major { kUnsigned = 0, kNegative = 1, kText = 3, kArray = 4, kMap = 5, kSimple = 7 };
+  enum Major {
+    kUnsigned = 0,
+    kNegative = 1,
+    kDecimalText = 2,
+    kText = 3,
+    kArray = 4,
+    kMap = 5,
+    kSimple = 7
+  };
+  static constexpr unsigned char kEnd = 0xff;  // closes an array or a map of open length
+  static constexpr int kOpenLength = 31;
 
   bool Value(json& value, int depth) {
     const std::size_t start = _at;
@@ -50,18 +81,22 @@ class PackedReader {
         }
         value = -1 - static_cast<std::int64_t>(argument);
         return true;
+      case kDecimalText:
+        return DecimalText(value, argument, start);
       case kText:
         return Text(value, argument);
       case kArray:
-      case kMap:
+      case kMap: {
+        const bool open = info == kOpenLength;
         // Every element takes a byte at least: a count beyond the bytes left is a cut file.
-        if (argument > _bytes.size() - _at) return Malformed("cut short");
+        if (!open && argument > _bytes.size() - _at) return Malformed("cut short");
         if (depth >= kMaxJsonDepth) {
           _error = NestingFault(_file);
           return false;
         }
-        return major == kArray ? Array(value, argument, depth + 1)
-                               : Map(value, argument, depth + 1);
+        return major == kArray ? Array(value, open, argument, depth + 1)
+                               : Map(value, open, argument, depth + 1);
+      }
       case kSimple:
         return Simple(value, info, argument, start);
       default:
@@ -69,6 +104,7 @@ class PackedReader {
     }
   }
 
+  // The value's kind and its count, length or bits; an open length only for arrays and maps.
   bool Head(int& major, int& info, std::uint64_t& argument) {
     if (_at >= _bytes.size()) return Malformed("cut short");
     const auto initial = static_cast<unsigned char>(_bytes[_at++]);
@@ -78,12 +114,24 @@ class PackedReader {
       argument = static_cast<std::uint64_t>(info);
       return true;
     }
+    if (info == kOpenLength && (major == kArray || major == kMap)) return true;
     if (info > 27) return Malformed("a length that is not given up front", _at - 1);
     const std::size_t size = std::size_t{1} << (info - 24);
     if (size > _bytes.size() - _at) return Malformed("cut short");
     argument = 0;
     for (std::size_t i = 0; i < size; ++i) {
       argument = argument << 8 | static_cast<unsigned char>(_bytes[_at++]);
+    }
+    return true;
+  }
+
+  // Whether another element follows: before the count's end, or before the end byte, which it
+  // takes.
+  bool More(bool open, std::uint64_t count, std::uint64_t read) {
+    if (!open) return read < count;
+    if (_at < _bytes.size() && static_cast<unsigned char>(_bytes[_at]) == kEnd) {
+      ++_at;
+      return false;
     }
     return true;
   }
@@ -95,9 +143,21 @@ class PackedReader {
     return true;
   }
 
-  bool Array(json& value, std::uint64_t count, int depth) {
+  bool DecimalText(json& value, std::uint64_t size, std::size_t start) {
+    if (size > _bytes.size() - _at) return Malformed("cut short");
+    double number = 0;
+    if (!ReadDecimalText(std::string_view(_bytes).substr(_at, static_cast<std::size_t>(size)),
+                         number)) {
+      return Malformed("a number's text is no number", start);
+    }
+    value = number;
+    _at += static_cast<std::size_t>(size);
+    return true;
+  }
+
+  bool Array(json& value, bool open, std::uint64_t count, int depth) {
     value = json::array();
-    for (std::uint64_t i = 0; i < count; ++i) {
+    for (std::uint64_t i = 0; More(open, count, i); ++i) {
       json element;
       if (!Value(element, depth)) return false;
       value.push_back(std::move(element));
@@ -106,9 +166,9 @@ class PackedReader {
   }
 
   // A key given twice keeps its last value, as in a JSON text.
-  bool Map(json& value, std::uint64_t count, int depth) {
+  bool Map(json& value, bool open, std::uint64_t count, int depth) {
     value = json::object();
-    for (std::uint64_t i = 0; i < count; ++i) {
+    for (std::uint64_t i = 0; More(open, count, i); ++i) {
       json key;
       const std::size_t keyAt = _at;
       if (!Value(key, depth)) return false;
