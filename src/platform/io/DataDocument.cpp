@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -21,20 +20,74 @@ std::string NestingFault(const std::string& file) {
 }
 
 // A number of a packed file that is no whole number comes as its decimal text in a byte string
-// (a form JSON never makes), which compresses better than a float's bits: "-1.25", "3e-05". Its
-// value is the double nearest the text, as the JSON text's would be read; false for anything
-// else. (The game never changes the C locale, so the decimal point is a point.)
-bool ReadDecimalText(std::string_view digits, double& number) {
+// (a form JSON never makes), which compresses better than a float's bits: "-1.25", "3e-05", an
+// optional sign, digits with an optional point and an optional exponent; false for anything
+// else or a number beyond double range. Its value is the double nearest the text, as the JSON
+// text's would be read, wherever the text's first 19 significant digits are all it has and they
+// need at most 22 powers of ten either way, as every float the packer writes within 1e-13 and 1e22
+// does: both factors are exact doubles, so one multiplication or division rounds once. Further
+// out the steps of 1e22 may each round, a few units in a double's last place in all. (A reader of
+// its own: the C library's, which is exact everywhere, is 3 KB gzip of the web build's code.)
+bool ReadDecimalText(std::string_view text, double& number) {
+  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMostExact = 22;
+  constexpr std::uint64_t kExactWhole = std::uint64_t{1} << 53;
   constexpr std::size_t kLongest = 32;  // a double needs 17 digits, and the sign and exponent
-  if (digits.empty() || digits.size() > kLongest) return false;
-  char text[kLongest + 1];
-  std::copy(digits.begin(), digits.end(), text);
-  text[digits.size()] = '\0';
-  // strtod would also take spaces, hexadecimal, "inf" and "nan".
-  if (std::strspn(text, "0123456789+-.eE") != digits.size()) return false;
-  char* end = nullptr;
-  number = std::strtod(text, &end);
-  return end == text + digits.size() && std::isfinite(number);
+  if (text.empty() || text.size() > kLongest) return false;
+  std::size_t at = 0;
+  const bool negative = text[at] == '-';
+  if (text[at] == '-' || text[at] == '+') ++at;
+  std::uint64_t digits = 0;  // the first 19 significant ones
+  int exponent = 0;          // the power of ten `digits` stands for
+  int seen = 0;
+  bool point = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    ++seen;
+    if (digits < std::uint64_t{1000000000000000000}) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) --exponent;
+    } else if (!point) {
+      ++exponent;
+    }
+  }
+  if (seen == 0) return false;
+  if (at < text.size()) {
+    if (text[at] != 'e' && text[at] != 'E') return false;
+    ++at;
+    const bool below = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    if (at == text.size()) return false;
+    int power = 0;
+    for (; at < text.size(); ++at) {
+      if (text[at] < '0' || text[at] > '9') return false;
+      power = std::min(power * 10 + (text[at] - '0'), 100000);
+    }
+    exponent += below ? -power : power;
+  }
+  // "1e30": digits that take some of a large power and stay exact leave the rest within reach.
+  while (exponent > kMostExact && digits != 0 && digits <= kExactWhole / 10) {
+    digits *= 10;
+    --exponent;
+  }
+  double value = static_cast<double>(digits);
+  for (; exponent > kMostExact && value != 0 && std::isfinite(value); exponent -= kMostExact) {
+    value *= kPowers[kMostExact];
+  }
+  for (; exponent < -kMostExact && value != 0; exponent += kMostExact) {
+    value /= kPowers[kMostExact];
+  }
+  if (exponent > kMostExact || exponent < -kMostExact) exponent = 0;  // an infinity or a zero
+  value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+  number = negative ? -value : value;
+  return std::isfinite(number);
 }
 
 // Reads the packed form: the part of CBOR that tools/pack-scenes.mjs writes (maps with text

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -260,6 +261,56 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
     const SceneBuild build = BuildScene(bad.bytes, "scenes/bad.json", templates);
     EXPECT_TRUE(build.roots.empty()) << bad.name;
     EXPECT_EQ(build.error.rfind(bad.message, 0), 0u) << bad.name << ": " << build.error;
+  }
+}
+
+// A number that is no whole number comes as its decimal text in a byte string, and reads as the
+// double the text stands for: exactly where the packer's floats lie, within a few units in the
+// last place beyond.
+TEST(PackedNumbers, ReadAsTheDoubleTheirTextStandsFor) {
+  struct Case {
+    const char* text;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"0.1", true},
+      {"-1.25", true},
+      {"1.0666667", true},
+      {"3e-05", true},
+      {"+7.5E+2", true},
+      {".5", true},
+      {"5.", true},
+      {"1e+30", true},
+      {"3.40282347e+38", false},
+      {"1.17549435e-38", false},
+      {"1.4e-45", false},
+      {"9007199254740993", true},
+      {"123456789012345678901", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.text;
+    const std::string bytes = "\x81" + std::string(1, static_cast<char>(0x40 + text.size())) + text;
+    nlohmann::json document;
+    std::string error;
+    ASSERT_TRUE(ParseDataDocument(bytes, "n.json", document, error)) << error;
+    const double expected = std::strtod(c.text, nullptr);
+    const double read = document.at(0).get<double>();
+    if (c.exact) {
+      EXPECT_EQ(read, expected);
+    } else {
+      EXPECT_NEAR(read, expected, std::abs(expected) * 1e-15);
+    }
+  }
+  for (const char* bad : {"1e400", "1.5.2", "1e", "e5", "-", "0x10", " 1", "nan"}) {
+    const std::string text = bad;
+    nlohmann::json document;
+    std::string error;
+    EXPECT_FALSE(
+        ParseDataDocument("\x81" + std::string(1, static_cast<char>(0x40 + text.size())) + text,
+                          "n.json", document, error))
+        << bad;
+    EXPECT_NE(error.find("a number's text is no number"), std::string::npos) << error;
   }
 }
 
