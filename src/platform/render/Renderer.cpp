@@ -59,15 +59,10 @@ void SetVertexAttribute(GLuint index, int components, std::size_t offset) {
 }
 
 // A new store for the buffer each time, so the GPU never waits on what it still draws from the
-// old one.
+// old one. With the buffer bound to GL_ARRAY_BUFFER.
 template <class T>
-void Upload(GLuint buffer, const T* data, std::size_t count) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+void Upload(const T* data, std::size_t count) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(T)), data, GL_STREAM_DRAW);
-}
-
-void SetColour(GLint location, const Vec4& colour) {
-  glUniform3f(location, colour.x, colour.y, colour.z);
 }
 
 // Kept to a size GL ES 3 always offers.
@@ -163,7 +158,7 @@ bool Renderer::Initialise() {
     return false;
   }
   auto uniform = [](GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
+    return Uniform(glGetUniformLocation(program, name));
   };
   _meshUniforms = {
       uniform(_meshProgram, "u_viewProjection"), uniform(_meshProgram, "u_cameraPosition"),
@@ -479,8 +474,9 @@ void Renderer::PrepareScreenQuads() {
 // Drawing
 
 void Renderer::Draw(int width, int height) {
+  _gl.Forget();
   glViewport(0, 0, width, height);
-  glDepthMask(GL_TRUE);
+  _gl.DepthMask(true);
   glClearColor(_lighting.skyHorizonColour.x, _lighting.skyHorizonColour.y,
                _lighting.skyHorizonColour.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -488,67 +484,65 @@ void Renderer::Draw(int width, int height) {
   const PictureStore* pictures = _overlay != nullptr ? &_overlay->Pictures() : nullptr;
   if (_hasCamera) {
     DrawMeshes();
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    _gl.Set(GlState::kDepthTest, true);
+    _gl.DepthMask(false);
     DrawSprites(_worldSprites, pictures, _view.viewProjection, _view.position,
                 Vec2(_lighting.fogStart, _lighting.fogEnd), Vec3(_lighting.fogColour));
-    glDepthMask(GL_TRUE);
+    _gl.DepthMask(true);
   }
-  glDisable(GL_DEPTH_TEST);
+  _gl.Set(GlState::kDepthTest, false);
   const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
   DrawSprites(_screenSprites, pictures, pixels, Vec3(0.0f), kNoFog, Vec3(0.0f));
-  glBindVertexArray(0);
+  _gl.BindVertexArray(0);
 }
 
 void Renderer::DrawSky() {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(_skyProgram);
+  _gl.Set(GlState::kDepthTest, false);
+  _gl.Set(GlState::kBlend, false);
+  _gl.Set(GlState::kCullFace, false);
+  _gl.UseProgram(_skyProgram);
   const Mat4 inverse = _hasCamera ? glm::inverse(_view.viewProjection) : Mat4(1.0f);
-  glUniformMatrix4fv(_skyUniforms.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform1i(_skyUniforms.hasCamera, _hasCamera ? 1 : 0);
+  _skyUniforms.inverseViewProjection.Set(inverse);
+  _skyUniforms.hasCamera.Set(_hasCamera ? 1 : 0);
   // The height of the ray through the top middle of the screen.
   const Vec4 topNear = inverse * Vec4(0, 1, -1, 1), topFar = inverse * Vec4(0, 1, 1, 1);
   const Vec3 topRay = Vec3(topFar) / topFar.w - Vec3(topNear) / topNear.w;
   const float topHeight = glm::length(topRay) > 0 ? glm::normalize(topRay).y : 1.0f;
-  glUniform1f(_skyUniforms.fullHeight, std::clamp(topHeight, kMinSkyHeight, kMaxSkyHeight));
-  SetColour(_skyUniforms.topColour, _lighting.skyTopColour);
-  SetColour(_skyUniforms.horizonColour, _lighting.skyHorizonColour);
-  glBindVertexArray(_skyVertexArray);
+  _skyUniforms.fullHeight.Set(std::clamp(topHeight, kMinSkyHeight, kMaxSkyHeight));
+  _skyUniforms.topColour.Set(Vec3(_lighting.skyTopColour));
+  _skyUniforms.horizonColour.Set(Vec3(_lighting.skyHorizonColour));
+  _gl.BindVertexArray(_skyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   CountDraw();
 }
 
 void Renderer::DrawMeshes() {
   if (_items.empty()) return;
-  glUseProgram(_meshProgram);
-  glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE,
-                     glm::value_ptr(_view.viewProjection));
-  glUniform3fv(_meshUniforms.cameraPosition, 1, glm::value_ptr(_view.position));
+  _gl.UseProgram(_meshProgram);
+  _meshUniforms.viewProjection.Set(_view.viewProjection);
+  _meshUniforms.cameraPosition.Set(_view.position);
   const Vec3 toLight = glm::length(_lighting.lightDirection) > 0
                            ? -glm::normalize(_lighting.lightDirection)
                            : Vec3(0.0f);
-  glUniform3fv(_meshUniforms.toLight, 1, glm::value_ptr(toLight));
-  SetColour(_meshUniforms.lightColour, _lighting.lightColour * _lighting.lightIntensity);
-  SetColour(_meshUniforms.ambientColour, _lighting.ambientColour * _lighting.ambientIntensity);
-  SetColour(_meshUniforms.fogColour, _lighting.fogColour);
-  glUniform2f(_meshUniforms.fogRange, _lighting.fogStart, _lighting.fogEnd);
+  _meshUniforms.toLight.Set(toLight);
+  _meshUniforms.lightColour.Set(Vec3(_lighting.lightColour * _lighting.lightIntensity));
+  _meshUniforms.ambientColour.Set(Vec3(_lighting.ambientColour * _lighting.ambientIntensity));
+  _meshUniforms.fogColour.Set(Vec3(_lighting.fogColour));
+  _meshUniforms.fogRange.Set(Vec2(_lighting.fogStart, _lighting.fogEnd));
 
-  glEnable(GL_DEPTH_TEST);
+  _gl.Set(GlState::kDepthTest, true);
   glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
+  _gl.Set(GlState::kCullFace, true);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // outward triangles turn clockwise on screen in a left-handed view
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  _gl.DepthMask(true);
+  _gl.Set(GlState::kBlend, false);
   DrawMeshRange(0, _opaqueCount);
 
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  _gl.DepthMask(false);
+  _gl.Set(GlState::kBlend, true);
+  _gl.BlendOver();
   DrawMeshRange(_opaqueCount, _items.size());
-  glDepthMask(GL_TRUE);
 }
 
 // Draws the items in [begin, end), whose instances have the same places, one draw per run of
@@ -558,8 +552,9 @@ void Renderer::DrawMeshRange(std::size_t begin, std::size_t end) {
     std::size_t runEnd = run + 1;
     while (runEnd < end && _items[runEnd].key == _items[run].key) ++runEnd;
     const std::uint32_t key = _items[run].key;
-    glBindVertexArray(_batchVertexArrays[key]);
-    Upload(_instanceBuffers[key], &_instances[run], runEnd - run);
+    _gl.BindVertexArray(_batchVertexArrays[key]);
+    _gl.BindArrayBuffer(_instanceBuffers[key]);
+    Upload(&_instances[run], runEnd - run);
     glDrawArraysInstanced(GL_TRIANGLES, 0, _meshVertexCounts[key % kPrimitiveCount],
                           static_cast<GLsizei>(runEnd - run));
     CountDraw();
@@ -571,21 +566,21 @@ void Renderer::DrawSprites(const SpriteBatch& batch, const PictureStore* picture
                            const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
                            const Vec3& fogColour) {
   if (batch.vertices.empty()) return;
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(_spriteProgram);
-  glUniformMatrix4fv(_spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(_spriteUniforms.cameraPosition, 1, glm::value_ptr(cameraPosition));
-  glUniform1i(_spriteUniforms.picture, 0);
-  glUniform3fv(_spriteUniforms.fogColour, 1, glm::value_ptr(fogColour));
-  glUniform2f(_spriteUniforms.fogRange, fogRange.x, fogRange.y);
-  glBindVertexArray(_spriteVertexArray);
-  Upload(_spriteBuffer, batch.vertices.data(), batch.vertices.size());
+  _gl.Set(GlState::kCullFace, false);
+  _gl.Set(GlState::kBlend, true);
+  _gl.BlendOver();
+  _gl.UseProgram(_spriteProgram);
+  _spriteUniforms.viewProjection.Set(viewProjection);
+  _spriteUniforms.cameraPosition.Set(cameraPosition);
+  _spriteUniforms.picture.Set(0);
+  _spriteUniforms.fogColour.Set(fogColour);
+  _spriteUniforms.fogRange.Set(fogRange);
+  _gl.BindVertexArray(_spriteVertexArray);
+  _gl.BindArrayBuffer(_spriteBuffer);
+  Upload(batch.vertices.data(), batch.vertices.size());
   CoverSpriteIndices(batch.vertices.size() / 4);
-  glActiveTexture(GL_TEXTURE0);
   for (const SpriteRun& run : batch.runs) {
-    glBindTexture(GL_TEXTURE_2D, Texture(pictures, run.picture));
+    _gl.BindTexture(0, Texture(pictures, run.picture));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
                    ByteOffset(run.firstQuad * 6 * sizeof(GLuint)));
     CountDraw();
@@ -630,7 +625,7 @@ GLuint Renderer::Texture(const PictureStore* pictures, std::uint32_t id) {
   if (entry.texture != 0 && entry.revision == revision) return entry.texture;
   if (entry.texture == 0) glGenTextures(1, &entry.texture);
   entry.revision = revision;
-  glBindTexture(GL_TEXTURE_2D, entry.texture);
+  _gl.BindTexture(0, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up from the top, so uv (0, 0) lands on the picture's top left as the overlay says.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA,

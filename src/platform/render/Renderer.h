@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlState.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
@@ -113,13 +114,14 @@ class Renderer final : public EngineSystem {
     std::uint32_t revision = 0;
   };
   struct MeshUniforms {
-    GLint viewProjection, cameraPosition, toLight, lightColour, ambientColour, fogColour, fogRange;
+    Uniform viewProjection, cameraPosition, toLight, lightColour, ambientColour, fogColour,
+        fogRange;
   };
   struct SkyUniforms {
-    GLint inverseViewProjection, hasCamera, fullHeight, topColour, horizonColour;
+    Uniform inverseViewProjection, hasCamera, fullHeight, topColour, horizonColour;
   };
   struct SpriteUniforms {
-    GLint viewProjection, cameraPosition, picture, fogColour, fogRange;
+    Uniform viewProjection, cameraPosition, picture, fogColour, fogRange;
   };
 
   static View ViewFrom(Vec3 position, Quat rotation, const Mat4& projection);
@@ -148,6 +150,7 @@ class Renderer final : public EngineSystem {
   bool _initialised = false;
   bool _failed = false;
   RenderStats _stats;
+  GlState _gl;
 
   // The GL objects, each forgotten by ForgetContext.
   bool _shadersStarted = false;
