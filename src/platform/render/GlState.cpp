@@ -63,6 +63,10 @@ void GlState::BindArrayBuffer(GLuint buffer) {
 }
 
 void GlState::BindTexture(GLuint unit, GLuint texture) {
+  if (_textures[unit] != texture) EditTexture(unit, texture);
+}
+
+void GlState::EditTexture(GLuint unit, GLuint texture) {
   if (_activeUnit != unit) {
     _activeUnit = unit;
     glActiveTexture(GL_TEXTURE0 + unit);

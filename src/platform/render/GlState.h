@@ -46,8 +46,10 @@ class GlState {
   void UseProgram(GLuint program);
   void BindVertexArray(GLuint vertexArray);
   void BindArrayBuffer(GLuint buffer);
-  // On the texture unit given; the unit stays active.
+  // On the texture unit given, for drawing: another unit may stay the active one.
   void BindTexture(GLuint unit, GLuint texture);
+  // The same, with that unit active, for the calls that change the texture bound.
+  void EditTexture(GLuint unit, GLuint texture);
   void Set(Capability capability, bool on);
   void DepthMask(bool on);
   // Blending over what lies behind: the one blend function the renderer uses.

@@ -24,6 +24,7 @@ namespace engine {
 
 namespace {
 
+constexpr float kShapePlain = -1;
 constexpr float kShapePicture = 0;
 constexpr float kShapeLine = 1;
 constexpr float kShapeParticle = 2;
@@ -168,10 +169,10 @@ bool Renderer::Initialise() {
   _skyUniforms = {uniform(_skyProgram, "u_inverseViewProjection"),
                   uniform(_skyProgram, "u_hasCamera"), uniform(_skyProgram, "u_fullHeight"),
                   uniform(_skyProgram, "u_topColour"), uniform(_skyProgram, "u_horizonColour")};
-  _spriteUniforms = {uniform(_spriteProgram, "u_viewProjection"),
-                     uniform(_spriteProgram, "u_cameraPosition"),
-                     uniform(_spriteProgram, "u_picture"), uniform(_spriteProgram, "u_fogColour"),
-                     uniform(_spriteProgram, "u_fogRange")};
+  _spriteUniforms = {
+      uniform(_spriteProgram, "u_viewProjection"), uniform(_spriteProgram, "u_cameraPosition"),
+      uniform(_spriteProgram, "u_picture"),        uniform(_spriteProgram, "u_glyphs"),
+      uniform(_spriteProgram, "u_fogColour"),      uniform(_spriteProgram, "u_fogRange")};
 
   glGenBuffers(kPrimitiveCount, _meshBuffers);
   for (int i = 0; i < kPrimitiveCount; ++i) {
@@ -402,11 +403,22 @@ void Renderer::PrepareMeshes(const RenderLists& lists) {
 
 void Renderer::AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax,
                        const Vec4& colour, float shape, std::uint32_t picture) {
+  // The plain white picture is the quad's colour alone, which needs no texture.
+  if (shape == kShapePicture && picture == 0) shape = kShapePlain;
+  const std::uint32_t shown = shape == kShapePicture ? picture : kAnyPicture;
+  const std::uint32_t glyphs = shape >= kShapeGlyph ? picture : kAnyPicture;
+  auto fits = [](std::uint32_t held, std::uint32_t wanted) {
+    return wanted == kAnyPicture || held == kAnyPicture || held == wanted;
+  };
+  if (batch.runs.empty() || !fits(batch.runs.back().picture, shown) ||
+      !fits(batch.runs.back().glyphs, glyphs)) {
+    batch.runs.push_back({kAnyPicture, kAnyPicture, batch.vertices.size() / 4, 0});
+  }
+  SpriteRun& run = batch.runs.back();
+  if (shown != kAnyPicture) run.picture = shown;
+  if (glyphs != kAnyPicture) run.glyphs = glyphs;
   // Corners go around the quad from the one at uvMin (top left) through the one at
   // (uvMax.x, uvMin.y).
-  if (batch.runs.empty() || batch.runs.back().picture != picture) {
-    batch.runs.push_back({picture, batch.vertices.size() / 4, 0});
-  }
   const std::size_t at = batch.vertices.size();
   batch.vertices.resize(at + 4);
   SpriteVertex* vertex = &batch.vertices[at];
@@ -414,7 +426,7 @@ void Renderer::AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin,
   vertex[1] = {corners[1], {uvMax.x, uvMin.y}, colour, shape};
   vertex[2] = {corners[2], uvMax, colour, shape};
   vertex[3] = {corners[3], {uvMin.x, uvMax.y}, colour, shape};
-  ++batch.runs.back().quads;
+  ++run.quads;
   ++_stats.quads;
 }
 
@@ -573,14 +585,18 @@ void Renderer::DrawSprites(const SpriteBatch& batch, const PictureStore* picture
   _spriteUniforms.viewProjection.Set(viewProjection);
   _spriteUniforms.cameraPosition.Set(cameraPosition);
   _spriteUniforms.picture.Set(0);
+  _spriteUniforms.glyphs.Set(1);
   _spriteUniforms.fogColour.Set(fogColour);
   _spriteUniforms.fogRange.Set(fogRange);
   _gl.BindVertexArray(_spriteVertexArray);
   _gl.BindArrayBuffer(_spriteBuffer);
   Upload(batch.vertices.data(), batch.vertices.size());
   CoverSpriteIndices(batch.vertices.size() / 4);
+  // A unit no quad of a run reads keeps what it holds; the first run gives each unit a texture.
   for (const SpriteRun& run : batch.runs) {
-    _gl.BindTexture(0, Texture(pictures, run.picture));
+    const bool first = &run == batch.runs.data();
+    if (run.picture != kAnyPicture || first) BindPicture(0, pictures, run.picture);
+    if (run.glyphs != kAnyPicture || first) BindPicture(1, pictures, run.glyphs);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
                    ByteOffset(run.firstQuad * 6 * sizeof(GLuint)));
     CountDraw();
@@ -602,9 +618,14 @@ void Renderer::CoverSpriteIndices(std::size_t quads) {
                indices.data(), GL_STATIC_DRAW);
 }
 
-// A picture's texture, uploaded when first met and again whenever its revision changes.
-GLuint Renderer::Texture(const PictureStore* pictures, std::uint32_t id) {
-  if (id == 0) return _whiteTexture;
+void Renderer::BindPicture(GLuint unit, const PictureStore* pictures, std::uint32_t id) {
+  _gl.BindTexture(unit, Texture(unit, pictures, id));
+}
+
+// A picture's texture, uploaded (on the given unit) when first met and again whenever its
+// revision changes.
+GLuint Renderer::Texture(GLuint unit, const PictureStore* pictures, std::uint32_t id) {
+  if (id == 0 || id == kAnyPicture) return _whiteTexture;
   const Picture* picture = pictures != nullptr ? pictures->Get(id) : nullptr;
   const bool sound = picture != nullptr && picture->width > 0 && picture->height > 0 &&
                      picture->rgba.size() == static_cast<std::size_t>(picture->width) *
@@ -625,7 +646,7 @@ GLuint Renderer::Texture(const PictureStore* pictures, std::uint32_t id) {
   if (entry.texture != 0 && entry.revision == revision) return entry.texture;
   if (entry.texture == 0) glGenTextures(1, &entry.texture);
   entry.revision = revision;
-  _gl.BindTexture(0, entry.texture);
+  _gl.EditTexture(unit, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up from the top, so uv (0, 0) lands on the picture's top left as the overlay says.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA,
