@@ -214,6 +214,11 @@ bool Renderer::Initialise() {
   SetVertexAttribute<SpriteVertex>(3, 1, offsetof(SpriteVertex, shape));
   glBindVertexArray(0);
 
+  // Set once: nothing else changes them.
+  glDepthFunc(GL_LEQUAL);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // outward triangles turn clockwise on screen in a left-handed view
+
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &_whiteTexture);
   glBindTexture(GL_TEXTURE_2D, _whiteTexture);
@@ -543,10 +548,7 @@ void Renderer::DrawMeshes() {
   _meshUniforms.fogRange.Set(Vec2(_lighting.fogStart, _lighting.fogEnd));
 
   _gl.Set(GlState::kDepthTest, true);
-  glDepthFunc(GL_LEQUAL);
   _gl.Set(GlState::kCullFace, true);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // outward triangles turn clockwise on screen in a left-handed view
   _gl.DepthMask(true);
   _gl.Set(GlState::kBlend, false);
   DrawMeshRange(0, _opaqueCount);
