@@ -104,6 +104,7 @@ struct SavedTarget {
 
 Renderer::Renderer() {
   _items.reserve(1024);
+  _gathered.reserve(1024);
   _instances.reserve(1024);
   _worldSprites.vertices.reserve(4 * 512);
   _worldSprites.runs.reserve(64);
@@ -377,6 +378,10 @@ void Renderer::PrepareScene(Engine& engine, const View* view) {
 }
 
 void Renderer::PrepareMeshes(const RenderLists& lists) {
+  _gathered.clear();
+  // Opaque items of each mesh, then the see-through ones.
+  constexpr int kSeeThrough = kPrimitiveCount;
+  std::size_t perKey[kSeeThrough + 1] = {};
   lists.Meshes().ForEach([&](const MeshRenderer& renderer) {
     if (!renderer.Drawable()) return;
     const bool seeThrough = renderer.GetMaterial() == Material::Transparent;
@@ -385,16 +390,23 @@ void Renderer::PrepareMeshes(const RenderLists& lists) {
     // Only see-through meshes are drawn by their distance.
     const float depth =
         seeThrough ? glm::dot(renderer.Object().Position() - _view.position, _view.forward) : 0.0f;
-    _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), &renderer});
+    ++perKey[seeThrough ? kSeeThrough : key];
+    _gathered.push_back({key, depth, static_cast<std::uint32_t>(_gathered.size()), &renderer});
   });
-  // Opaque batches first, by mesh; transparent ones last, from far to near so
-  // that each blends over what lies behind it. Runs of one mesh still share a draw.
-  const auto transparent = std::partition(_items.begin(), _items.end(), [](const MeshItem& item) {
-    return item.renderer->GetMaterial() != Material::Transparent;
-  });
-  std::sort(_items.begin(), transparent, [](const MeshItem& a, const MeshItem& b) {
-    return a.key != b.key ? a.key < b.key : a.order < b.order;
-  });
+  // Opaque batches first, by mesh, each in creation order (a counting sort, as the meshes come
+  // in that order); transparent ones last, from far to near so that each blends over what lies
+  // behind it. Runs of one mesh still share a draw.
+  std::size_t next[kSeeThrough + 1];
+  std::size_t at = 0;
+  for (int key = 0; key <= kSeeThrough; ++key) {
+    next[key] = at;
+    at += perKey[key];
+  }
+  _items.resize(_gathered.size());
+  for (const MeshItem& item : _gathered) {
+    _items[next[std::min<std::uint32_t>(item.key, kSeeThrough)]++] = item;
+  }
+  const auto transparent = _items.end() - static_cast<std::ptrdiff_t>(perKey[kSeeThrough]);
   std::sort(transparent, _items.end(), [](const MeshItem& a, const MeshItem& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });

@@ -203,6 +203,7 @@ class Renderer final : public EngineSystem {
 
   // Reused every frame, so a steady frame does not allocate.
   std::vector<MeshItem> _items;
+  std::vector<MeshItem> _gathered;  // in creation order, before the batches are sorted
   std::vector<Instance> _instances;
   SpriteBatch _worldSprites;
   SpriteBatch _screenSprites;
