@@ -15,7 +15,9 @@
 // Run it on a quiet machine; the figures swing with the machine's load. To judge a change, give
 // the other build with --compare: each run then plays both builds and the trivial page in turn,
 // so that both meet the same load, and each build gets its own rows (A the site, B the other).
-//   node tools/frame-rate.mjs [SITE_DIR] [--compare OTHER_SITE_DIR] [--slowdown R]
+// --gl-calls counts the game's WebGL calls per frame (the last column); counting slows every
+// call, so the times of such a run are not the game's.
+//   node tools/frame-rate.mjs [SITE_DIR] [--compare OTHER_SITE_DIR] [--gl-calls] [--slowdown R]
 //        [--levels 1,5] [--scales 1,2,3] [--phases road,duel,absorption,confetti] [--runs N]
 //        [--seconds S]
 import path from 'node:path';
@@ -31,6 +33,8 @@ const option = (name, fallback) => {
 const list = (text) => text.split(',').filter((item) => item !== '');
 const seconds = Number(option('--seconds', '8'));
 const compared = option('--compare', null);
+const countCalls = args.includes('--gl-calls');
+if (countCalls) args.splice(args.indexOf('--gl-calls'), 1);
 const slowdown = Number(option('--slowdown', '1'));
 const runs = Number(option('--runs', '5'));
 const levels = list(option('--levels', '1')).map(Number);
@@ -69,6 +73,20 @@ const recorder = () => {
   requestAnimationFrame(tick);
 };
 
+// Counts every call of a WebGL 2 context's methods, from before any of the page's scripts.
+const callCounter = () => {
+  window.glCalls = 0;
+  const methods = WebGL2RenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(methods)) {
+    const { value } = Object.getOwnPropertyDescriptor(methods, name);
+    if (typeof value !== 'function' || name === 'constructor') continue;
+    methods[name] = function (...callArgs) {
+      ++window.glCalls;
+      return value.apply(this, callArgs);
+    };
+  }
+};
+
 const median = (values) => {
   if (values.length === 0) return NaN;
   const sorted = [...values].sort((a, b) => a - b);
@@ -86,8 +104,11 @@ class Meter {
   async mark() {
     const { metrics } = await this.session.send('Performance.getMetrics');
     const value = (name) => metrics.find((metric) => metric.name === name).value;
-    const frames = await this.page.evaluate(() => window.frameTimes.length);
-    return { busy: value('TaskDuration'), script: value('ScriptDuration'), frames };
+    const [frames, calls] = await this.page.evaluate(() => [
+      window.frameTimes.length,
+      window.glCalls ?? 0,
+    ]);
+    return { busy: value('TaskDuration'), script: value('ScriptDuration'), frames, calls };
   }
 
   // The figures of the frames from one mark to another.
@@ -103,6 +124,7 @@ class Meter {
       late: intervals.filter((i) => i > 17.5).length / intervals.length,
       busyMs: ((to.busy - from.busy) * 1000) / (to.frames - from.frames),
       scriptMs: ((to.script - from.script) * 1000) / (to.frames - from.frames),
+      calls: (to.calls - from.calls) / (to.frames - from.frames),
     };
   }
 }
@@ -117,6 +139,7 @@ async function openContext(browser, scale, init) {
   const page = await context.newPage();
   await page.addInitScript(recorder);
   if (init) await page.addInitScript(init.script, init.argument);
+  if (init && countCalls) await page.addInitScript(callCounter);
   const session = await context.newCDPSession(page);
   await session.send('Performance.enable');
   return { context, page, session, meter: new Meter(page, session) };
@@ -274,6 +297,7 @@ try {
       ...pageColumns.map(([heading]) => heading),
       'game/trivial',
       'worst step',
+      ...(countCalls ? ['GL calls/frame'] : []),
     ]),
   );
   for (const level of levels) {
@@ -302,6 +326,7 @@ try {
               ...pageColumns.map(([, cell]) => cell(trivial)),
               percent(median(figures.map((f) => f.fps)) / trivialFps),
               Math.max(0, ...figures.map((f) => f.quality)),
+              ...(countCalls ? [median(figures.map((f) => f.calls)).toFixed(1)] : []),
             ]) + reached,
           );
         }
