@@ -30,6 +30,11 @@ export default [
       globals: { ...globals.browser, downloadUnpacked: 'readonly' },
     },
   },
+  // The worker the page warms the GPU up in.
+  {
+    files: ['web/warm-gpu.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.worker } },
+  },
   // Functions the browser tests hand to the page run there.
   {
     files: [

@@ -2,15 +2,16 @@
 # web app manifest and its icons, all in ${CMAKE_BINARY_DIR}/site.
 
 set(WEB_SITE_DIR "${CMAKE_BINARY_DIR}/site")
-# The font keeps only the characters the game can show (Latin-1) and the outlines: the game's
-# text baker neither hints nor kerns, so the hinting programs and the layout tables stay behind.
-# A fiftieth of its size. Its names keep the copyright (0) and the licence with its address (13,
+# The font keeps only the characters the game shows (printable ASCII: tools/pack-scenes.mjs
+# refuses a scene with any other, which would show blank in the browser) and the outlines: the
+# game's text baker neither hints nor kerns, so the hinting programs and the layout tables stay
+# behind: 18 KB of its 709. Its names keep the copyright (0) and the licence with its address (13,
 # 14), which the font's licence asks every copy to carry: 2 KB of the download, gzip.
 set(WEB_FONT "${CMAKE_BINARY_DIR}/DejaVuSans-Bold.ttf")
 find_program(PYFTSUBSET pyftsubset REQUIRED)
 add_custom_command(OUTPUT "${WEB_FONT}"
   COMMAND "${PYFTSUBSET}" /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-          "--unicodes=U+0020-007E,U+00A0-00FF" --no-hinting --layout-features=
+          "--unicodes=U+0020-007E" --no-hinting --layout-features=
           "--name-IDs=0,1,2,3,4,5,6,13,14"
           "--drop-tables+=GPOS,GSUB,GDEF,kern,FFTM" "--output-file=${WEB_FONT}"
   DEPENDS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
@@ -19,15 +20,19 @@ add_custom_target(web_font DEPENDS "${WEB_FONT}")
 # A change to the page or the tools that finish the site relinks, so the site is made again.
 set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
     "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/download.js"
-    "${CMAKE_SOURCE_DIR}/web/page.js"
+    "${CMAKE_SOURCE_DIR}/web/page.js" "${CMAKE_SOURCE_DIR}/web/warm-gpu.js"
     "${CMAKE_SOURCE_DIR}/tools/finish-site.mjs")
 file(GLOB_RECURSE WEB_SCENE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/scenes/*")
 file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-# The scenes go into the download in their packed form (tools/pack-scenes.mjs).
+# The scenes go into the download in their packed form (tools/pack-scenes.mjs), by the flags
+# the packing writes: files of a kind side by side, where gzip finds more to repeat.
 set(WEB_SCENES "${CMAKE_BINARY_DIR}/packed/scenes")
 set(WEB_SCENES_STAMP "${CMAKE_BINARY_DIR}/packed/scenes.stamp")
+set(WEB_SCENES_FLAGS "${CMAKE_BINARY_DIR}/packed/scenes.rsp")
 add_custom_command(OUTPUT "${WEB_SCENES_STAMP}"
+  BYPRODUCTS "${WEB_SCENES_FLAGS}"
   COMMAND node "${CMAKE_SOURCE_DIR}/tools/pack-scenes.mjs" "${CMAKE_SOURCE_DIR}/scenes" "${WEB_SCENES}"
+          --preload-flags "${WEB_SCENES_FLAGS}" /data/scenes
   COMMAND "${CMAKE_COMMAND}" -E touch "${WEB_SCENES_STAMP}"
   DEPENDS ${WEB_SCENE_FILES} "${CMAKE_SOURCE_DIR}/tools/pack-scenes.mjs"
   VERBATIM)
@@ -59,14 +64,7 @@ set_target_properties(rayrunner_web PROPERTIES
   # emcc finds the closure compiler by this variable.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${CLOSURE_NATIVE}")
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
-# The scenes are packed file by file in the order of their names, which puts the five levels,
-# the five bosses and each setting's segments side by side: a folder would be packed in the file
-# system's order, and gzip, which looks back only 32 KB, finds a sixth less to repeat.
-set(WEB_PACKED "")
-foreach(scene IN LISTS WEB_SCENE_FILES)
-  file(RELATIVE_PATH scene "${CMAKE_SOURCE_DIR}/scenes" "${scene}")
-  list(APPEND WEB_PACKED "SHELL:--preload-file ${WEB_SCENES}/${scene}@/data/scenes/${scene}")
-endforeach()
+set(WEB_PACKED "@${WEB_SCENES_FLAGS}")
 list(APPEND WEB_PACKED "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
 if(EXISTS "${CMAKE_SOURCE_DIR}/assets/pictures")
   list(APPEND WEB_PACKED "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/pictures@/data/assets/pictures")

@@ -60,9 +60,10 @@ export async function playLevelByTouch(context, page) {
     await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
     await page.waitForTimeout(80);
   }
-  // The report is noted when the end screen's button shows.
+  // The report is noted when the end screen's button shows; the level is still under way, so
+  // kept as cut short there.
   await page.waitForFunction(
-    () => /\nreport \{[^\n]*\nend \d+\n$/.test(window.rayrunner.replays()),
+    () => /\nreport \{[^\n]*\n(cut-short\n)?end \d+\n$/.test(window.rayrunner.replays()),
     null,
     {
       timeout: 30000,

@@ -1,6 +1,6 @@
 // Finishes the web build's site: the page with the sizes of the game's files written in (its
-// progress bar counts against them), the scripts that fetch them (web/download.js) and run the
-// page (web/page.js), the service worker with the site's file list, the hash of each file and
+// progress bar counts against them), the scripts that fetch them (web/download.js), run the
+// page (web/page.js) and warm the GPU up meanwhile (web/warm-gpu.js), the service worker with the site's file list, the hash of each file and
 // of the build, and a gzip and a brotli copy of every file worth compressing. A host set up to send the precompressed
 // copies (tools/serve.mjs does) sends the brotli or the gzip one to a browser that accepts it;
 // from a host that sends only the files as they are, the page fetches the gzip copies itself.
@@ -107,6 +107,14 @@ try {
       'index.html',
     );
   }
+  const warmGpuScript = withoutCommentLines(readFileSync(path.join(source, 'warm-gpu.js'), 'utf8'));
+  writeFileSync(path.join(site, 'warm-gpu.js'), warmGpuScript);
+  page = fill(
+    page,
+    'data-warm-gpu-script="warm-gpu.js"',
+    `data-warm-gpu-script="warm-gpu.js?${version(warmGpuScript)}"`,
+    'index.html',
+  );
   const gameScript = readFileSync(path.join(site, 'rayrunner.js'));
   page = fill(
     page,

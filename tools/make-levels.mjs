@@ -161,8 +161,12 @@ function makeLevel(level1, level, glows) {
     })),
   );
   find(scene, 'Final Segment/Arena/Boss').template = templatePath(level.boss);
-  addOverrides(find(scene, 'Canvas/Safe Frame/Boss Bar'), [
-    { object: 'Track/Boss Fill', component: 'Image', fields: { _colour: glow } },
+  addOverrides(find(scene, 'Canvas'), [
+    {
+      object: 'Safe Frame/Boss Bar/Track/Boss Fill',
+      component: 'Image',
+      fields: { _colour: glow },
+    },
   ]);
   setFields(scene, 'Final Segment', 'BossFightSegment', {
     _tickDamages: level.duel.tickDamages,

@@ -1,6 +1,7 @@
 // The page the browser figures are measured beside: a full-screen WebGL 2 canvas that draws one
 // triangle, the least a game's page does. `spinning` draws it turning every frame (a steady
-// frame rate to compare with); otherwise it draws one frame and sets `window.firstFrameDrawn`.
+// frame rate to compare with); otherwise it draws one frame and marks it on the page's timeline
+// ("first frame", as the game marks its own).
 export function trivialPage({ antialias, spinning }) {
   const draw = spinning
     ? `const where = gl.getUniformLocation(program, 't');
@@ -16,7 +17,7 @@ requestAnimationFrame(frame);`
   gl.clearColor(0.43, 0.78, 1, 1);
   gl.clear(gl.COLOR_BUFFER_BIT);
   gl.drawArrays(gl.TRIANGLES, 0, 3);
-  window.firstFrameDrawn = true;
+  performance.mark('first frame');
 });`;
   const vertex = spinning
     ? 'in vec2 p; uniform float t; void main() { gl_Position = vec4(p.x * cos(t) - p.y * sin(t), p.x * sin(t) + p.y * cos(t), 0, 1); }'

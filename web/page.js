@@ -4,8 +4,9 @@
 // game keeps up to date). A file of its own, so that the page runs under a strict content
 // security policy (script-src 'self' 'wasm-unsafe-eval'): no inline script, no script from a blob.
 'use strict';
-// The game's script, as the build names it (tools/finish-site.mjs writes it in).
-const gameScript = document.currentScript.dataset.gameScript;
+// The game's script and the GPU's warm-up, as the build names them (tools/finish-site.mjs writes
+// them in).
+const { gameScript, warmGpuScript } = document.currentScript.dataset;
 const loading = document.getElementById('loading');
 const failure = (message) => {
   loading.hidden = true;
@@ -91,9 +92,28 @@ const showAccessible = ({ say, buttons }) => {
   if (focused) [...pageButtons.children].find((element) => element.textContent === focused)?.focus();
 };
 
+// The GPU is set up in a worker (warm-gpu.js) while the game loads; the game asks for its WebGL
+// context once that is done. `gpuWarmed` says whether it could be: without workers that can
+// draw, the game asks once its level is loaded. The worker, and its context, go when the game is
+// on the screen.
+let warmGpu = null;
+const gpuWarmed = new Promise((resolve) => {
+  if (typeof OffscreenCanvas !== 'function') return resolve(false);
+  warmGpu = new Worker(warmGpuScript);
+  warmGpu.onmessage = (event) => resolve(event.data === true);
+  warmGpu.onerror = (event) => {
+    event.preventDefault();
+    resolve(false);
+  };
+})
+  .catch(() => false) // a page that may not start workers
+  .then((warmed) => {
+    if (warmed) performance.mark('GPU warmed');
+    return warmed;
+  });
+
 // The canvas at its final size already (as WebFrontEnd.cpp sizes it): a context resized later
-// waits for the GPU. The game makes its WebGL context once its level is loaded, and says
-// whether WebGL 2 is there.
+// waits for the GPU. The game says whether WebGL 2 is there.
 const ratio = Math.min(Math.max(window.devicePixelRatio || 1, 1), 2);
 canvas.width = Math.max(1, Math.trunc(canvas.clientWidth * ratio));
 canvas.height = Math.max(1, Math.trunc(canvas.clientHeight * ratio));
@@ -123,8 +143,10 @@ if (typeof WebAssembly !== 'object' || !window.ReadableStream) {
       }).catch(stop);
       return {};
     },
+    gpuWarmed,
     onGameReady: () => {
       loading.hidden = true;
+      warmGpu?.postMessage(null);
       // Keeps the site for playing without a network, once the game is up.
       if ('serviceWorker' in navigator) {
         navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((error) => console.warn(

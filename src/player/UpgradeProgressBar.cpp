@@ -57,7 +57,7 @@ void UpgradeProgressBar::ShowLevel(std::int32_t upgradeLevel) {
   _levelLabel->SetText(std::string(text, static_cast<std::size_t>(length)));
 }
 
-void UpgradeProgressBar::OnFrame() {
+void UpgradeProgressBar::OnAnimated() {
   if (const engine::SceneObject* camera = _mainCamera.Get()) {
     Object().SetRotation(engine::LookRotation(camera->Forward()));
   }

@@ -4,11 +4,11 @@
 // "MAX" at the top; _levelLabel, optional). It hides by setting its parent's scale to 0 until the
 // level starts, and turns every frame to face the screen squarely. The label slides along the
 // bar as far as it must to stay inside the screen's safe area, as it would leave it with the
-// machine at the left kerb.
+// machine at the left kerb. Both are done once the frame's animations have moved the bar and the
+// camera, so that the label keeps up with a bar that pops or wobbles.
 
+#include "platform/anim/AnimationFollower.h"
 #include "platform/event/Subscriptions.h"
-#include "platform/scene/Component.h"
-
 #include "platform/math/Math.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ class SceneObject;
 class UiRect;
 }  // namespace engine
 
-class UpgradeProgressBar final : public engine::Component {
+class UpgradeProgressBar final : public engine::AnimationFollower {
  public:
   void Show();
   void Hide();
@@ -30,7 +30,7 @@ class UpgradeProgressBar final : public engine::Component {
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
-  void OnFrame() override;
+  void OnAnimated() override;
 
  private:
   void SetParentScale(float scale);

@@ -22,7 +22,7 @@ void FocusRing::OnFirstFrame() {
 }
 
 // Without a pick nothing is looked up: the keyboard's pick is the rare case.
-void FocusRing::OnFrame() {
+void FocusRing::OnAnimated() {
   engine::UiRect* ring = _ring.Get();
   engine::UiGroup* fade = _fade.Get();
   if (ring == nullptr || fade == nullptr) return;

@@ -104,7 +104,7 @@ void GainNumbers::Write(Number& number) {
   number.text->SetText(std::string(buffer, end.ptr));
 }
 
-void GainNumbers::OnFrame() {
+void GainNumbers::OnAnimated() {
   if (std::none_of(_pool.begin(), _pool.end(), [](const Number& number) { return number.live; })) {
     return;
   }

@@ -4,13 +4,14 @@
 // damages) sums into the number already rising (or falling), which grows as it takes more; a new
 // number takes the oldest of a fixed set (_numbers, each a Text with a UiGroup on its object,
 // under a full-screen panel of the screen's canvas), so that nothing is made during play and no
-// text is written but on a change.
+// text is written but on a change. The numbers are placed once the frame's animations have moved
+// the bar and the camera, so that they keep with a bar that wobbles and a camera that shakes.
 
 #include <vector>
 
+#include "platform/anim/AnimationFollower.h"
 #include "platform/event/Subscriptions.h"
 #include "platform/math/Math.h"
-#include "platform/scene/Component.h"
 
 namespace engine {
 class Text;
@@ -18,14 +19,14 @@ class UiGroup;
 class UiRect;
 }  // namespace engine
 
-class GainNumbers final : public engine::Component {
+class GainNumbers final : public engine::AnimationFollower {
  public:
   // Shows `points` taken in: a gain above zero, a loss below.
   void Show(float points);
 
   void DescribeFields(engine::FieldVisitor& fields) override;
   void OnFirstFrame() override;
-  void OnFrame() override;
+  void OnAnimated() override;
 
  private:
   struct Number {

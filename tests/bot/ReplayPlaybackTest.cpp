@@ -1,6 +1,7 @@
 // A level recorded headless while the game's own player plays it plays again from its replay,
-// in an engine of its own, with the same report and the same state every second; a replay that
-// went another way, or comes from another version, says so.
+// in an engine of its own, with the same report and the same state every second, also when the
+// run ended before the level did; a replay that went another way, or comes from another version,
+// says so.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,27 @@ TEST(Replays, EveryLevelPlaysAgainWithTheSameReportAndTheSameStateEverySecond) {
     EXPECT_TRUE(log.Contains(LogLevel::Info, "seconds, each the same as recorded"))
         << "level " << level;
   }
+}
+
+// A run that ends with its level under way (the window closed, a stop signal, the frames ran
+// out) keeps that level as cut short, and it plays back to where it stopped, the same each second.
+TEST(Replays, ALevelTheRunLeftUnderWayPlaysBackToWhereItStopped) {
+  test::RegisterTestComponents();
+  const test::DataFolder folder;
+  folder.Write("preferences.json", "{\"CurrentLevel\": 1}");
+  FrontEndOptions options = Options(folder);
+  options.autoplay = AutoplayMode::Win;
+  options.frames = 600;  // the level's first ten seconds
+  options.record = folder.Root() / "level.replay";
+  EXPECT_EQ(RunHeadless(options, bot::MakeAutoplayer, bot::MakeGameReplay), 1);
+  const std::string replay = Read(*options.record);
+  EXPECT_EQ(replay.find("\nreport "), std::string::npos);
+  EXPECT_NE(replay.find("\ncut-short\nend "), std::string::npos) << replay;
+  const LogCapture log;
+  EXPECT_EQ(PlayBack(folder, replay), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "seconds, each the same as recorded"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "(level 1): cut short after "));
 }
 
 TEST(Replays, AReplayThatGoesAnotherWayOrComesFromAnotherVersionSaysSo) {

@@ -34,7 +34,8 @@ TEST_F(SceneFiles, BuildsObjectsFieldsReferencesAndTemplateInstances) {
        "_list": ["Road", null, "Garage"]}]},
     {"name": "Garage", "children": [
       {"template": "scenes/templates/car.json", "name": "Red car", "position": [2, 0, 0],
-       "overrides": [{"object": "", "component": "Recorder", "fields": {"_speed": 9}}]},
+       "overrides": [{"object": "", "component": "Recorder",
+                      "fields": {"_speed": 9, "_partner": "Road"}}]},
       {"template": "scenes/templates/car.json", "active": false}]}]})",
                                        "test scene"));
   SceneObject& road = *engine.ActiveScene().Find("Road");
@@ -51,6 +52,8 @@ TEST_F(SceneFiles, BuildsObjectsFieldsReferencesAndTemplateInstances) {
   EXPECT_EQ(carRecorder._speed, 9.0f) << "the override wins over the template";
   EXPECT_EQ(carRecorder._target.Get(), car.Find("Body/Wheel"))
       << "template paths start at its root";
+  EXPECT_EQ(carRecorder._partner.Get(), &recorder)
+      << "an instance's overrides name objects from the scene that places it";
   EXPECT_EQ(recorder._target.Get(), car.Find("Body"));
   EXPECT_EQ(recorder._partner.Get(), &carRecorder);
   ASSERT_EQ(recorder._list.size(), 3u);
@@ -194,6 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
             "OverrideOfAMissingObject",
             R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": "Roof", "component": "Marker", "fields": {}}]}]})",
             "object \"Car/Roof\": the template has no such object"},
+        BadFile{
+            "OverrideReferenceIntoItsOwnTemplate",
+            R"({"objects": [{"template": "scenes/templates/car.json", "overrides": [{"object": "", "component": "Recorder", "fields": {"_target": "Body/Wheel"}}]}]})",
+            "scenes/bad.json: object \"Car\": component \"Recorder\": field \"_target\": no "
+            "object at \"Body/Wheel\""},
         BadFile{"NumberBeyondDouble", "[1e400]", "scenes/bad.json: malformed JSON"},
         BadFile{
             "MaxParticlesOutOfBounds",

@@ -13,6 +13,7 @@
 #include "platform/ui/UiRect.h"
 #include "player/UpgradeManager.h"
 #include "player/UpgradeOption.h"
+#include "player/UpgradeProgressBar.h"
 #include "support/Journal.h"
 
 using namespace engine;
@@ -199,32 +200,59 @@ TEST_F(Upgrades, TheBarFacesTheScreenSquarely) {
             0.01f);
 }
 
-// The label left of the bar in the world, seen from the game's camera on a narrow phone: wherever
-// the machine is, the label stays inside the safe area, and it leaves its place by the bar only
-// as far as it must.
-TEST(UpgradeBarLabel, StaysInsideTheSafeAreaWhereverTheMachineIs) {
-  test::RegisterTestComponents();
-  Engine engine{EngineSettings{GAME_DATA_DIR, 1}};
-  ASSERT_TRUE(engine.LoadSceneFromText(R"({"objects": [
-    {"name": "States", "components": [{"type": "GameStatesManager"}]},
-    {"name": "Camera", "position": [0, 5, -8], "rotation": [28, 0, 0],
-     "components": [{"type": "Camera"}]},
-    {"name": "Holder", "children": [{"name": "Bar", "components": [
-      {"type": "UpgradeProgressBar", "_progressLine": "Holder/Bar/Line", "_animator": "Holder/Bar",
-       "_levelLabel": "Holder/Bar/Level", "_labelMargin": 8},
-      {"type": "AnimationController", "_controller": "scenes/animations/upgrade_bar.json"},
-      {"type": "WorldCanvas", "_size": [170, 34], "_unitSize": 0.01}],
-     "children": [
-      {"name": "Level", "components": [{"type": "UiRect", "_anchorMin": [0, 0.5],
-        "_anchorMax": [0, 0.5], "_pivot": [1, 0.5], "_anchoredPosition": [-10, 0],
-        "_size": [72, 40]}, {"type": "Text", "_text": "LV 1"}]},
-      {"name": "Line", "components": [{"type": "Image"}]}]}]}]})",
-                                       "bar"));
-  Scene& scene = engine.ActiveScene();
-  const Camera& camera = *scene.Find("Camera")->GetComponent<Camera>();
-  const UiRect& label = *scene.Find("Holder/Bar/Level")->GetComponent<UiRect>();
-  const SceneObject& bar = *scene.Find("Holder/Bar");
-  engine.RunFrame(1.0f / 60);
+// The bar with its label left of it in the world, seen from the game's camera on a narrow phone.
+class UpgradeBarLabel : public ::testing::Test {
+ protected:
+  UpgradeBarLabel() : engine(EngineSettings{GAME_DATA_DIR, 1}) {
+    test::RegisterTestComponents();
+    EXPECT_TRUE(engine.LoadSceneFromText(R"({"objects": [
+      {"name": "States", "components": [{"type": "GameStatesManager"}]},
+      {"name": "Camera", "position": [0, 5, -8], "rotation": [28, 0, 0],
+       "components": [{"type": "Camera"}]},
+      {"name": "Holder", "children": [{"name": "Bar", "components": [
+        {"type": "UpgradeProgressBar", "_progressLine": "Holder/Bar/Line",
+         "_animator": "Holder/Bar", "_levelLabel": "Holder/Bar/Level", "_labelMargin": 8},
+        {"type": "AnimationController", "_controller": "scenes/animations/upgrade_bar.json"},
+        {"type": "WorldCanvas", "_size": [170, 34], "_unitSize": 0.01}],
+       "children": [
+        {"name": "Level", "components": [{"type": "UiRect", "_anchorMin": [0, 0.5],
+          "_anchorMax": [0, 0.5], "_pivot": [1, 0.5], "_anchoredPosition": [-10, 0],
+          "_size": [72, 40]}, {"type": "Text", "_text": "LV 1"}]},
+        {"name": "Line", "components": [{"type": "Image"}]}]}]}]})",
+                                         "bar"));
+    engine.RunFrame(1.0f / 60);
+  }
+
+  // The machine across the road and a notch taking `safeLeft` pixels from the screen's left; the
+  // camera follows the machine a way across the road, as the rig does.
+  void Place(float x, float safeLeft) {
+    engine.GetInput().SetScreen(390, 844, {safeLeft, 0, kScreen.x - safeLeft, kScreen.y});
+    Find("Holder").SetPosition({x, 1.2f, 0});
+    Find("Camera").SetPosition({std::clamp(x, -1.5f, 1.5f), 5, -8});
+  }
+  // Where the label's left end is on the screen as the frame left it, and the margin it keeps,
+  // in pixels.
+  std::pair<float, float> LabelLeftAndMargin() {
+    const Camera& camera = *Find("Camera").GetComponent<Camera>();
+    const SceneObject& bar = Find("Holder/Bar");
+    const UiBox box = Label().Box();
+    const auto seen = [&](float x) {
+      return camera.WorldToScreenPoint(
+          Vec3(bar.LocalToWorld() * Vec4(x * 0.01f, box.Centre().y * 0.01f, 0, 1)), kScreen);
+    };
+    const float left = seen(box.min.x).x;
+    return {left, 8 * (seen(box.max.x).x - left) / box.Size().x};
+  }
+  SceneObject& Find(const char* path) { return *engine.ActiveScene().Find(path); }
+  const UiRect& Label() { return *Find("Holder/Bar/Level").GetComponent<UiRect>(); }
+
+  static constexpr Vec2 kScreen{390, 844};
+  Engine engine;
+};
+
+// Wherever the machine is, the label stays inside the safe area, and it leaves its place by the
+// bar only as far as it must.
+TEST_F(UpgradeBarLabel, StaysInsideTheSafeAreaWhereverTheMachineIs) {
   GameStatesManager::Instance->CallLevelStart();
   for (int i = 0; i < 30; ++i) engine.RunFrame(1.0f / 60);  // the bar has popped in
 
@@ -237,25 +265,33 @@ TEST(UpgradeBarLabel, StaysInsideTheSafeAreaWhereverTheMachineIs) {
       {0, 0, false},  {2.6f, 0, false},  {-1, 0, false},    {-2.6f, 0, true},
       {-1, 60, true}, {-2.6f, 60, true}, {2.6f, 60, false},
   };
-  const Vec2 screen(390, 844);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "x " << c.x << ", safe area from " << c.safeLeft);
-    engine.GetInput().SetScreen(390, 844, {c.safeLeft, 0, screen.x - c.safeLeft, screen.y});
-    scene.Find("Holder")->SetPosition({c.x, 1.2f, 0});
-    // The camera follows the machine a way across the road, as the rig does.
-    scene.Find("Camera")->SetPosition({std::clamp(c.x, -1.5f, 1.5f), 5, -8});
+    Place(c.x, c.safeLeft);
     engine.RunFrame(1.0f / 60);
-    const UiBox box = label.Box();
-    const auto seen = [&](float x) {
-      return camera.WorldToScreenPoint(
-          Vec3(bar.LocalToWorld() * Vec4(x * 0.01f, box.Centre().y * 0.01f, 0, 1)), screen);
-    };
-    const float left = seen(box.min.x).x;
-    const float margin = 8 * (seen(box.max.x).x - left) / box.Size().x;
+    const auto [left, margin] = LabelLeftAndMargin();
     EXPECT_GE(left, c.safeLeft + margin - 0.5f) << "inside the safe area";
-    EXPECT_EQ(label.AnchoredPosition().x > -10, c.slides);
+    EXPECT_EQ(Label().AnchoredPosition().x > -10, c.slides);
     if (c.slides) {
       EXPECT_NEAR(left, c.safeLeft + margin, 0.5f) << "no further than it must";
+    }
+  }
+}
+
+// At the left kerb, while the bar pops in and then wobbles (points lost), the label stays inside
+// the safe area in every frame, and where it slides it stands at the edge, where that frame's
+// animation has put the bar.
+TEST_F(UpgradeBarLabel, KeepsUpWithTheBarInTheFrameItMoves) {
+  Place(-2.6f, 0);
+  GameStatesManager::Instance->CallLevelStart();
+  auto* bar = Find("Holder/Bar").GetComponent<UpgradeProgressBar>();
+  for (int frame = 0; frame < 40; ++frame) {
+    if (frame == 20) bar->SetProgress(0.5f, true);  // the wobble
+    engine.RunFrame(1.0f / 60);
+    const auto [left, margin] = LabelLeftAndMargin();
+    EXPECT_GE(left, margin - 0.5f) << "frame " << frame;
+    if (Label().AnchoredPosition().x > -10) {
+      EXPECT_NEAR(left, margin, 0.5f) << "frame " << frame;
     }
   }
 }

@@ -1,7 +1,8 @@
 // Tab and Shift+Tab in the first level as the window's keyboard plays it, without a display:
 // they pick the buttons of the screen shown in their order, round and round, the game's ring
 // lies round the pick, Space or Enter press it, and a pick that leaves the screen or is dropped
-// (the pointer used) leaves the keys on the screen's main button again.
+// (the pointer used) leaves the keys on the screen's main button again; the ring keeps up with a
+// button that moves.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/ui/KeyFocus.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/UiFixture.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -89,6 +91,41 @@ TEST_F(KeyboardLevel, TabPicksTheScreensButtonsInTurnAndSpacePressesThePick) {
   EXPECT_EQ(RingAlpha(), 0.0f);
   Press();
   EXPECT_FALSE(Find("Canvas/Settings/Panel").ActiveSelf()) << "the main button, Done, again";
+}
+
+// A button that slides across the screen every frame: the ring lies round it where the frame
+// leaves it, not where the frame before did.
+class SlidingButton : public test::UiTest {
+ protected:
+  SlidingButton() {
+    data.Write("scenes/animations/slide.json", R"({"clips": {"Slide": {"curves": [
+        {"property": "anchoredPosition", "keys": [[0, [-300, 0]], [1, [300, 0]]]}]}},
+        "states": [{"name": "Slide", "clip": "Slide"}]})");
+    Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Button", "components": [{"type": "UiRect", "_size": [200, 200]},
+          {"type": "Image"}, {"type": "KeyFocus", "_label": "sliding"},
+          {"type": "AnimationController", "_controller": "scenes/animations/slide.json"}]},
+        {"name": "Focus", "components": [{"type": "UiRect", "_anchorMin": [0, 0],
+          "_anchorMax": [1, 1], "_size": [0, 0]},
+          {"type": "FocusRing", "_ring": "Canvas/Focus/Ring:UiRect", "_margin": 14}],
+         "children": [{"name": "Ring", "components": [{"type": "UiRect"}, {"type": "UiGroup"}]}]}
+      ]}]})");
+  }
+};
+
+TEST_F(SlidingButton, TheRingFollowsTheButtonInTheSameFrame) {
+  Frames(1);
+  KeyboardFocus::Of(engine).Step(engine, 1);
+  const UiSystem& ui = UiSystem::Of(engine);
+  for (int frame = 0; frame < 10; ++frame) {
+    Frames(1);
+    const std::optional<UiBox> ring = ui.ScreenBoxOf(Object("Canvas/Focus/Ring"));
+    const std::optional<UiBox> button = ui.ScreenBoxOf(Object("Canvas/Button"));
+    ASSERT_TRUE(ring && button);
+    EXPECT_NEAR(ring->min.x, button->min.x - 14, 0.01f) << "frame " << frame;
+    EXPECT_NEAR(ring->max.x, button->max.x + 14, 0.01f) << "frame " << frame;
+  }
+  EXPECT_EQ(Get<UiGroup>("Canvas/Focus/Ring").Alpha(), 1.0f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/GainNumbers.h"
 
+#include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiGroup.h"
@@ -58,6 +59,34 @@ TEST_F(GainNumbersTest, AStreakOfGainsSumsIntoOneRisingNumber) {
   EXPECT_GT(HeightOf("A"), start);
   Frames(40);
   EXPECT_EQ(AlphaOf("A"), 0.0f) << "gone after its life";
+}
+
+// The bar the numbers rise from wobbles and slides with the machine, by animation: a number
+// stands where that frame's animation put the bar, not where the frame before had.
+TEST_F(GainNumbersTest, ANumberKeepsWithItsAnimatedBarInTheSameFrame) {
+  data.Write("scenes/animations/slide.json", R"({"clips": {"Slide": {"curves": [
+      {"property": "position", "keys": [[0, [-2, 0, 10]], [1, [2, 0, 10]]]}]}},
+      "states": [{"name": "Slide", "clip": "Slide"}]})");
+  Load(std::string(R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera"}]},
+      {"name": "Anchor", "components": [
+        {"type": "AnimationController", "_controller": "scenes/animations/slide.json"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Gains", "components": [
+          {"type": "UiRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1]},
+          {"type": "GainNumbers", "_anchor": "Anchor", "_numbers": ["Canvas/Gains/A"],
+           "_offset": [0, 0]}],
+         "children": [{"name": "A", "components": [)") +
+       kNumber + R"(]}]}]}]})");
+  Frames(1);
+  Numbers().Show(4);
+  const Camera& camera = Get<Camera>("Camera");
+  for (int frame = 0; frame < 10; ++frame) {
+    Frames(1);
+    const float barX = camera.WorldToScreenPoint(Object("Anchor").Position(), {1080, 1920}).x;
+    EXPECT_NEAR(Get<UiRect>("Canvas/Gains/A").AnchoredPosition().x, barX, 0.01f)
+        << "frame " << frame;
+  }
 }
 
 // After a pause a gain starts a new number; a damage shows in red and falls; with both numbers

@@ -127,6 +127,7 @@ TEST(SettingsMenu, SavesTheReplaysWhereTheFrontEndKeepsThem) {
   level.Tap(kSaveReplay);
   EXPECT_EQ(level.saved.rfind("replay 1\n", 0), 0u) << level.saved;
   EXPECT_NE(level.saved.find("\nlevel 1\nscene 1\n"), std::string::npos);
+  EXPECT_NE(level.saved.find("\ncut-short\nend "), std::string::npos) << "the level under way";
   EXPECT_TRUE(level.PanelOpen()) << "the panel stays for the next setting";
   EXPECT_EQ(level.State(), GameState::MainMenu);
 }

@@ -48,6 +48,37 @@ test('the page loads and draws a frame that is not blank', async () => {
   await context.close();
 });
 
+// The page warms the GPU up in a worker while the game loads; where it cannot, the game asks for
+// its context without it.
+test('the game starts and draws where the page cannot warm the GPU up in a worker', async () => {
+  const cases = {
+    'no canvas in workers': () => {
+      delete window.OffscreenCanvas;
+    },
+    'no workers allowed': () => {
+      window.Worker = class {
+        constructor() {
+          throw new DOMException('no workers here', 'SecurityError');
+        }
+      };
+    },
+    'the worker not found': () => {
+      const Found = window.Worker;
+      window.Worker = class extends Found {
+        constructor() {
+          super('no-such-worker.js');
+        }
+      };
+    },
+  };
+  for (const [name, init] of Object.entries(cases)) {
+    const { context, page } = await openGameIn(shared, { init });
+    await page.waitForTimeout(300);
+    assert.ok((await distinctColours(page)) > 20, `${name}: the menu is drawn`);
+    await context.close();
+  }
+});
+
 test('each launch plays from a seed of its own, which the address can name', async () => {
   const seeds = [];
   for (const query of ['', '', '?seed=7']) {
@@ -291,7 +322,7 @@ test('a level scene missing from the download or malformed in it is shown on the
       damage: (data, script) => {
         // The packed files' places are listed in the script (its keys unquoted once minified);
         // the level comes in its packed form, whose first byte starts a CBOR map, and a "break"
-        // byte where its first key should be spoils it.
+        // byte where its first key should be spoils it (the rest of the file is left over).
         const entry = script.match(/"?filename"?:"\/data\/scenes\/level1\.json","?start"?:(\d+)/);
         assert.ok(entry, 'the download lists the level file');
         const start = Number(entry[1]);
@@ -380,7 +411,11 @@ test('sound starts with the first tap, stops while the page is hidden and comes 
     };
   };
   const { context, page, problems } = await openGameIn(shared, { init: countSounds });
-  assert.equal(await audioState(page), 'waiting', 'no sound before the player touches the page');
+  // The audio context is made once the menu has come in, or at the first touch.
+  assert.ok(
+    ['none', 'waiting'].includes(await audioState(page)),
+    'no sound before the player touches the page',
+  );
   assert.equal(await page.evaluate(() => window.soundsStarted), 0);
   await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
@@ -396,6 +431,29 @@ test('sound starts with the first tap, stops while the page is hidden and comes 
   await page.keyboard.press('Escape');
   await resume.waitFor({ state: 'detached' });
   await page.waitForFunction(() => window.rayrunner.audio() === 'running', null, { timeout: 5000 });
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a page that loses the focus while in view pauses the level under the pause menu, as the window does', async () => {
+  const { context, page, problems } = await openGame();
+  await page.touchscreen.tap(phone.width / 2, phone.height * 0.6);
+  await page.waitForFunction(() => window.rayrunner.state().state === 'Gameplay');
+  const road = () => page.evaluate(() => window.rayrunner.position('Road')[2]);
+  await page.waitForTimeout(500);
+  // Another window over the page, or the notification shade pulled down: the page stays shown.
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  const resume = page.getByRole('button', { name: 'Resume', exact: true });
+  await resume.waitFor({ timeout: 5000 });
+  const pausedAt = await road();
+  await page.waitForTimeout(700);
+  assert.equal(await road(), pausedAt, 'the level holds still');
+  // The player taps the game's button, which the page's copy for screen readers lies over.
+  const box = await resume.boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await resume.waitFor({ state: 'detached' });
+  await page.waitForFunction((at) => window.rayrunner.position('Road')[2] !== at, pausedAt);
+  assert.equal((await gameState(page)).state, 'Gameplay');
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/AnimationController.h"
+#include "platform/anim/AnimationFollower.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 
 AnimationSystem::AnimationSystem() {
   _controllers.reserve(64);
+  _followers.reserve(16);
 }
 
 AnimationSystem::~AnimationSystem() = default;
@@ -45,13 +47,24 @@ void AnimationSystem::Add(AnimationController& controller) {
   }
 }
 
+void AnimationSystem::AddFollower(AnimationFollower& follower) {
+  std::erase_if(_followers, [](const Ref<AnimationFollower>& entry) { return !entry; });
+  if (std::find(_followers.begin(), _followers.end(), &follower) == _followers.end()) {
+    _followers.emplace_back(follower);
+  }
+}
+
 // A controller may switch objects on and off, and so add controllers or disable others: the
-// list is walked by index and every entry is checked when its turn comes.
+// lists are walked by index and every entry is checked when its turn comes.
 void AnimationSystem::OnLateFrame(Engine& engine) {
   const float deltaTime = engine.GetTime().FrameTime();
   for (std::size_t i = 0; i < _controllers.size(); ++i) {
     AnimationController* controller = _controllers[i].Get();
     if (controller != nullptr && controller->IsActiveAndEnabled()) controller->Update(deltaTime);
+  }
+  for (std::size_t i = 0; i < _followers.size(); ++i) {
+    AnimationFollower* follower = _followers[i].Get();
+    if (follower != nullptr && follower->IsActiveAndEnabled()) follower->OnAnimated();
   }
 }
 

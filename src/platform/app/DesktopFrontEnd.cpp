@@ -13,6 +13,7 @@
 #include "platform/app/FrontEnd.h"
 #include "platform/app/Replay.h"
 #include "platform/app/ReplayRecorder.h"
+#include "platform/app/StopSignals.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/KeyboardPointer.h"
@@ -79,6 +80,7 @@ int RunReplayScreenshot(const FrontEndOptions& options, const MakeReplayGame& ma
 int RunScreenshot(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame) {
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
+  const StopSignals stopSignals;
   std::string error;
   const auto context = OffscreenContext::Create(options.width, options.height, error);
   if (!context) {
@@ -150,6 +152,9 @@ class WindowContext final : public GraphicsContext {
   // While paused the window draws for this long after an event (the pause menu pops in, a switch
   // slides), then waits for the next event without drawing.
   static constexpr double kSettleSeconds = 0.5;
+  // How often a waiting window looks for a stop signal: the signal may reach another of the
+  // process's threads (the audio's, the renderer's), which leaves the wait for events asleep.
+  static constexpr double kStopSignalSeconds = 0.2;
 
   ~WindowContext() override {
     if (_window != nullptr) glfwDestroyWindow(_window);
@@ -197,9 +202,9 @@ class WindowContext final : public GraphicsContext {
   // minimised stops its sound straight away.
   void WaitWhileIdle(Engine& engine) {
     ApplyWindowEvents(engine);
-    while (!ShouldClose() &&
+    while (!ShouldClose() && StopSignals::Received() == 0 &&
            (Minimised() || (engine.Paused() && glfwGetTime() - _events.last > kSettleSeconds))) {
-      glfwWaitEvents();
+      glfwWaitEventsTimeout(kStopSignalSeconds);
       ApplyWindowEvents(engine);
     }
   }
@@ -374,6 +379,7 @@ class WindowContext final : public GraphicsContext {
 int RunWindow(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame) {
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
+  const StopSignals stopSignals;
   glfwSetErrorCallback(RememberGlfwError);
   if (glfwInit() != GLFW_TRUE) {
     Log::Error("no display for the game window (" + gGlfwError +
@@ -403,6 +409,12 @@ int RunWindow(const FrontEndOptions& options, const MakeReplayGame& makeReplayGa
     bool failureShown = false;
     while (engine && !window.ShouldClose() && !engine->QuitRequested()) {
       window.WaitWhileIdle(*engine);
+      // Between two whole frames, as closing the window would: the recording ends with the last.
+      if (const int signal = StopSignals::Received()) {
+        Log::Info("stopped by " + StopSignals::Name(signal));
+        if (exitCode == 0) exitCode = kStoppedBySignal + signal;
+        break;
+      }
       const double now = FrameClock();
       const auto frameTime = static_cast<float>(now - last);
       window.ReadInput(*engine, frameTime);

@@ -13,7 +13,9 @@ namespace engine {
 // Runs the game from scene 0 of the scene list, in a window or for a screenshot; returns the
 // process exit code. Without a display for the window it says so and returns 1; when a scene
 // the game asks for cannot be loaded, the window (or the screenshot) shows why and the exit
-// code is 1. `makeReplayGame` is what --record and --replay need of the game.
+// code is 1. SIGINT or SIGTERM close the window after the frame under way, as closing it does,
+// with the exit code 128 + the signal's number. `makeReplayGame` is what --record and --replay
+// need of the game.
 int RunDesktop(const FrontEndOptions& options, const MakeReplayGame& makeReplayGame = {});
 
 // The mouse cursor, in window units from the top left, as framebuffer pixels from the bottom

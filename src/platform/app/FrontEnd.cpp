@@ -7,6 +7,7 @@
 #include "platform/app/Replay.h"
 #include "platform/app/ReplayGame.h"
 #include "platform/app/ReplayRecorder.h"
+#include "platform/app/StopSignals.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerScript.h"
@@ -176,6 +177,11 @@ int RunFixedFrames(Engine& engine, const FrontEndOptions& options, GraphicsConte
   ScriptedPointer script(std::move(commands));
   PointerSource& pointer = player ? *player : script;
   for (int frame = 0; frame < options.frames && !pointer.Finished(); ++frame) {
+    if (const int signal = StopSignals::Received()) {
+      Log::Info("run stopped by " + StopSignals::Name(signal) + " after " + std::to_string(frame) +
+                " frames");
+      return kStoppedBySignal + signal;
+    }
     engine.GetInput().SetPointer(pointer.NextFrame(frame));
     if (ReplayRecorder* recorder = ReplayRecorder::Of(engine)) {
       recorder->BeforeFrame(engine, options.frameTime);

@@ -74,11 +74,16 @@ bool StartRecording(Engine& engine, const FrontEndOptions& options, const MakeRe
 // The options of a run that plays a replay file (--replay).
 ReplayRun ReplayRunOf(const FrontEndOptions& options);
 
+// The exit code of a run a signal stopped is this plus the signal's number, as a shell reports a
+// process the signal ended.
+inline constexpr int kStoppedBySignal = 128;
+
 // Runs the frames of a fixed-frame run: the pointer from `player` when there is one, else from
 // the options' script; each frame `frameTime` long, drawn into the context if there is one.
-// Stops early once the player has finished, or when a scene fails to load, with `failure` set
-// to the message for the player. Returns the exit code: 0, 1 when a scene failed to load, 2 for
-// a bad script.
+// Stops early once the player has finished, when a scene fails to load, with `failure` set to
+// the message for the player, or between two frames once a stop signal came (StopSignals.h).
+// Returns the exit code: 0, 1 when a scene failed to load, 2 for a bad script,
+// kStoppedBySignal + the signal for a stopped run.
 int RunFixedFrames(Engine& engine, const FrontEndOptions& options, GraphicsContext* context,
                    const ErrorMemory& errors, std::string& failure,
                    PointerSource* player = nullptr);

@@ -1,6 +1,7 @@
 #include "platform/app/HeadlessFrontEnd.h"
 
 #include "platform/app/FrontEnd.h"
+#include "platform/app/StopSignals.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/PointerSource.h"
@@ -37,6 +38,7 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer,
   }
   ErrorMemory errors;
   const AnalyticsFile analytics(options.analyticsFile);
+  const StopSignals stopSignals;  // outlives the engine, which writes what the run leaves
   Engine engine(EngineSettings{options.dataDir, options.seed.value_or(kRepeatableSeed)},
                 OpenPreferences(options));
   StartAudio(engine);
@@ -58,8 +60,9 @@ int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer,
                std::to_string(options.frames) + " frames");
     exitCode = 1;
   }
-  // The frames ran faster than the sound plays: let the last sounds ring out.
-  AudioSystem::Of(engine).FinishPlaying(kLastSoundSeconds);
+  // The frames ran faster than the sound plays: let the last sounds ring out, unless the run
+  // was asked to stop.
+  if (StopSignals::Received() == 0) AudioSystem::Of(engine).FinishPlaying(kLastSoundSeconds);
   if (exitCode == 0) {
     Log::Info((player ? std::string("headless run ended with its levels played")
                       : "headless run ended after " + std::to_string(options.frames) + " frames") +

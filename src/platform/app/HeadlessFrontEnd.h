@@ -21,8 +21,9 @@ using MakeAutoplayer = std::unique_ptr<PointerSource> (*)(Engine& engine,
 // Runs the game from scene 0 of the scene list; returns the process exit code: 0; 1 when the
 // boot scene or a scene the game asked for could not be loaded, or when the autoplayed levels
 // did not come to their end within the run's frames; 2 for a bad script or a player that
-// cannot start. `makeReplayGame` is what --record and --replay need of the game; with --replay
-// the exit code is PlayReplays's.
+// cannot start; 128 + the signal's number when SIGINT or SIGTERM stopped it (StopSignals.h).
+// `makeReplayGame` is what --record and --replay need of the game; with --replay the exit code
+// is PlayReplays's.
 int RunHeadless(const FrontEndOptions& options, MakeAutoplayer makeAutoplayer = nullptr,
                 const MakeReplayGame& makeReplayGame = {});
 

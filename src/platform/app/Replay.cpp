@@ -295,12 +295,20 @@ class ReplayReader {
     while (NextLine(line)) {
       const std::vector<std::string_view> words = Words(line, ' ');
       if (words.empty()) return Fail("an empty line among the frames");
+      if (replay.cutShort && words[0] != "end") {
+        return Fail("\"" + std::string(words[0]) + "\" after the \"cut-short\" line");
+      }
       if (words[0] == "report") {
         if (!replay.report.empty()) return Fail("a second \"report\" line");
         if (line.rfind("report ", 0) != 0 || line.size() <= 7) {
           return Fail("expected \"report TEXT\"");
         }
         replay.report = std::string(line.substr(7));
+        continue;
+      }
+      if (words[0] == "cut-short") {
+        if (words.size() != 1) return Fail("expected \"cut-short\" alone");
+        replay.cutShort = true;
         continue;
       }
       if (words[0] == "end") {
@@ -449,6 +457,7 @@ std::string FormatReplay(const Replay& replay) {
   }
   if (idle > 0) text += "*" + std::to_string(idle) + "\n";
   if (!replay.report.empty()) text += "report " + replay.report + "\n";
+  if (replay.cutShort) text += "cut-short\n";
   text += "end " + std::to_string(replay.frames.size()) + "\n";
   return text;
 }

@@ -17,6 +17,8 @@
 //   frames
 //   <frame lines>
 //   report {...}                          the level's report, when it came to its end
+//   cut-short                             the run ended before the level did (the window
+//                                         closed, the game quit or was stopped by a signal)
 //   end N                                 the number of frames: a file cut short has none
 // A frame line holds what changed before that frame, in tokens: "tS" its length in seconds
 // (until another), "dX,Y" the pointer down at X,Y, "uX,Y" up, "mX,Y" moved there ("mX" along x),
@@ -79,6 +81,8 @@ struct Replay {
   std::vector<ReplayScreenChange> screens;
   std::vector<ReplayCheck> checks;
   std::string report;  // empty while the level had not ended
+  // The recording stopped with the run, not with the next scene: the level goes no further.
+  bool cutShort = false;
 
   // The screen in the given frame.
   ReplayScreen ScreenAt(std::size_t frame) const;

@@ -151,6 +151,11 @@ class LevelPlayback {
     } else if (_run.check) {
       Log::Info(_name + ": " + std::to_string(_checked) + " seconds, each the same as recorded");
     }
+    // The level's end was never recorded: it stops here in the replay as it did in the run.
+    if (_replay.cutShort) {
+      Log::Info(_name + ": cut short after " + std::to_string(_replay.frames.size()) +
+                " frames, where the recorded run ended");
+    }
   }
 
   const ReplayRun& _run;

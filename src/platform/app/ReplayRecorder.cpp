@@ -24,11 +24,11 @@ ReplayRecorder::ReplayRecorder(std::unique_ptr<ReplayGame> game, std::size_t kep
 
 // The run is over: the level under way is handed on as far as it went.
 ReplayRecorder::~ReplayRecorder() {
-  EndLevel();
+  EndLevel(true);
 }
 
 void ReplayRecorder::OnSceneBuilding(Engine& engine, int index) {
-  EndLevel();
+  EndLevel(false);
   if (index < 1) return;  // the boot scene, or a message in place of a level
   if (_kept > 0 && _levels.size() >= _kept) _levels.pop_front();
   Replay& level = _levels.emplace_back();
@@ -63,15 +63,24 @@ void ReplayRecorder::BeforeFrame(Engine& engine, float frameTime) {
   level.frames.push_back({frameTime, input.Pointer(), engine.Paused()});
 }
 
-void ReplayRecorder::EndLevel() {
+void ReplayRecorder::EndLevel(bool cutShort) {
   if (!_recording) return;
   _recording = false;
+  _levels.back().cutShort = cutShort;
   if (_finished) _finished(_levels.back());
 }
 
 std::string ReplayRecorder::Text() const {
   std::string text;
-  for (const Replay& level : _levels) text += FormatReplay(level);
+  for (const Replay& level : _levels) {
+    if (_recording && &level == &_levels.back()) {
+      Replay underWay = level;
+      underWay.cutShort = true;
+      text += FormatReplay(underWay);
+    } else {
+      text += FormatReplay(level);
+    }
+  }
   return text;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Records each level as a replay (Replay.h) while the game is played: the front end adds it to
 // the engine before the boot scene loads and shows it every frame's input just before the frame
-// runs. A level begins when its scene is built and ends when the next scene is.
+// runs. A level begins when its scene is built and ends when the next scene is; the one under
+// way when the run ends (the recorder goes with its engine) is kept as cut short.
 
 #include <cstddef>
 #include <deque>
@@ -43,12 +44,13 @@ class ReplayRecorder final : public EngineSystem {
     if (_saver) _saver(Text());
   }
 
-  // The kept levels as the text of one replay file, oldest first.
+  // The kept levels as the text of one replay file, oldest first; the one under way, if any,
+  // as cut short where it stands.
   std::string Text() const;
   const std::deque<Replay>& Levels() const { return _levels; }
 
  private:
-  void EndLevel();
+  void EndLevel(bool cutShort);
 
   std::unique_ptr<ReplayGame> _game;
   std::size_t _kept;

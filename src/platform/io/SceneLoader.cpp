@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -136,8 +140,25 @@ int NestingDepth(const std::string& text) {
                   " levels"};
 }
 
+// A number of a packed file that is no whole number comes as its decimal text in a byte string
+// (a form JSON never makes), which compresses better than a float's bits: "-1.25", "3e-05". Its
+// value is the double nearest the text, as the JSON text's would be read; false for anything
+// else. (The game never changes the C locale, so the decimal point is a point.)
+bool ReadDecimalText(const std::vector<std::uint8_t>& bytes, double& number) {
+  constexpr std::size_t kLongest = 32;  // a double needs 17 digits, and the sign and exponent
+  if (bytes.empty() || bytes.size() > kLongest) return false;
+  char text[kLongest + 1];
+  std::copy(bytes.begin(), bytes.end(), text);
+  text[bytes.size()] = '\0';
+  // strtod would also take spaces, hexadecimal, "inf" and "nan".
+  if (std::strspn(text, "0123456789+-.eE") != bytes.size()) return false;
+  char* end = nullptr;
+  number = std::strtod(text, &end);
+  return end == text + bytes.size() && std::isfinite(number);
+}
+
 // Builds the document from the binary reader's events, and stops it (false) at a nesting past
-// the limit, before the reader's recursion goes deeper.
+// the limit, before the reader's recursion goes deeper, or at a byte string that is no number.
 class NestingLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
  public:
   explicit NestingLimitedBuilder(json& document) : json_sax_dom_parser(document) {}
@@ -147,11 +168,18 @@ class NestingLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<json>
   bool start_array(std::size_t size) { return Deeper() && json_sax_dom_parser::start_array(size); }
   bool end_object() { return --_depth, json_sax_dom_parser::end_object(); }
   bool end_array() { return --_depth, json_sax_dom_parser::end_array(); }
+  bool binary(binary_t& bytes) {
+    double number = 0;
+    _badNumber = !ReadDecimalText(bytes, number);
+    return !_badNumber && json_sax_dom_parser::number_float(number, "");
+  }
   bool TooDeep() const { return _depth > kMaxJsonDepth; }
+  bool BadNumber() const { return _badNumber; }
 
  private:
   bool Deeper() { return ++_depth <= kMaxJsonDepth; }
   int _depth = 0;
+  bool _badNumber = false;
 };
 
 // A data file in its packed form (tools/pack-scenes.mjs) is CBOR, the binary form of its JSON: a
@@ -169,6 +197,9 @@ json ParseJson(const std::string& text, const std::string& file) {
     try {
       if (!json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::cbor)) {
         if (builder.TooDeep()) FailNesting(file);
+        if (builder.BadNumber()) {
+          throw LoadError{file + ": malformed packed scene: a number's text is no number"};
+        }
         throw LoadError{file + ": malformed packed scene"};
       }
     } catch (const json::exception& fault) {

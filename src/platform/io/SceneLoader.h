@@ -11,12 +11,15 @@
 //    "overrides": [{"object": "Body", "component": "Vehicle", "fields": {"_speed": 4}}]}
 // A reference field holds a path of object names: from the scene root in a scene file
 // ("Road/Segment 1"), from the template's root in a template file ("Body/Wheel", "" for the
-// root itself), or null; "path:Type" picks the component of that type where the field accepts
+// root itself), or null; an instance's overrides belong to the file that places it, so they
+// name the objects of that file (a level's interface template is pointed at the level's
+// machine this way); "path:Type" picks the component of that type where the field accepts
 // several kinds. A template field holds the template file's path in the data folder.
 //
 // A file may also come in its packed form, CBOR (the binary form of its JSON, as
 // tools/pack-scenes.mjs writes it for the web build): the same document, read without a text
-// parser. The first byte tells them apart.
+// parser, but for the numbers that are no whole numbers, which come as their decimal text in
+// byte strings (they compress better so). The first byte tells the forms apart.
 //
 // Building is all or nothing: the objects are made detached, every field is checked and every
 // reference resolved, and only a complete build is handed to the engine. The first fault found

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/input/Input.h"
 #include "platform/ui/KeyFocus.h"
 
 namespace engine {
@@ -42,20 +41,9 @@ std::optional<FocusTarget> KeyboardFocus::Picked(const Engine& engine) const {
   return std::nullopt;
 }
 
-// A button slid out of sight (the in-game restart before the level starts, or once it ends) is
-// not one to pick.
 void KeyboardFocus::LookAtTargets(const Engine& engine) const {
   _targets.clear();
-  const UiSystem* ui = engine.GetSystem<UiSystem>();
-  if (ui == nullptr) return;
-  ui->FocusTargets(_targets);
-  const Input& input = engine.GetInput();
-  const Vec2 screen(static_cast<float>(input.ScreenWidth()),
-                    static_cast<float>(input.ScreenHeight()));
-  std::erase_if(_targets, [&](const FocusTarget& target) {
-    return glm::any(glm::lessThan(target.centre, Vec2(0.0f))) ||
-           glm::any(glm::greaterThan(target.centre, screen));
-  });
+  if (const UiSystem* ui = engine.GetSystem<UiSystem>()) ui->FocusTargets(_targets);
 }
 
 }  // namespace engine

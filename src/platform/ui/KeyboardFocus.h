@@ -29,7 +29,7 @@ class KeyboardFocus final : public EngineSystem {
   std::optional<FocusTarget> Picked(const Engine& engine) const;
 
  private:
-  // The targets a press reaches now and that lie on the screen, into _targets.
+  // The targets a press reaches now, into _targets.
   void LookAtTargets(const Engine& engine) const;
 
   Ref<const KeyFocus> _picked;

@@ -242,15 +242,19 @@ std::optional<UiBox> UiSystem::ScreenBoxOf(const SceneObject& element) const {
 
 void UiSystem::FocusTargets(std::vector<FocusTarget>& out) const {
   out.clear();
+  // A button slid out of sight (the in-game restart before the level starts, or once it ends)
+  // cannot be tapped: its centre is off the screen.
+  UiBox screen;
   auto collect = [&](SceneObject& object, const ElementParts*, const UiBox& box,
                      const UiTransform& transform, float) {
     const KeyFocus* focus = object.GetComponent<KeyFocus>();
     if (focus == nullptr || !focus->IsActiveAndEnabled()) return;
-    const UiBox screen = transform.Apply(box);
-    out.push_back({focus, &object, (screen.min + screen.max) * 0.5f});
+    const Vec2 centre = transform.Apply(box).Centre();
+    if (screen.Contains(centre)) out.push_back({focus, &object, centre});
   };
   for (const Ref<CanvasBase>& canvas : _canvases) {
     if (canvas && canvas->IsActiveAndEnabled() && dynamic_cast<const Canvas*>(canvas.Get())) {
+      screen = canvas->RootTransform().Apply(canvas->RootBox());
       WalkCanvas(*this, *canvas, collect);
     }
   }

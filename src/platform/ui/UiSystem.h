@@ -72,8 +72,9 @@ class UiSystem final : public EngineSystem {
   // Where an element of a screen canvas lies on the screen now, in pixels; nothing when it is not
   // shown on one (inactive, in a world canvas, or no interface element at all).
   std::optional<UiBox> ScreenBoxOf(const SceneObject& element) const;
-  // The elements with a KeyFocus that a tap at their centre reaches now (shown, catching the
-  // pointer, not covered), in focus order; among equals the frontmost first.
+  // The elements with a KeyFocus that a tap at their centre reaches now (shown, the centre on
+  // the screen, catching the pointer, not covered), in focus order; among equals the frontmost
+  // first.
   void FocusTargets(std::vector<FocusTarget>& out) const;
   // The first of them that Space or Enter press; none when there is none.
   std::optional<FocusTarget> KeyTapTarget() const;

@@ -1,5 +1,5 @@
-// The replay file: every frame reads back to the same bits, and a file that is cut short,
-// corrupt or of another format is refused with its line named.
+// The replay file: every frame reads back to the same bits, a level the run cut short says so,
+// and a file that is cut short, corrupt or of another format is refused with its line named.
 
 #include "platform/app/Replay.h"
 
@@ -62,11 +62,15 @@ Replay Sample() {
 
 TEST(Replay, EveryFrameReadsBackToTheSameBitsAndSeveralReplaysShareAFile) {
   const Replay sample = Sample();
+  Replay cutShort = sample;
+  cutShort.cutShort = true;
   const std::string text = FormatReplay(sample);
   std::vector<Replay> read;
   std::string error;
-  ASSERT_TRUE(ParseReplays(text + FormatReplay(sample), "r.txt", read, error)) << error;
+  ASSERT_TRUE(ParseReplays(text + FormatReplay(cutShort), "r.txt", read, error)) << error;
   ASSERT_EQ(read.size(), 2u);
+  EXPECT_FALSE(read[0].cutShort);
+  EXPECT_TRUE(read[1].cutShort);
   for (const Replay& replay : read) {
     EXPECT_EQ(replay.gameVersion, sample.gameVersion);
     EXPECT_EQ(replay.seed, sample.seed);
@@ -136,6 +140,9 @@ TEST(Replay, ACutShortCorruptOrForeignFileIsRefusedNamingTheLine) {
       {header + "t1\nreport\nend 1\n", "r.txt:11: expected \"report TEXT\""},
       {header + "t1\nreport {}\n*2\n", "r.txt:12: a frame after the \"report\" line"},
       {header + "t1\nend 1\nend 1\n", "r.txt:12: expected \"replay 1\""},
+      {header + "t1\ncut-short\n*2\nend 3\n", "r.txt:12: \"*2\" after the \"cut-short\" line"},
+      {header + "t1\ncut-short\nreport {}\n", "r.txt:12: \"report\" after the \"cut-short\""},
+      {header + "t1\ncut-short here\nend 1\n", "r.txt:11: expected \"cut-short\" alone"},
   };
   for (const Case& c : cases) {
     std::vector<Replay> read;

@@ -169,6 +169,10 @@ TEST_F(PackedScenes, BuildWhatTheirJsonBuilds) {
 
 TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
   const std::string level = Read(packed.Root(), "scenes/level1.json");
+  // The level's map closed at once, by an end byte where its first key should be: the rest of
+  // the file follows a whole, empty map.
+  std::string closedEarly = level;
+  closedEarly.at(1) = '\xff';
   struct Case {
     const char* name;
     std::string bytes;
@@ -176,10 +180,18 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
   };
   const Case cases[] = {
       {"cut short", level.substr(0, level.size() / 2), "scenes/bad.json: malformed packed scene: "},
+      {"closed early", closedEarly, "scenes/bad.json: malformed packed scene"},
       // An array in an array, 600 deep, in the one root object's "objects".
       {"nested too deep", "\xa1\x67objects" + std::string(600, '\x81') + "\xf6",
        "scenes/bad.json: arrays and objects nest deeper than 512 levels"},
       {"a map with a number for a key", "\xa1\x01\x02", "scenes/bad.json: malformed packed scene"},
+      // Numbers come as their decimal text in byte strings: "1.5" is one, "1.5x" and "" are not.
+      {"a number's text with more after it",
+       "\xa1\x67objects\x44"
+       "1.5x",
+       "scenes/bad.json: malformed packed scene: a number's text is no number"},
+      {"a number's text that is empty", "\xa1\x67objects\x40",
+       "scenes/bad.json: malformed packed scene: a number's text is no number"},
   };
   for (const Case& bad : cases) {
     TemplateLibrary templates(packed.Root());
@@ -187,6 +199,25 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
     EXPECT_TRUE(build.roots.empty()) << bad.name;
     EXPECT_EQ(build.error.rfind(bad.message, 0), 0u) << bad.name << ": " << build.error;
   }
+}
+
+// The web build's font has printable ASCII only: a text it cannot show stops the packing, named.
+TEST_F(PackedScenes, ATextTheWebFontLacksStopsThePacking) {
+  test::DataFolder source;
+  source.Write("scenes/scenes.json", R"({"scenes": ["menu.json"]})");
+  source.Write("scenes/menu.json", R"({"objects": [{"name": "Title", "components": [
+      {"type": "Text", "_text": "CAF\u00c9"}]}]})");
+  const std::string command = "node \"" GAME_DATA_DIR "/tools/pack-scenes.mjs\" \"" +
+                              (source.Root() / "scenes").string() + "\" \"" +
+                              (packed.Root() / "refused").string() + "\" 2>&1";
+  FILE* run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof(buffer), run) != nullptr) output += buffer;
+  EXPECT_NE(pclose(run), 0) << output;
+  EXPECT_NE(output.find("menu.json: the text \"CAF\u00c9\" holds U+00C9"), std::string::npos)
+      << output;
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
+#include "bot/GameReplay.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderFixture.h"
 #include "support/DataFolder.h"
@@ -150,6 +152,57 @@ TEST_F(Screenshots, AMissingLevelSceneEndsTheRunFailingWithTheErrorInThePicture)
   }
   stbi_image_free(pixels);
   EXPECT_GT(white, 100);
+}
+
+// Frame N of a level recorded in the browser, drawn offscreen from its replay on the phone's
+// screen it was recorded on: the main menu at first, and the road in play once the recorded tap
+// has started the level.
+TEST(ReplayScreenshots, AReplaysFrameNIsDrawnOnTheScreenItWasRecordedOn) {
+  std::string error;
+  REQUIRE_OFFSCREEN_GL(OffscreenContext::Create(1, 1, error), error);
+  test::RegisterTestComponents();
+  RegisterRenderComponents();
+  const test::DataFolder folder;
+  FrontEndOptions options = DefaultOptions(FrontEndKind::Desktop, GAME_DATA_DIR);
+  options.replay =
+      std::filesystem::path(GAME_DATA_DIR) / "tests/data/replays/browser-level1.replay";
+  struct Shot {
+    int width = 0, height = 0;
+    std::vector<stbi_uc> pixels;
+  };
+  auto shoot = [&](int frames) {
+    options.frames = frames;
+    options.screenshot = folder.Root() / ("frame" + std::to_string(frames) + ".png");
+    EXPECT_EQ(RunDesktop(options, bot::MakeGameReplay), 0);
+    Shot shot;
+    int channels = 0;
+    stbi_uc* pixels =
+        stbi_load(options.screenshot->string().c_str(), &shot.width, &shot.height, &channels, 3);
+    if (pixels == nullptr) return shot;
+    shot.pixels.assign(pixels, pixels + shot.width * shot.height * 3);
+    stbi_image_free(pixels);
+    return shot;
+  };
+  const Shot early = shoot(2);
+  const Shot later = shoot(60);
+  ASSERT_EQ(early.pixels.size(), 390u * 844 * 3) << "the phone's 390 x 844 screen";
+  ASSERT_EQ(later.pixels.size(), early.pixels.size());
+  // The asphalt left of the machine, low on the screen (rows from the top), as lit and fogged.
+  int asphalt = 0;
+  for (int y = 700; y < 840; ++y) {
+    for (int x = 40; x < 150; ++x) {
+      const stbi_uc* pixel = &later.pixels[(y * 390 + x) * 3];
+      asphalt += test::Difference(Vec3(pixel[0], pixel[1], pixel[2]) / 255.0f,
+                                  Vec3(58, 69, 80) / 255.0f) < 0.1f;
+    }
+  }
+  EXPECT_GT(asphalt, 140 * 110 / 2) << "the road in play";
+  int changed = 0;
+  for (std::size_t i = 0; i < early.pixels.size(); i += 3) {
+    changed += std::abs(early.pixels[i] - later.pixels[i]) > 25 ||
+               std::abs(early.pixels[i + 2] - later.pixels[i + 2]) > 25;
+  }
+  EXPECT_GT(changed, 390 * 844 / 10) << "the menu gave way to the level";
 }
 
 TEST_F(Screenshots, WithoutADisplayTheWindowIsRefusedWithAClearMessage) {

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyFocus.h"
 #include "platform/ui/UiFixture.h"
 
 using namespace engine;
@@ -91,6 +92,34 @@ TEST_F(Pointer, AHigherSortOrderCanvasDrawsOverAndTakesThePointerFirst) {
   EXPECT_EQ(journal, (test::Journal{"cover:down", "cover:up", "cover:click"}));
   ASSERT_EQ(ScreenQuads().size(), 2u);
   EXPECT_EQ(ScreenQuads().back().colour, Vec4(0, 0, 0, 1));
+}
+
+// Buttons slid to the screen's edges: one whose centre has left the screen cannot be tapped, so
+// the keyboard and a screen reader are not offered it, nor does Space press it; one that is only
+// partly off still is.
+TEST_F(Pointer, AFocusTargetIsAButtonWhoseCentreIsOnTheScreen) {
+  Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Gone left", "components": [{"type": "UiRect", "_size": [200, 200],
+        "_anchoredPosition": [-700, 0]}, {"type": "Image"},
+        {"type": "KeyFocus", "_label": "gone left", "_order": 0}]},
+      {"name": "Gone down", "components": [{"type": "UiRect", "_size": [200, 200],
+        "_anchoredPosition": [0, -1100]}, {"type": "Image"},
+        {"type": "KeyFocus", "_label": "gone down", "_order": 0}]},
+      {"name": "Half off", "components": [{"type": "UiRect", "_size": [200, 200],
+        "_anchoredPosition": [-500, 0]}, {"type": "Image"},
+        {"type": "KeyFocus", "_label": "half off", "_order": 2, "_keyTap": false}]},
+      {"name": "Shown", "components": [{"type": "UiRect", "_size": [200, 200]}, {"type": "Image"},
+        {"type": "KeyFocus", "_label": "shown", "_order": 1}]}]}]})");
+  Frames(1);
+  const UiSystem& ui = UiSystem::Of(engine);
+  std::vector<FocusTarget> targets;
+  ui.FocusTargets(targets);
+  std::vector<std::string> labels;
+  for (const FocusTarget& target : targets) labels.push_back(target.focus->Label());
+  EXPECT_EQ(labels, (std::vector<std::string>{"shown", "half off"}));
+  const std::optional<FocusTarget> keyTap = ui.KeyTapTarget();
+  ASSERT_TRUE(keyTap.has_value());
+  EXPECT_EQ(keyTap->focus->Label(), "shown");
 }
 
 }  // namespace

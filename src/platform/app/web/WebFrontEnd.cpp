@@ -1,6 +1,7 @@
 #include "platform/app/web/WebFrontEnd.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -39,6 +40,9 @@ constexpr const char* kQualityKey = "PictureQuality";
 constexpr int kSamples = 4;
 // The level under way and the one before it: enough to show what went wrong.
 constexpr std::size_t kKeptReplays = 2;
+// Making the audio context is a long call: it waits until the menu has come in, so that the
+// first frames run smoothly, unless the player touches the game before.
+constexpr int kFramesBeforeSound = 30;
 
 // clang-format off
 // The script is minified with its names shortened: what the page or a test shares with it goes by
@@ -64,6 +68,13 @@ EM_JS(void, ShowPageReady, (), {
 // them).
 EM_JS(void, MarkStartUp, (const char* step), {
   if (performance.mark) performance.mark(UTF8ToString(step));
+});
+
+// The page warms the GPU up in a worker of its own while the game loads (web/warm-gpu.js), and
+// says whether it could: a context asked for before that is done would hold the page up until
+// it is.
+EM_JS(void, AskWhetherGpuWarmed, (), {
+  Promise.resolve(Module['gpuWarmed']).then((warmed) => Module['_engine_gpu_warmed'](Boolean(warmed)));
 });
 
 // The page's message element says why the game cannot go on.
@@ -255,17 +266,25 @@ struct WebGame {
   WebOptions options;
   std::unique_ptr<Engine> engine;
   WebGlContext context;
+  // Made with the context, an engine system from the first frame on.
+  std::unique_ptr<Renderer> renderer;
   WebPointer pointer;
   QualityController quality;
   double pixelRatio = 1;  // canvas pixels per CSS pixel
   int width = 1;
   int height = 1;
   double lastFrame = 0;
-  bool shown = false;         // the first frame is on the canvas
+  int framesShown = 0;        // counted up to kFramesBeforeSound
+  bool soundOpened = false;   // the audio context is made
   bool soundStarted = false;  // a touch or click has let sound start
   bool hidden = false;        // the page is not shown
   bool contextLost = false;   // the browser took the WebGL context, and may give it back
-  bool running = true;        // the main loop runs
+  bool running = true;        // the frames run
+  bool looping = false;       // an animation frame is asked for
+  bool stopped = false;       // a level could not be loaded: no frame runs again
+  bool levelReady = false;    // the level is set up for its first frame
+  bool gpuAnswered = false;   // the page has said whether it warmed the GPU up
+  bool gpuWarmed = false;
   AccessibleScreen accessible;
 };
 
@@ -327,8 +346,11 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
   return EM_FALSE;
 }
 
+void OpenSound(WebGame& game);
+
 // Browsers let sound start only inside the handler of a touch or a click.
 void LetSoundStart(WebGame& game) {
+  OpenSound(game);
   AudioSystem::Of(*game.engine).OnUserGesture();
   game.soundStarted = true;
 }
@@ -393,10 +415,30 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
   return EM_TRUE;  // no scrolling
 }
 
-// A page left for another window will not see the keys it held come up.
+// A page that loses the focus while still in view (another window over it, a phone's
+// notification shade or call screen) pauses under the pause menu, as the window does: the player
+// is looking elsewhere. It will not see the keys it held come up either.
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* data) {
-  static_cast<WebGame*>(data)->pointer.keys.ReleaseAll();
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.pointer.keys.ReleaseAll();
+  game.engine->SetPaused(true);
   return EM_FALSE;
+}
+
+bool Frame(WebGame& game);
+
+// A frame at each of the browser's animation frames while the game runs; the loop ends at the
+// first animation frame after a pause.
+EM_BOOL OnAnimationFrame(double, void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.looping = game.running && !game.stopped && Frame(game);
+  return game.looping;
+}
+
+void RunFrames(WebGame& game) {
+  if (game.looping || game.stopped) return;  // a pause the loop has not seen yet ends none
+  game.looping = true;
+  emscripten_request_animation_frame_loop(OnAnimationFrame, &game);
 }
 
 // The game, its sound too, pauses while the page is hidden or has no WebGL context; on its
@@ -408,9 +450,7 @@ void UpdateRunning(WebGame& game) {
   AudioSystem::Of(*game.engine).SetPaused(!run);
   if (run) {
     game.lastFrame = emscripten_get_now();
-    emscripten_resume_main_loop();
-  } else {
-    emscripten_pause_main_loop();
+    RunFrames(game);
   }
 }
 
@@ -453,10 +493,13 @@ EM_BOOL OnContextRestored(int, const void*, void* data) {
 }
 
 // The audio context waits, suspended, for the player's first touch; the phone's motor is the
-// browser's vibration, where it has one.
-void StartWebSound(Engine& engine) {
-  StartAudio(engine);
-  Haptics::Of(engine).SetMotor(VibratePhone);
+// browser's vibration, where it has one. Made after the first frames: made before, it would also
+// hold up a browser's setting up of the GPU for the WebGL context.
+void OpenSound(WebGame& game) {
+  if (game.soundOpened) return;
+  game.soundOpened = true;
+  StartAudio(*game.engine);
+  Haptics::Of(*game.engine).SetMotor(VibratePhone);
 }
 
 // The text of a JSON string, quotes included; interface text has no control characters.
@@ -489,11 +532,7 @@ void UpdateAccessibleScreen(WebGame& game) {
   for (std::size_t i = 0; i < screen.targets.size(); ++i) {
     const FocusTarget& target = screen.targets[i];
     const std::optional<UiBox> box = ui->ScreenBoxOf(*target.object);
-    // A button slid out of sight (the in-game restart before the level starts) is not offered.
-    const bool inSight = target.centre.x >= 0 && target.centre.y >= 0 &&
-                         target.centre.x <= static_cast<float>(game.width) &&
-                         target.centre.y <= static_cast<float>(game.height);
-    if (!box || !inSight) continue;
+    if (!box) continue;
     json += std::string(screen.pressAt.empty() ? "" : ", ") +
             "{\"label\": " + JsonQuoted(target.focus->Label()) +
             ", \"left\": " + std::to_string(box->min.x * css) +
@@ -520,9 +559,10 @@ bool StoppedByLoadFailure(WebGame& game) {
 // The start goes in steps, each a task of its own, so that the page paints its loading screen
 // and answers between them rather than stalling for the whole start. A step that fails leaves
 // the game stopped under the page's message: tearing the engine down under the browser's
-// running callbacks would abort the page over and over.
+// running callbacks would abort the page over and over. The steps are posted as messages: a
+// chain of timeouts would wait 4 ms each from the fifth on.
 void StartStep(void (*step)(void*), WebGame& game) {
-  emscripten_async_call(step, &game, 0);
+  emscripten_set_immediate(step, &game);
 }
 
 // The player's touches, clicks and keys count from the first frame on the screen: until then the
@@ -542,15 +582,12 @@ void ListenToThePlayer(WebGame& game) {
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnBlur);
 }
 
-// After the first frame: making the audio context is a long call, which also holds up a
-// browser's setting up of the GPU for the WebGL context when made before it, and sound waits for
-// the player's first touch anyway.
-void StartSound(void* data) {
-  StartWebSound(*static_cast<WebGame*>(data)->engine);
+void OpenSoundStep(void* data) {
+  OpenSound(*static_cast<WebGame*>(data));
 }
 
-void Frame(void* data) {
-  WebGame& game = *static_cast<WebGame*>(data);
+// Returns false once the game cannot go on.
+bool Frame(WebGame& game) {
   const double now = emscripten_get_now();
   const auto frameTime = static_cast<float>((now - game.lastFrame) / 1000.0);
   game.lastFrame = now;
@@ -566,16 +603,18 @@ void Frame(void* data) {
   game.context.BeginFrame();
   game.engine->RunFrame(frameTime);
   game.context.EndFrame();
-  if (!game.shown) {
-    game.shown = true;
-    MarkStartUp("first frame");
-    ShowPageReady();
-    ListenToThePlayer(game);
-    InstallTestHook(game.options.gameName.c_str());
-    StartStep(StartSound, game);
+  if (game.framesShown < kFramesBeforeSound) {
+    if (++game.framesShown == 1) {
+      MarkStartUp("first frame");
+      ShowPageReady();
+      ListenToThePlayer(game);
+      InstallTestHook(game.options.gameName.c_str());
+    }
+    if (game.framesShown == kFramesBeforeSound) StartStep(OpenSoundStep, game);
   }
   UpdateAccessibleScreen(game);
-  if (StoppedByLoadFailure(game)) emscripten_cancel_main_loop();
+  game.stopped = StoppedByLoadFailure(game);
+  return !game.stopped;
 }
 
 // Each launch plays its own roads unless told a seed; the seed is logged, so that ?seed=N can
@@ -595,6 +634,31 @@ std::uint32_t GameSeed(std::optional<std::uint32_t> given) {
 void PaintPictures(void* data);
 void StartLevel(void* data);
 void StartDrawing(void* data);
+
+void MakeContext(void* data);
+
+// The context is made as soon as the page has warmed the GPU up, between the level's steps if
+// that comes first (the GPU compiles the shaders meanwhile); without the warm-up, once the level
+// is set up, which gives a browser just started the longest while to set its GPU up. The first
+// frame needs both the level and the context, whichever comes last.
+void OnGpuAnswer(WebGame& game, bool warmed) {
+  game.gpuAnswered = true;
+  game.gpuWarmed = warmed;
+  if (warmed || game.levelReady) StartStep(MakeContext, game);
+}
+
+void OnLevelReady(WebGame& game) {
+  game.levelReady = true;
+  if (game.renderer) {
+    StartStep(StartDrawing, game);
+  } else if (game.gpuAnswered && !game.gpuWarmed) {
+    StartStep(MakeContext, game);
+  }
+}
+
+void OnContextMade(WebGame& game) {
+  if (game.levelReady) StartStep(StartDrawing, game);
+}
 
 // The boot scene's first frame, undrawn: it asks for the level, which is built (read, checked,
 // every template made) and held, to come to life in the next step.
@@ -628,13 +692,10 @@ void StartLevel(void* data) {
   game.engine->RunFrame(0);
   if (StoppedByLoadFailure(game)) return;
   MarkStartUp("level set up");
-  StartStep(StartDrawing, game);
+  OnLevelReady(game);
 }
 
-// None of the steps before needs the GPU, and a browser just started is still setting up its GPU
-// process meanwhile; asked for at once, the context would hold the page up until that is done.
-// The first frame follows the context at the next animation frame.
-void StartDrawing(void* data) {
+void MakeContext(void* data) {
   WebGame& game = *static_cast<WebGame*>(data);
   if (!game.context.Create()) {
     Log::Error("WebGL 2 is not available in this browser");
@@ -642,10 +703,16 @@ void StartDrawing(void* data) {
     return;
   }
   MarkStartUp("context made");
-  auto renderer = std::make_unique<Renderer>();
-  renderer->StartShaders();
-  renderer->Initialise();
-  game.engine->AddSystem(std::move(renderer));
+  game.renderer = std::make_unique<Renderer>();
+  game.renderer->StartShaders();
+  OnContextMade(game);
+}
+
+// The first frame follows at the next animation frame.
+void StartDrawing(void* data) {
+  WebGame& game = *static_cast<WebGame*>(data);
+  game.renderer->Initialise();
+  game.engine->AddSystem(std::move(game.renderer));
 
   WebGame* raw = &game;
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, raw, EM_FALSE, OnResize);
@@ -653,7 +720,7 @@ void StartDrawing(void* data) {
   emscripten_set_webglcontextlost_callback(kCanvas, raw, EM_FALSE, OnContextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, raw, EM_FALSE, OnContextRestored);
   game.lastFrame = emscripten_get_now();
-  emscripten_set_main_loop_arg(Frame, raw, 0, EM_FALSE);
+  RunFrames(game);
 }
 
 }  // namespace
@@ -681,10 +748,16 @@ bool StartWeb(WebOptions options) {
   }
   MarkStartUp("boot scene loaded");
   StartStep(BuildFirstLevel, game);
+  AskWhetherGpuWarmed();
   return true;
 }
 
 }  // namespace engine
+
+// The page's answer: whether it has warmed the GPU up.
+extern "C" EMSCRIPTEN_KEEPALIVE void engine_gpu_warmed(bool warmed) {
+  if (engine::gGame != nullptr) engine::OnGpuAnswer(*engine::gGame, warmed);
+}
 
 // The test hook's reading of the game: the pointer as the game last saw it, the sound and
 // vibration settings, and what the game says of its own state.

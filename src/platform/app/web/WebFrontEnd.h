@@ -29,9 +29,10 @@ struct WebOptions {
 };
 
 // Starts the game: loads the boot scene, returns, and goes on in steps, each a task of the page's
-// own (the level built, brought to life, the WebGL context, the first frame), then runs on the
-// browser's main loop. Returns false when the scene list or the boot scene cannot be had; a
-// later step that fails (no WebGL 2, a bad level) stops there, with its reason on the page.
+// own (the level built, brought to life, the WebGL context once the page has warmed the GPU up,
+// the first frame), then runs a frame at each of the browser's animation frames. Returns false
+// when the scene list or the boot scene cannot be had; a later step that fails (no WebGL 2, a bad
+// level) stops there, with its reason on the page.
 bool StartWeb(WebOptions options);
 
 }  // namespace engine
