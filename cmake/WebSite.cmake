@@ -63,6 +63,9 @@ set_target_properties(rayrunner_web PROPERTIES
   LINK_DEPENDS "${WEB_SCENES_STAMP};${WEB_ASSET_FILES};${WEB_FONT};${WEB_ICONS};${WEB_PAGE_FILES}"
   # emcc finds the closure compiler by this variable.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${CLOSURE_NATIVE}")
+# Every data file in the download is packed: the game reads no JSON text, and the JSON text
+# parser stays out of the code (src/platform/io/DataDocument.h).
+target_compile_definitions(engine PRIVATE GAME_PACKED_DATA_ONLY)
 # SHELL: keeps each flag with its value (CMake would merge the repeated --preload-file flags).
 set(WEB_PACKED "@${WEB_SCENES_FLAGS}")
 list(APPEND WEB_PACKED "SHELL:--preload-file ${WEB_FONT}@/data/assets/fonts/DejaVuSans-Bold.ttf")
@@ -89,6 +92,11 @@ target_link_options(rayrunner_web PRIVATE -Oz --closure=1 -sBINARYEN_EXTRA_PASSE
   -sMIN_CHROME_VERSION=95 -sMIN_FIREFOX_VERSION=100 -sMIN_SAFARI_VERSION=150200 -sTEXTDECODER=2
   -sDYNAMIC_EXECUTION=0
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  # The runtime reads only what web/page.js hands it (and the data package its preRun), and
+  # the game asks for nothing a browser lets only an event handler do, such as full screen
+  # (0.4 KB gzip).
+  -sINCOMING_MODULE_JS_API=canvas,print,printErr,locateFile,instantiateWasm,onAbort,preRun
+  -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   "-sEXPORTED_FUNCTIONS=_main,_engine_state_json,_engine_position_json,_engine_screen_box_json,_engine_press,_engine_replays_text,_malloc,_free"
   ${WEB_PACKED})
 

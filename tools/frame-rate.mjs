@@ -12,9 +12,14 @@
 // WebAssembly, the WebGL calls, layout), the trivial page's figures beside them, the game's rate
 // as a share of the trivial page's, and the worst quality step the game took in the phase
 // (0 is the best picture). A phase a run did not reach (a lost duel) is left out of its medians.
-// Run it on a quiet machine; the figures swing with the machine's load.
-//   node tools/frame-rate.mjs [SITE_DIR] [--slowdown R] [--levels 1,5] [--scales 1,2,3]
-//        [--phases road,duel,absorption,confetti] [--runs N] [--seconds S]
+// Run it on a quiet machine; the figures swing with the machine's load. To judge a change, give
+// the other build with --compare: each run then plays both builds and the trivial page in turn,
+// so that both meet the same load, and each build gets its own rows (A the site, B the other).
+// --gl-calls counts the game's WebGL calls per frame (the last column); counting slows every
+// call, so the times of such a run are not the game's.
+//   node tools/frame-rate.mjs [SITE_DIR] [--compare OTHER_SITE_DIR] [--gl-calls] [--slowdown R]
+//        [--levels 1,5] [--scales 1,2,3] [--phases road,duel,absorption,confetti] [--runs N]
+//        [--seconds S]
 import path from 'node:path';
 import { launchChromium } from './browser.mjs';
 import { startServer } from './serve.mjs';
@@ -27,6 +32,9 @@ const option = (name, fallback) => {
 };
 const list = (text) => text.split(',').filter((item) => item !== '');
 const seconds = Number(option('--seconds', '8'));
+const compared = option('--compare', null);
+const countCalls = args.includes('--gl-calls');
+if (countCalls) args.splice(args.indexOf('--gl-calls'), 1);
 const slowdown = Number(option('--slowdown', '1'));
 const runs = Number(option('--runs', '5'));
 const levels = list(option('--levels', '1')).map(Number);
@@ -41,7 +49,9 @@ for (const phase of phases) {
 }
 // A run ends once the last phase asked for is measured.
 const lastPhase = allPhases.filter((name) => phases.includes(name)).at(-1);
-const site = path.resolve(args[0] ?? 'build/web/site');
+const sites = [path.resolve(args[0] ?? 'build/web/site')];
+if (compared !== null) sites.push(path.resolve(compared));
+const buildNames = ['A', 'B'];
 const phone = { width: 390, height: 844 };
 // How long a phase is measured at most; the duel and the absorption end by themselves sooner.
 const longest = {
@@ -63,6 +73,20 @@ const recorder = () => {
   requestAnimationFrame(tick);
 };
 
+// Counts every call of a WebGL 2 context's methods, from before any of the page's scripts.
+const callCounter = () => {
+  window.glCalls = 0;
+  const methods = WebGL2RenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(methods)) {
+    const { value } = Object.getOwnPropertyDescriptor(methods, name);
+    if (typeof value !== 'function' || name === 'constructor') continue;
+    methods[name] = function (...callArgs) {
+      ++window.glCalls;
+      return value.apply(this, callArgs);
+    };
+  }
+};
+
 const median = (values) => {
   if (values.length === 0) return NaN;
   const sorted = [...values].sort((a, b) => a - b);
@@ -80,8 +104,11 @@ class Meter {
   async mark() {
     const { metrics } = await this.session.send('Performance.getMetrics');
     const value = (name) => metrics.find((metric) => metric.name === name).value;
-    const frames = await this.page.evaluate(() => window.frameTimes.length);
-    return { busy: value('TaskDuration'), script: value('ScriptDuration'), frames };
+    const [frames, calls] = await this.page.evaluate(() => [
+      window.frameTimes.length,
+      window.glCalls ?? 0,
+    ]);
+    return { busy: value('TaskDuration'), script: value('ScriptDuration'), frames, calls };
   }
 
   // The figures of the frames from one mark to another.
@@ -97,6 +124,7 @@ class Meter {
       late: intervals.filter((i) => i > 17.5).length / intervals.length,
       busyMs: ((to.busy - from.busy) * 1000) / (to.frames - from.frames),
       scriptMs: ((to.script - from.script) * 1000) / (to.frames - from.frames),
+      calls: (to.calls - from.calls) / (to.frames - from.frames),
     };
   }
 }
@@ -111,6 +139,7 @@ async function openContext(browser, scale, init) {
   const page = await context.newPage();
   await page.addInitScript(recorder);
   if (init) await page.addInitScript(init.script, init.argument);
+  if (init && countCalls) await page.addInitScript(callCounter);
   const session = await context.newCDPSession(page);
   await session.send('Performance.enable');
   return { context, page, session, meter: new Meter(page, session) };
@@ -227,8 +256,10 @@ async function measureGame(browser, origin, scale, level, seed) {
   }
 }
 
-const server = await startServer({ root: site, port: 0, host: '127.0.0.1' });
-const origin = `http://127.0.0.1:${server.address().port}`;
+const servers = await Promise.all(
+  sites.map((root) => startServer({ root, port: 0, host: '127.0.0.1' })),
+);
+const origins = servers.map((server) => `http://127.0.0.1:${server.address().port}`);
 const browser = await launchChromium();
 
 try {
@@ -245,6 +276,7 @@ try {
     cells
       .map((cell, i) => (i === 2 ? cell.padEnd(10) : String(cell).padStart(i < 2 ? 5 : 12)))
       .join('  ');
+  if (sites.length > 1) sites.forEach((site, i) => console.log(`${buildNames[i]}: ${site}`));
   console.log(
     `${runs} runs, medians; ${phone.width}x${phone.height} touch context, headless Chromium ` +
       `(SwiftShader), CPU slowdown ${slowdown}x; the road's first ${seconds} s, ` +
@@ -265,36 +297,43 @@ try {
       ...pageColumns.map(([heading]) => heading),
       'game/trivial',
       'worst step',
+      ...(countCalls ? ['GL calls/frame'] : []),
     ]),
   );
   for (const level of levels) {
     for (const scale of scales) {
-      const game = Object.fromEntries(phases.map((name) => [name, []]));
+      // The figures of each build, phase by phase.
+      const games = sites.map(() => Object.fromEntries(phases.map((name) => [name, []])));
       const trivial = [];
       for (let run = 0; run < runs; ++run) {
-        const played = await measureGame(browser, origin, scale, level, run + 1);
-        for (const [name, figures] of Object.entries(played)) game[name].push(figures);
-        trivial.push(await measureTrivial(browser, origin, scale));
+        for (const [i, origin] of origins.entries()) {
+          const played = await measureGame(browser, origin, scale, level, run + 1);
+          for (const [name, figures] of Object.entries(played)) games[i][name].push(figures);
+        }
+        trivial.push(await measureTrivial(browser, origins[0], scale));
       }
       const trivialFps = median(trivial.map((t) => t.fps));
       for (const name of phases) {
-        const figures = game[name];
-        const reached = figures.length < runs ? ` (${figures.length} of ${runs} runs)` : '';
-        console.log(
-          row([
-            level,
-            scale,
-            name,
-            ...pageColumns.map(([, cell]) => cell(figures)),
-            ...pageColumns.map(([, cell]) => cell(trivial)),
-            percent(median(figures.map((f) => f.fps)) / trivialFps),
-            Math.max(0, ...figures.map((f) => f.quality)),
-          ]) + reached,
-        );
+        for (const [i, game] of games.entries()) {
+          const figures = game[name];
+          const reached = figures.length < runs ? ` (${figures.length} of ${runs} runs)` : '';
+          console.log(
+            row([
+              level,
+              scale,
+              sites.length > 1 ? `${name} ${buildNames[i]}` : name,
+              ...pageColumns.map(([, cell]) => cell(figures)),
+              ...pageColumns.map(([, cell]) => cell(trivial)),
+              percent(median(figures.map((f) => f.fps)) / trivialFps),
+              Math.max(0, ...figures.map((f) => f.quality)),
+              ...(countCalls ? [median(figures.map((f) => f.calls)).toFixed(1)] : []),
+            ]) + reached,
+          );
+        }
       }
     }
   }
 } finally {
   await browser.close();
-  server.close();
+  for (const server of servers) server.close();
 }

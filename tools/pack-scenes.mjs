@@ -1,11 +1,11 @@
-// Copies the scene folder for the web build's packed data. The files the scene loader reads (the
-// scene list, the scenes it names and the templates) are written as CBOR, the binary form of
-// their JSON, which the loader reads without a text parser: no lexing, only the digits of the
-// numbers that are no whole numbers to convert (below), and a third of the bytes. Every other JSON file (animations, physics layers, read by parsers of
-// their own) is written without its indentation and spaces: the download carries the values,
-// not the layout. Other files are copied as they are. The copy is made afresh, so a scene
-// deleted from the source does not linger in it. The JSON files stay the source: the CTest
-// PackedScenesLoadAsTheirJson checks that every packed scene builds what its JSON builds.
+// Copies the scene folder for the web build's packed data. Every JSON file (the scene list, the
+// scenes, the templates, the animations, the physics layers) is written as CBOR, the binary form
+// of its JSON, which the game reads without a text parser: no lexing, only the digits of the
+// numbers that are no whole numbers to convert (below), a third of the bytes, and no JSON text
+// parser in the web build's code. Other files are copied as they are. The copy is made afresh,
+// so a scene deleted from the source does not linger in it. The JSON files stay the source: the
+// CTests PackedScenes check that every packed file reads as its JSON and that every packed scene
+// builds what its JSON builds.
 //
 // With --preload-flags, it also writes the web build's flags that put the packed files into the
 // download (a response file for emcc, one --preload-file a file, MOUNT being the folder they
@@ -165,7 +165,7 @@ function pack(from, to, relative, binary) {
       const value = readJson(source);
       checkCharacters(value, source);
       const readByLoader = binary.has(name) || name.startsWith('templates/');
-      writeFileSync(target, readByLoader ? cbor(value) : JSON.stringify(value));
+      writeFileSync(target, cbor(value));
       written.push({ name, kind: kindOf(value, readByLoader) });
     } else {
       cpSync(source, target);

@@ -11,6 +11,7 @@
 // alone. A transition from any state into the current one restarts it only on a trigger.
 // Switched off, the controller keeps its state and parameters and stops writing.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,10 @@ class AnimationController : public Component {
   std::string _controller;
   const AnimationDefinition* _definition = nullptr;
   bool _loadTried = false;
-  std::vector<bool> _triggers;
-  std::vector<bool> _bools;
+  // A byte each, true or false: std::vector<bool>'s packed bits would cost the download more
+  // code than a controller's few parameters take memory.
+  std::vector<std::uint8_t> _triggers;
+  std::vector<std::uint8_t> _bools;
   std::vector<std::vector<Binding>> _bindings;  // by clip, then curve
   int _state = 0;
   float _time = 0;

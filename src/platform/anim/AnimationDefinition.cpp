@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/DataDocument.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -322,10 +324,12 @@ int AnimationDefinition::FindBool(std::string_view name) const {
 std::unique_ptr<AnimationDefinition> ParseAnimationDefinition(const std::string& text,
                                                               const std::string& file,
                                                               std::string& error) {
+  json document;
+  if (!ParseDataDocument(text, file, document, error)) return nullptr;
   try {
-    return Parse(json::parse(text), file);
-  } catch (const json::exception& parseError) {
-    error = file + ": malformed JSON: " + parseError.what();
+    return Parse(document, file);
+  } catch (const json::exception& fault) {
+    error = file + ": " + fault.what();
   } catch (const ParseError& parseError) {
     error = parseError.message;
   }

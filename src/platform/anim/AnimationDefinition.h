@@ -30,6 +30,7 @@
 // "active": true or false (always stepped). "object" is a path below the controller's object,
 // default the object itself. A clip lasts until its last key unless "length" says otherwise.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,7 +87,7 @@ struct AnimationDefinition {
   std::string file;
   std::vector<std::string> triggers;
   std::vector<std::string> bools;
-  std::vector<bool> boolDefaults;
+  std::vector<std::uint8_t> boolDefaults;  // true or false, as the controller keeps them
   std::vector<Clip> clips;
   std::vector<AnimationState> states;
   std::vector<Transition> transitions;  // checked in this order

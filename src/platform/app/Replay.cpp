@@ -27,17 +27,16 @@ bool SameBits(Number a, Number b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The fewest digits that read back to the same float; whole numbers as they are.
+// Nine digits, which tell every float apart, less the trailing zeros; whole numbers as they
+// are. (The fewest digits that read back would need a float reader beside the writer, which
+// was 3 KB gzip of the web build's code.)
 std::string FloatText(float value) {
   char text[32];
   if (value == std::trunc(value) && std::abs(value) < 1e7f && !std::signbit(value)) {
     std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
     return text;
   }
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-    if (SameBits(std::strtof(text, nullptr), value)) break;
-  }
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
   return text;
 }
 

@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <set>
 #include <unordered_map>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/DataDocument.h"
 #include "platform/io/FileRead.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -108,111 +105,13 @@ std::string ChildPath(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
-// The deepest nesting of arrays and objects in the text, counted without parsing it: the
-// parser and everything that walks the document afterwards recurse once a level. (The parser's
-// own callback could count too, but its bookkeeping rescans the enclosing array after every
-// element, which makes a wide scene quadratic.)
-int NestingDepth(const std::string& text) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-[[noreturn]] void FailNesting(const std::string& file) {
-  throw LoadError{file + ": arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
-                  " levels"};
-}
-
-// A number of a packed file that is no whole number comes as its decimal text in a byte string
-// (a form JSON never makes), which compresses better than a float's bits: "-1.25", "3e-05". Its
-// value is the double nearest the text, as the JSON text's would be read; false for anything
-// else. (The game never changes the C locale, so the decimal point is a point.)
-bool ReadDecimalText(const std::vector<std::uint8_t>& bytes, double& number) {
-  constexpr std::size_t kLongest = 32;  // a double needs 17 digits, and the sign and exponent
-  if (bytes.empty() || bytes.size() > kLongest) return false;
-  char text[kLongest + 1];
-  std::copy(bytes.begin(), bytes.end(), text);
-  text[bytes.size()] = '\0';
-  // strtod would also take spaces, hexadecimal, "inf" and "nan".
-  if (std::strspn(text, "0123456789+-.eE") != bytes.size()) return false;
-  char* end = nullptr;
-  number = std::strtod(text, &end);
-  return end == text + bytes.size() && std::isfinite(number);
-}
-
-// Builds the document from the binary reader's events, and stops it (false) at a nesting past
-// the limit, before the reader's recursion goes deeper, or at a byte string that is no number.
-class NestingLimitedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
- public:
-  explicit NestingLimitedBuilder(json& document) : json_sax_dom_parser(document) {}
-  bool start_object(std::size_t size) {
-    return Deeper() && json_sax_dom_parser::start_object(size);
-  }
-  bool start_array(std::size_t size) { return Deeper() && json_sax_dom_parser::start_array(size); }
-  bool end_object() { return --_depth, json_sax_dom_parser::end_object(); }
-  bool end_array() { return --_depth, json_sax_dom_parser::end_array(); }
-  bool binary(binary_t& bytes) {
-    double number = 0;
-    _badNumber = !ReadDecimalText(bytes, number);
-    return !_badNumber && json_sax_dom_parser::number_float(number, "");
-  }
-  bool TooDeep() const { return _depth > kMaxJsonDepth; }
-  bool BadNumber() const { return _badNumber; }
-
- private:
-  bool Deeper() { return ++_depth <= kMaxJsonDepth; }
-  int _depth = 0;
-  bool _badNumber = false;
-};
-
-// A data file in its packed form (tools/pack-scenes.mjs) is CBOR, the binary form of its JSON: a
-// JSON text never starts with a byte of 0x80 or more, a CBOR map always does.
-bool IsPacked(const std::string& bytes) {
-  return !bytes.empty() && static_cast<unsigned char>(bytes[0]) >= 0x80;
-}
-
 // Any fault of the file (syntax, a number beyond double range, nesting past the limit) becomes
 // a LoadError naming the file.
 json ParseJson(const std::string& text, const std::string& file) {
-  if (IsPacked(text)) {
-    json document;
-    NestingLimitedBuilder builder(document);
-    try {
-      if (!json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::cbor)) {
-        if (builder.TooDeep()) FailNesting(file);
-        if (builder.BadNumber()) {
-          throw LoadError{file + ": malformed packed scene: a number's text is no number"};
-        }
-        throw LoadError{file + ": malformed packed scene"};
-      }
-    } catch (const json::exception& fault) {
-      throw LoadError{file + ": malformed packed scene: " + fault.what()};
-    }
-    return document;
-  }
-  if (NestingDepth(text) > kMaxJsonDepth) FailNesting(file);
-  try {
-    return json::parse(text);
-  } catch (const json::exception& fault) {
-    throw LoadError{file + ": malformed JSON: " + fault.what()};
-  }
+  json document;
+  std::string error;
+  if (!ParseDataDocument(text, file, document, error)) throw LoadError{std::move(error)};
+  return document;
 }
 
 // A JSON number as a float; false for anything else or a number beyond float range.
@@ -398,8 +297,13 @@ class JsonFieldReader final : public FieldVisitor {
       const bool shapeOk = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                            text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
       if (!shapeOk) Fail(name, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
+      // The digits are checked above; std::stoul would bring its exceptions into the download.
+      auto digit = [&](std::size_t at) {
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[at])));
+        return c <= '9' ? c - '0' : c - 'a' + 10;
+      };
       auto channel = [&](std::size_t at) {
-        return static_cast<float>(std::stoul(text.substr(at, 2), nullptr, 16)) / 255.0f;
+        return static_cast<float>(digit(at) * 16 + digit(at + 1)) / 255.0f;
       };
       return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
     }

@@ -40,11 +40,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/DataDocument.h"
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
 
-inline constexpr int kMaxJsonDepth = 512;
 inline constexpr int kMaxObjectDepth = 128;
 inline constexpr std::size_t kMaxObjects = 100000;
 

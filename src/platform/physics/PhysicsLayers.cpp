@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/io/DataDocument.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/log/Log.h"
 
@@ -40,12 +41,17 @@ PhysicsLayers PhysicsLayers::Load(const std::filesystem::path& dataDir) {
 }
 
 PhysicsLayers PhysicsLayers::Parse(const std::string& text, const std::string& file) {
-  const json document = json::parse(text, nullptr, false);
   auto fail = [&](const std::string& problem) {
     Log::Error(file + ": " + problem + "; every collider is on \"Default\"");
     return PhysicsLayers();
   };
-  if (document.is_discarded() || !document.is_object()) {
+  json document;
+  std::string error;
+  if (!ParseDataDocument(text, file, document, error)) {
+    Log::Error(error + "; every collider is on \"Default\"");
+    return PhysicsLayers();
+  }
+  if (!document.is_object()) {
     return fail("expected {\"layers\": [...], \"ignore\": [[a, b], ...]}");
   }
   for (const auto& [key, unused] : document.items()) {
@@ -80,8 +86,7 @@ PhysicsLayers PhysicsLayers::Parse(const std::string& text, const std::string& f
   }
   for (std::size_t i = 0; i < ignore->size(); ++i) {
     const json& pair = (*ignore)[i];
-    const std::string where =
-        file + ": \"ignore\" entry " + std::to_string(i + 1) + " " + pair.dump() + ": ";
+    const std::string where = file + ": \"ignore\" entry " + std::to_string(i + 1) + ": ";
     if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
       Log::Error(where + "expected a pair of layer names");
       continue;

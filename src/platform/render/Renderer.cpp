@@ -24,6 +24,7 @@ namespace engine {
 
 namespace {
 
+constexpr float kShapePlain = -1;
 constexpr float kShapePicture = 0;
 constexpr float kShapeLine = 1;
 constexpr float kShapeParticle = 2;
@@ -59,15 +60,10 @@ void SetVertexAttribute(GLuint index, int components, std::size_t offset) {
 }
 
 // A new store for the buffer each time, so the GPU never waits on what it still draws from the
-// old one.
+// old one. With the buffer bound to GL_ARRAY_BUFFER.
 template <class T>
-void Upload(GLuint buffer, const T* data, std::size_t count) {
-  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+void Upload(const T* data, std::size_t count) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(T)), data, GL_STREAM_DRAW);
-}
-
-void SetColour(GLint location, const Vec4& colour) {
-  glUniform3f(location, colour.x, colour.y, colour.z);
 }
 
 // Kept to a size GL ES 3 always offers.
@@ -108,6 +104,7 @@ struct SavedTarget {
 
 Renderer::Renderer() {
   _items.reserve(1024);
+  _gathered.reserve(1024);
   _instances.reserve(1024);
   _worldSprites.vertices.reserve(4 * 512);
   _worldSprites.runs.reserve(64);
@@ -163,7 +160,7 @@ bool Renderer::Initialise() {
     return false;
   }
   auto uniform = [](GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
+    return Uniform(glGetUniformLocation(program, name));
   };
   _meshUniforms = {
       uniform(_meshProgram, "u_viewProjection"), uniform(_meshProgram, "u_cameraPosition"),
@@ -173,10 +170,10 @@ bool Renderer::Initialise() {
   _skyUniforms = {uniform(_skyProgram, "u_inverseViewProjection"),
                   uniform(_skyProgram, "u_hasCamera"), uniform(_skyProgram, "u_fullHeight"),
                   uniform(_skyProgram, "u_topColour"), uniform(_skyProgram, "u_horizonColour")};
-  _spriteUniforms = {uniform(_spriteProgram, "u_viewProjection"),
-                     uniform(_spriteProgram, "u_cameraPosition"),
-                     uniform(_spriteProgram, "u_picture"), uniform(_spriteProgram, "u_fogColour"),
-                     uniform(_spriteProgram, "u_fogRange")};
+  _spriteUniforms = {
+      uniform(_spriteProgram, "u_viewProjection"), uniform(_spriteProgram, "u_cameraPosition"),
+      uniform(_spriteProgram, "u_picture"),        uniform(_spriteProgram, "u_glyphs"),
+      uniform(_spriteProgram, "u_fogColour"),      uniform(_spriteProgram, "u_fogRange")};
 
   glGenBuffers(kPrimitiveCount, _meshBuffers);
   for (int i = 0; i < kPrimitiveCount; ++i) {
@@ -217,6 +214,11 @@ bool Renderer::Initialise() {
   SetVertexAttribute<SpriteVertex>(2, 4, offsetof(SpriteVertex, colour));
   SetVertexAttribute<SpriteVertex>(3, 1, offsetof(SpriteVertex, shape));
   glBindVertexArray(0);
+
+  // Set once: nothing else changes them.
+  glDepthFunc(GL_LEQUAL);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // outward triangles turn clockwise on screen in a left-handed view
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &_whiteTexture);
@@ -376,6 +378,10 @@ void Renderer::PrepareScene(Engine& engine, const View* view) {
 }
 
 void Renderer::PrepareMeshes(const RenderLists& lists) {
+  _gathered.clear();
+  // Opaque items of each mesh, then the see-through ones.
+  constexpr int kSeeThrough = kPrimitiveCount;
+  std::size_t perKey[kSeeThrough + 1] = {};
   lists.Meshes().ForEach([&](const MeshRenderer& renderer) {
     if (!renderer.Drawable()) return;
     const bool seeThrough = renderer.GetMaterial() == Material::Transparent;
@@ -384,16 +390,23 @@ void Renderer::PrepareMeshes(const RenderLists& lists) {
     // Only see-through meshes are drawn by their distance.
     const float depth =
         seeThrough ? glm::dot(renderer.Object().Position() - _view.position, _view.forward) : 0.0f;
-    _items.push_back({key, depth, static_cast<std::uint32_t>(_items.size()), &renderer});
+    ++perKey[seeThrough ? kSeeThrough : key];
+    _gathered.push_back({key, depth, static_cast<std::uint32_t>(_gathered.size()), &renderer});
   });
-  // Opaque batches first, by mesh; transparent ones last, from far to near so
-  // that each blends over what lies behind it. Runs of one mesh still share a draw.
-  const auto transparent = std::partition(_items.begin(), _items.end(), [](const MeshItem& item) {
-    return item.renderer->GetMaterial() != Material::Transparent;
-  });
-  std::sort(_items.begin(), transparent, [](const MeshItem& a, const MeshItem& b) {
-    return a.key != b.key ? a.key < b.key : a.order < b.order;
-  });
+  // Opaque batches first, by mesh, each in creation order (a counting sort, as the meshes come
+  // in that order); transparent ones last, from far to near so that each blends over what lies
+  // behind it. Runs of one mesh still share a draw.
+  std::size_t next[kSeeThrough + 1];
+  std::size_t at = 0;
+  for (int key = 0; key <= kSeeThrough; ++key) {
+    next[key] = at;
+    at += perKey[key];
+  }
+  _items.resize(_gathered.size());
+  for (const MeshItem& item : _gathered) {
+    _items[next[std::min<std::uint32_t>(item.key, kSeeThrough)]++] = item;
+  }
+  const auto transparent = _items.end() - static_cast<std::ptrdiff_t>(perKey[kSeeThrough]);
   std::sort(transparent, _items.end(), [](const MeshItem& a, const MeshItem& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
@@ -407,11 +420,22 @@ void Renderer::PrepareMeshes(const RenderLists& lists) {
 
 void Renderer::AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax,
                        const Vec4& colour, float shape, std::uint32_t picture) {
+  // The plain white picture is the quad's colour alone, which needs no texture.
+  if (shape == kShapePicture && picture == 0) shape = kShapePlain;
+  const std::uint32_t shown = shape == kShapePicture ? picture : kAnyPicture;
+  const std::uint32_t glyphs = shape >= kShapeGlyph ? picture : kAnyPicture;
+  auto fits = [](std::uint32_t held, std::uint32_t wanted) {
+    return wanted == kAnyPicture || held == kAnyPicture || held == wanted;
+  };
+  if (batch.runs.empty() || !fits(batch.runs.back().picture, shown) ||
+      !fits(batch.runs.back().glyphs, glyphs)) {
+    batch.runs.push_back({kAnyPicture, kAnyPicture, batch.vertices.size() / 4, 0});
+  }
+  SpriteRun& run = batch.runs.back();
+  if (shown != kAnyPicture) run.picture = shown;
+  if (glyphs != kAnyPicture) run.glyphs = glyphs;
   // Corners go around the quad from the one at uvMin (top left) through the one at
   // (uvMax.x, uvMin.y).
-  if (batch.runs.empty() || batch.runs.back().picture != picture) {
-    batch.runs.push_back({picture, batch.vertices.size() / 4, 0});
-  }
   const std::size_t at = batch.vertices.size();
   batch.vertices.resize(at + 4);
   SpriteVertex* vertex = &batch.vertices[at];
@@ -419,7 +443,7 @@ void Renderer::AddQuad(SpriteBatch& batch, const Vec3 (&corners)[4], Vec2 uvMin,
   vertex[1] = {corners[1], {uvMax.x, uvMin.y}, colour, shape};
   vertex[2] = {corners[2], uvMax, colour, shape};
   vertex[3] = {corners[3], {uvMin.x, uvMax.y}, colour, shape};
-  ++batch.runs.back().quads;
+  ++run.quads;
   ++_stats.quads;
 }
 
@@ -479,8 +503,9 @@ void Renderer::PrepareScreenQuads() {
 // Drawing
 
 void Renderer::Draw(int width, int height) {
+  _gl.Forget();
   glViewport(0, 0, width, height);
-  glDepthMask(GL_TRUE);
+  _gl.DepthMask(true);
   glClearColor(_lighting.skyHorizonColour.x, _lighting.skyHorizonColour.y,
                _lighting.skyHorizonColour.z, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -488,67 +513,62 @@ void Renderer::Draw(int width, int height) {
   const PictureStore* pictures = _overlay != nullptr ? &_overlay->Pictures() : nullptr;
   if (_hasCamera) {
     DrawMeshes();
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    _gl.Set(GlState::kDepthTest, true);
+    _gl.DepthMask(false);
     DrawSprites(_worldSprites, pictures, _view.viewProjection, _view.position,
                 Vec2(_lighting.fogStart, _lighting.fogEnd), Vec3(_lighting.fogColour));
-    glDepthMask(GL_TRUE);
+    _gl.DepthMask(true);
   }
-  glDisable(GL_DEPTH_TEST);
+  _gl.Set(GlState::kDepthTest, false);
   const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height));
   DrawSprites(_screenSprites, pictures, pixels, Vec3(0.0f), kNoFog, Vec3(0.0f));
-  glBindVertexArray(0);
+  _gl.BindVertexArray(0);
 }
 
 void Renderer::DrawSky() {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(_skyProgram);
+  _gl.Set(GlState::kDepthTest, false);
+  _gl.Set(GlState::kBlend, false);
+  _gl.Set(GlState::kCullFace, false);
+  _gl.UseProgram(_skyProgram);
   const Mat4 inverse = _hasCamera ? glm::inverse(_view.viewProjection) : Mat4(1.0f);
-  glUniformMatrix4fv(_skyUniforms.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniform1i(_skyUniforms.hasCamera, _hasCamera ? 1 : 0);
+  _skyUniforms.inverseViewProjection.Set(inverse);
+  _skyUniforms.hasCamera.Set(_hasCamera ? 1 : 0);
   // The height of the ray through the top middle of the screen.
   const Vec4 topNear = inverse * Vec4(0, 1, -1, 1), topFar = inverse * Vec4(0, 1, 1, 1);
   const Vec3 topRay = Vec3(topFar) / topFar.w - Vec3(topNear) / topNear.w;
   const float topHeight = glm::length(topRay) > 0 ? glm::normalize(topRay).y : 1.0f;
-  glUniform1f(_skyUniforms.fullHeight, std::clamp(topHeight, kMinSkyHeight, kMaxSkyHeight));
-  SetColour(_skyUniforms.topColour, _lighting.skyTopColour);
-  SetColour(_skyUniforms.horizonColour, _lighting.skyHorizonColour);
-  glBindVertexArray(_skyVertexArray);
+  _skyUniforms.fullHeight.Set(std::clamp(topHeight, kMinSkyHeight, kMaxSkyHeight));
+  _skyUniforms.topColour.Set(Vec3(_lighting.skyTopColour));
+  _skyUniforms.horizonColour.Set(Vec3(_lighting.skyHorizonColour));
+  _gl.BindVertexArray(_skyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   CountDraw();
 }
 
 void Renderer::DrawMeshes() {
   if (_items.empty()) return;
-  glUseProgram(_meshProgram);
-  glUniformMatrix4fv(_meshUniforms.viewProjection, 1, GL_FALSE,
-                     glm::value_ptr(_view.viewProjection));
-  glUniform3fv(_meshUniforms.cameraPosition, 1, glm::value_ptr(_view.position));
+  _gl.UseProgram(_meshProgram);
+  _meshUniforms.viewProjection.Set(_view.viewProjection);
+  _meshUniforms.cameraPosition.Set(_view.position);
   const Vec3 toLight = glm::length(_lighting.lightDirection) > 0
                            ? -glm::normalize(_lighting.lightDirection)
                            : Vec3(0.0f);
-  glUniform3fv(_meshUniforms.toLight, 1, glm::value_ptr(toLight));
-  SetColour(_meshUniforms.lightColour, _lighting.lightColour * _lighting.lightIntensity);
-  SetColour(_meshUniforms.ambientColour, _lighting.ambientColour * _lighting.ambientIntensity);
-  SetColour(_meshUniforms.fogColour, _lighting.fogColour);
-  glUniform2f(_meshUniforms.fogRange, _lighting.fogStart, _lighting.fogEnd);
+  _meshUniforms.toLight.Set(toLight);
+  _meshUniforms.lightColour.Set(Vec3(_lighting.lightColour * _lighting.lightIntensity));
+  _meshUniforms.ambientColour.Set(Vec3(_lighting.ambientColour * _lighting.ambientIntensity));
+  _meshUniforms.fogColour.Set(Vec3(_lighting.fogColour));
+  _meshUniforms.fogRange.Set(Vec2(_lighting.fogStart, _lighting.fogEnd));
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // outward triangles turn clockwise on screen in a left-handed view
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  _gl.Set(GlState::kDepthTest, true);
+  _gl.Set(GlState::kCullFace, true);
+  _gl.DepthMask(true);
+  _gl.Set(GlState::kBlend, false);
   DrawMeshRange(0, _opaqueCount);
 
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  _gl.DepthMask(false);
+  _gl.Set(GlState::kBlend, true);
+  _gl.BlendOver();
   DrawMeshRange(_opaqueCount, _items.size());
-  glDepthMask(GL_TRUE);
 }
 
 // Draws the items in [begin, end), whose instances have the same places, one draw per run of
@@ -558,8 +578,9 @@ void Renderer::DrawMeshRange(std::size_t begin, std::size_t end) {
     std::size_t runEnd = run + 1;
     while (runEnd < end && _items[runEnd].key == _items[run].key) ++runEnd;
     const std::uint32_t key = _items[run].key;
-    glBindVertexArray(_batchVertexArrays[key]);
-    Upload(_instanceBuffers[key], &_instances[run], runEnd - run);
+    _gl.BindVertexArray(_batchVertexArrays[key]);
+    _gl.BindArrayBuffer(_instanceBuffers[key]);
+    Upload(&_instances[run], runEnd - run);
     glDrawArraysInstanced(GL_TRIANGLES, 0, _meshVertexCounts[key % kPrimitiveCount],
                           static_cast<GLsizei>(runEnd - run));
     CountDraw();
@@ -571,21 +592,25 @@ void Renderer::DrawSprites(const SpriteBatch& batch, const PictureStore* picture
                            const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
                            const Vec3& fogColour) {
   if (batch.vertices.empty()) return;
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(_spriteProgram);
-  glUniformMatrix4fv(_spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(_spriteUniforms.cameraPosition, 1, glm::value_ptr(cameraPosition));
-  glUniform1i(_spriteUniforms.picture, 0);
-  glUniform3fv(_spriteUniforms.fogColour, 1, glm::value_ptr(fogColour));
-  glUniform2f(_spriteUniforms.fogRange, fogRange.x, fogRange.y);
-  glBindVertexArray(_spriteVertexArray);
-  Upload(_spriteBuffer, batch.vertices.data(), batch.vertices.size());
+  _gl.Set(GlState::kCullFace, false);
+  _gl.Set(GlState::kBlend, true);
+  _gl.BlendOver();
+  _gl.UseProgram(_spriteProgram);
+  _spriteUniforms.viewProjection.Set(viewProjection);
+  _spriteUniforms.cameraPosition.Set(cameraPosition);
+  _spriteUniforms.picture.Set(0);
+  _spriteUniforms.glyphs.Set(1);
+  _spriteUniforms.fogColour.Set(fogColour);
+  _spriteUniforms.fogRange.Set(fogRange);
+  _gl.BindVertexArray(_spriteVertexArray);
+  _gl.BindArrayBuffer(_spriteBuffer);
+  Upload(batch.vertices.data(), batch.vertices.size());
   CoverSpriteIndices(batch.vertices.size() / 4);
-  glActiveTexture(GL_TEXTURE0);
+  // A unit no quad of a run reads keeps what it holds; the first run gives each unit a texture.
   for (const SpriteRun& run : batch.runs) {
-    glBindTexture(GL_TEXTURE_2D, Texture(pictures, run.picture));
+    const bool first = &run == batch.runs.data();
+    if (run.picture != kAnyPicture || first) BindPicture(0, pictures, run.picture);
+    if (run.glyphs != kAnyPicture || first) BindPicture(1, pictures, run.glyphs);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
                    ByteOffset(run.firstQuad * 6 * sizeof(GLuint)));
     CountDraw();
@@ -607,9 +632,14 @@ void Renderer::CoverSpriteIndices(std::size_t quads) {
                indices.data(), GL_STATIC_DRAW);
 }
 
-// A picture's texture, uploaded when first met and again whenever its revision changes.
-GLuint Renderer::Texture(const PictureStore* pictures, std::uint32_t id) {
-  if (id == 0) return _whiteTexture;
+void Renderer::BindPicture(GLuint unit, const PictureStore* pictures, std::uint32_t id) {
+  _gl.BindTexture(unit, Texture(unit, pictures, id));
+}
+
+// A picture's texture, uploaded (on the given unit) when first met and again whenever its
+// revision changes.
+GLuint Renderer::Texture(GLuint unit, const PictureStore* pictures, std::uint32_t id) {
+  if (id == 0 || id == kAnyPicture) return _whiteTexture;
   const Picture* picture = pictures != nullptr ? pictures->Get(id) : nullptr;
   const bool sound = picture != nullptr && picture->width > 0 && picture->height > 0 &&
                      picture->rgba.size() == static_cast<std::size_t>(picture->width) *
@@ -630,7 +660,7 @@ GLuint Renderer::Texture(const PictureStore* pictures, std::uint32_t id) {
   if (entry.texture != 0 && entry.revision == revision) return entry.texture;
   if (entry.texture == 0) glGenTextures(1, &entry.texture);
   entry.revision = revision;
-  glBindTexture(GL_TEXTURE_2D, entry.texture);
+  _gl.EditTexture(unit, entry.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows go up from the top, so uv (0, 0) lands on the picture's top left as the overlay says.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA,

@@ -16,6 +16,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/GlState.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
@@ -98,9 +99,12 @@ class Renderer final : public EngineSystem {
     Vec4 colour;
     float shape;
   };
-  // Consecutive quads with one picture, drawn together.
+  // Consecutive quads drawn together: those that show a picture show the same one, and those
+  // that show glyphs the same glyphs. Each is kAnyPicture while no quad of the run shows one.
+  static constexpr std::uint32_t kAnyPicture = 0xFFFFFFFFu;
   struct SpriteRun {
-    std::uint32_t picture;  // in the overlay's store; 0 is plain white
+    std::uint32_t picture;  // in the overlay's store, on texture unit 0
+    std::uint32_t glyphs;   // the same, on unit 1
     std::size_t firstQuad;
     std::size_t quads;
   };
@@ -113,13 +117,14 @@ class Renderer final : public EngineSystem {
     std::uint32_t revision = 0;
   };
   struct MeshUniforms {
-    GLint viewProjection, cameraPosition, toLight, lightColour, ambientColour, fogColour, fogRange;
+    Uniform viewProjection, cameraPosition, toLight, lightColour, ambientColour, fogColour,
+        fogRange;
   };
   struct SkyUniforms {
-    GLint inverseViewProjection, hasCamera, fullHeight, topColour, horizonColour;
+    Uniform inverseViewProjection, hasCamera, fullHeight, topColour, horizonColour;
   };
   struct SpriteUniforms {
-    GLint viewProjection, cameraPosition, picture, fogColour, fogRange;
+    Uniform viewProjection, cameraPosition, picture, glyphs, fogColour, fogRange;
   };
 
   static View ViewFrom(Vec3 position, Quat rotation, const Mat4& projection);
@@ -140,7 +145,9 @@ class Renderer final : public EngineSystem {
   void DrawSprites(const SpriteBatch& batch, const PictureStore* pictures,
                    const Mat4& viewProjection, const Vec3& cameraPosition, Vec2 fogRange,
                    const Vec3& fogColour);
-  GLuint Texture(const PictureStore* pictures, std::uint32_t id);
+  // Binds a picture's texture (white for kAnyPicture) on a texture unit.
+  void BindPicture(GLuint unit, const PictureStore* pictures, std::uint32_t id);
+  GLuint Texture(GLuint unit, const PictureStore* pictures, std::uint32_t id);
   // With the sprites' vertex array bound.
   void CoverSpriteIndices(std::size_t quads);
   void CountDraw() { ++_stats.drawCalls; }
@@ -148,6 +155,7 @@ class Renderer final : public EngineSystem {
   bool _initialised = false;
   bool _failed = false;
   RenderStats _stats;
+  GlState _gl;
 
   // The GL objects, each forgotten by ForgetContext.
   bool _shadersStarted = false;
@@ -195,6 +203,7 @@ class Renderer final : public EngineSystem {
 
   // Reused every frame, so a steady frame does not allocate.
   std::vector<MeshItem> _items;
+  std::vector<MeshItem> _gathered;  // in creation order, before the batches are sorted
   std::vector<Instance> _instances;
   SpriteBatch _worldSprites;
   SpriteBatch _screenSprites;

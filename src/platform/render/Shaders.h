@@ -127,7 +127,10 @@ in vec2 v_uv;
 in vec4 v_colour;
 in float v_shape;
 in float v_distance;
+// Pictures and glyphs on units of their own, so that text between pictures needs no change of
+// texture and shares their draw.
 uniform sampler2D u_picture;
+uniform sampler2D u_glyphs;
 uniform vec3 u_fogColour;
 uniform vec2 u_fogRange;
 out vec4 o_colour;
@@ -135,8 +138,11 @@ void main() {
   vec4 colour = v_colour;
   // Sampled and differentiated for every shape: derivatives are only defined outside branches.
   vec4 picture = texture(u_picture, v_uv);
-  float levelPerPixel = length(vec2(dFdx(picture.a), dFdy(picture.a)));
-  if (v_shape < 0.5) {
+  float glyphs = texture(u_glyphs, v_uv).a;
+  float levelPerPixel = length(vec2(dFdx(glyphs), dFdy(glyphs)));
+  if (v_shape < -0.5) {
+    // plain: its colour alone
+  } else if (v_shape < 0.5) {
     colour *= picture;
   } else if (v_shape < 1.5) {
     float across = abs(v_uv.y * 2.0 - 1.0);
@@ -147,7 +153,7 @@ void main() {
   } else {
     float edge = fract(v_shape);
     float soft = max(0.5 * levelPerPixel, 1e-4);
-    colour.a *= smoothstep(edge - soft, edge + soft, picture.a);
+    colour.a *= smoothstep(edge - soft, edge + soft, glyphs);
   }
   float fog = clamp((v_distance - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1e-4), 0.0, 1.0);
   o_colour = vec4(mix(colour.rgb, u_fogColour, fog), colour.a);

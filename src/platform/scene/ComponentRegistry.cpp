@@ -7,6 +7,11 @@ ComponentRegistry& ComponentRegistry::Global() {
   return registry;
 }
 
+void ComponentRegistry::Add(std::string_view name, const std::type_info& type, Entry entry) {
+  _names.insert_or_assign(std::type_index(type), std::string(name));
+  _entries.insert_or_assign(std::string(name), entry);
+}
+
 ComponentRegistry::Made ComponentRegistry::Make(std::string_view name) const {
   auto it = _entries.find(name);
   if (it == _entries.end()) return {};

@@ -24,13 +24,10 @@ class ComponentRegistry {
   // The name is the component's "type" in scene files, as the names of DescribeFields are its
   // fields': renaming either breaks every scene that uses it.
   template <class T>
-  void Register(std::string name) {
-    Entry entry;
-    entry.make = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
-    entry.wantsFrame = kOverridesOnFrame<T>;
-    entry.wantsPhysicsStep = kOverridesOnPhysicsStep<T>;
-    _names[std::type_index(typeid(T))] = name;
-    _entries[std::move(name)] = std::move(entry);
+  void Register(std::string_view name) {
+    Add(name, typeid(T),
+        {[] { return std::unique_ptr<Component>(std::make_unique<T>()); }, kOverridesOnFrame<T>,
+         kOverridesOnPhysicsStep<T>});
   }
 
   bool Has(std::string_view name) const { return _entries.find(name) != _entries.end(); }
@@ -47,6 +44,9 @@ class ComponentRegistry {
     bool wantsFrame = true;
     bool wantsPhysicsStep = true;
   };
+  // Out of line: the part of registering that is the same for every type.
+  void Add(std::string_view name, const std::type_info& type, Entry entry);
+
   std::map<std::string, Entry, std::less<>> _entries;
   std::map<std::type_index, std::string> _names;
 };

@@ -16,7 +16,7 @@ OperationRegistry& OperationRegistry::Global() {
 bool OperationRegistry::Invoke(Component& target, std::string_view name) const {
   const Entry* entry = Find(target, name);
   if (entry == nullptr) return false;
-  entry->invoke(target);
+  (target.*entry->invoke)();
   return true;
 }
 
@@ -43,9 +43,11 @@ const OperationRegistry::Entry* OperationRegistry::Find(const Component& target,
 }
 
 // Registering again replaces, so that a test may register the same operations twice.
-void OperationRegistry::Remove(const std::string& name, const std::type_info& type) {
+void OperationRegistry::Add(std::string_view name, const std::type_info& type,
+                            bool (*matches)(const Component&), void (Component::*invoke)()) {
   std::erase_if(_entries,
                 [&](const Entry& entry) { return entry.name == name && *entry.type == type; });
+  _entries.push_back({std::string(name), &type, matches, invoke});
 }
 
 void OperationList::DescribeFields(FieldVisitor& fields) {

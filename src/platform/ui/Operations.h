@@ -8,7 +8,6 @@
 // operations:
 //   "_actionTargets": ["Screens/Menus:MenusManager"], "_actionOperations": ["NextLevel"]
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,12 +25,11 @@ class OperationRegistry {
   static OperationRegistry& Global();
 
   template <class T>
-  void Register(std::string name, void (T::*operation)()) {
+  void Register(std::string_view name, void (T::*operation)()) {
     static_assert(std::is_base_of_v<Component, T>, "operations belong to components");
-    Remove(name, typeid(T));
-    _entries.push_back({std::move(name), &typeid(T),
-                        [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-                        [operation](Component& c) { (static_cast<T&>(c).*operation)(); }});
+    Add(
+        name, typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        static_cast<void (Component::*)()>(operation));
   }
 
   // Runs the named operation on the component; false when its type has none by that name.
@@ -45,18 +43,23 @@ class OperationRegistry {
     std::string name;
     const std::type_info* type;
     bool (*matches)(const Component&);
-    std::function<void(Component&)> invoke;
+    // The operation as a member of the base, called only on a component that `matches`: a
+    // plain pointer, where a std::function would bring each type a class of its own.
+    void (Component::*invoke)();
   };
 
   const Entry* Find(const Component& target, std::string_view name) const;
-  void Remove(const std::string& name, const std::type_info& type);
+  // Out of line, the part of registering that is the same for every type; replaces an entry of
+  // the same name and type.
+  void Add(std::string_view name, const std::type_info& type, bool (*matches)(const Component&),
+           void (Component::*invoke)());
 
   std::vector<Entry> _entries;
 };
 
 template <class T>
-void RegisterOperation(std::string name, void (T::*operation)()) {
-  OperationRegistry::Global().Register<T>(std::move(name), operation);
+void RegisterOperation(std::string_view name, void (T::*operation)()) {
+  OperationRegistry::Global().Register<T>(name, operation);
 }
 
 // A list of bound operations, run in order. Check it once its references are resolved (on

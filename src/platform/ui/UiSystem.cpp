@@ -129,8 +129,24 @@ void UiSystem::AddFaceCamera(FaceCamera& faceCamera) {
   _faceCameras.emplace_back(faceCamera);
 }
 
+UiSystem::ElementParts& UiSystem::PartsFor(const SceneObject& object) {
+  const std::uint32_t slot = object.Id().index;
+  if (slot >= _elementOfSlot.size()) _elementOfSlot.resize(slot + 1, 0);
+  std::uint32_t& element = _elementOfSlot[slot];
+  if (element == 0) {
+    if (_freeElements.empty()) {
+      _elements.emplace_back();
+      element = static_cast<std::uint32_t>(_elements.size());
+    } else {
+      element = _freeElements.back() + 1;
+      _freeElements.pop_back();
+    }
+  }
+  return _elements[element - 1];
+}
+
 void UiSystem::AddPart(UiPart& part) {
-  ElementParts& parts = _parts[&part.Object()];
+  ElementParts& parts = PartsFor(part.Object());
   if (auto* rect = dynamic_cast<UiRect*>(&part); rect && !parts.rect) parts.rect = rect;
   if (auto* group = dynamic_cast<UiGroup*>(&part); group && !parts.group) parts.group = group;
   if (auto* canvas = dynamic_cast<CanvasBase*>(&part); canvas && !parts.canvas) {
@@ -162,21 +178,26 @@ void Leave(const Part*& kept, const SceneObject& object, const UiPart& leaving) 
 }  // namespace
 
 void UiSystem::RemovePart(UiPart& part) {
-  const auto found = _parts.find(&part.Object());
-  if (found == _parts.end()) return;
-  ElementParts& parts = found->second;
   const SceneObject& object = part.Object();
+  const std::uint32_t slot = object.Id().index;
+  if (slot >= _elementOfSlot.size() || _elementOfSlot[slot] == 0) return;
+  const std::uint32_t place = _elementOfSlot[slot] - 1;
+  ElementParts& parts = _elements[place];
   Leave(parts.rect, object, part);
   Leave(parts.group, object, part);
   Leave(parts.canvas, object, part);
   Leave(parts.image, object, part);
   std::erase(parts.graphics, &part);
-  if (!parts.rect && !parts.group && !parts.canvas && parts.graphics.empty()) _parts.erase(found);
+  if (!parts.rect && !parts.group && !parts.canvas && parts.graphics.empty()) {
+    _elementOfSlot[slot] = 0;
+    _freeElements.push_back(place);
+  }
 }
 
 const UiSystem::ElementParts* UiSystem::PartsOf(const SceneObject& object) const {
-  const auto found = _parts.find(&object);
-  return found != _parts.end() ? &found->second : nullptr;
+  const std::uint32_t slot = object.Id().index;
+  if (slot >= _elementOfSlot.size() || _elementOfSlot[slot] == 0) return nullptr;
+  return &_elements[_elementOfSlot[slot] - 1];
 }
 
 void UiPart::OnCreate() {
@@ -241,9 +262,13 @@ void UiSystem::FocusTargets(std::vector<FocusTarget>& out) const {
       out, [&](const FocusTarget& target) { return ElementAt(target.centre) != target.object; });
   // Drawing order puts the frontmost last.
   std::reverse(out.begin(), out.end());
-  std::stable_sort(out.begin(), out.end(), [](const FocusTarget& a, const FocusTarget& b) {
-    return a.focus->Order() < b.focus->Order();
-  });
+  // Then by focus order, the drawing order kept among equals: an insertion sort does for a
+  // screen's few buttons, where std::stable_sort would bring 4 KB of merging into the download.
+  for (std::size_t i = 1; i < out.size(); ++i) {
+    for (std::size_t j = i; j > 0 && out[j].focus->Order() < out[j - 1].focus->Order(); --j) {
+      std::swap(out[j], out[j - 1]);
+    }
+  }
 }
 
 std::optional<FocusTarget> UiSystem::KeyTapTarget() const {

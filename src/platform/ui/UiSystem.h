@@ -11,10 +11,11 @@
 // camera, then every canvas lays out its elements and hands their quads to the overlay, unless
 // nothing shows the overlay (headless).
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -89,7 +90,13 @@ class UiSystem final : public EngineSystem {
   Overlay& _overlay;
   std::vector<Ref<CanvasBase>> _canvases;  // in drawing order: by sort order, then first enable
   std::vector<Ref<FaceCamera>> _faceCameras;
-  std::unordered_map<const SceneObject*, ElementParts> _parts;
+  // Each element's parts, found by its object's slot among the engine's objects, so that a walk
+  // finds them in two reads. A deque never moves them: a walk holds an element's parts while
+  // drawing may add parts to others.
+  ElementParts& PartsFor(const SceneObject& object);
+  std::deque<ElementParts> _elements;
+  std::vector<std::uint32_t> _elementOfSlot;  // 1 + the element's place in _elements; 0: none
+  std::vector<std::uint32_t> _freeElements;   // places in _elements to use again
   Ref<SceneObject> _pressed;
   std::unique_ptr<Font> _font;
   bool _fontLoaded = false;

@@ -1,15 +1,20 @@
 // The web build's data holds the scenes in their packed form (tools/pack-scenes.mjs, CBOR); the
-// JSON files are their source. Every scene of the list must build from its packed form exactly
-// what it builds from its JSON, and a damaged packed file is rejected like a damaged JSON one.
+// JSON files are their source. Every packed file must read as its JSON, every scene of the list
+// must build from its packed form exactly what it builds from its JSON, and a damaged packed file
+// is rejected like a damaged JSON one.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GameComponents.h"
+#include "platform/io/DataDocument.h"
 #include "platform/io/SceneLoader.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -167,6 +172,52 @@ TEST_F(PackedScenes, BuildWhatTheirJsonBuilds) {
   }
 }
 
+// Where two documents part, as a path of keys and indices; empty when they hold the same, each
+// number as the float the game reads of it (the packed form keeps no more).
+std::string WhereTheyPart(const nlohmann::json& a, const nlohmann::json& b, const std::string& at) {
+  if (a.is_number() && b.is_number()) {
+    return static_cast<float>(a.get<double>()) == static_cast<float>(b.get<double>()) ? "" : at;
+  }
+  if (a.type() != b.type() || a.size() != b.size()) return at;
+  if (a.is_object()) {
+    for (auto item = a.begin(); item != a.end(); ++item) {
+      if (!b.contains(item.key())) return at + "/" + item.key();
+      const std::string part = WhereTheyPart(*item, b[item.key()], at + "/" + item.key());
+      if (!part.empty()) return part;
+    }
+    return "";
+  }
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      const std::string part = WhereTheyPart(a[i], b[i], at + "/" + std::to_string(i));
+      if (!part.empty()) return part;
+    }
+    return "";
+  }
+  return a == b ? "" : at;
+}
+
+TEST_F(PackedScenes, EveryPackedFileReadsAsItsJson) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(GAME_DATA_DIR) / "scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string file =
+        std::filesystem::relative(entry.path(), GAME_DATA_DIR).generic_string();
+    SCOPED_TRACE(file);
+    const std::string bytes = Read(packed.Root(), file);
+    ASSERT_GE(static_cast<unsigned char>(bytes.at(0)), 0x80) << "packed";
+    nlohmann::json fromPacked;
+    nlohmann::json fromJson;
+    std::string error;
+    ASSERT_TRUE(ParseDataDocument(bytes, file, fromPacked, error)) << error;
+    ASSERT_TRUE(ParseDataDocument(Read(GAME_DATA_DIR, file), file, fromJson, error)) << error;
+    EXPECT_EQ(WhereTheyPart(fromPacked, fromJson, ""), "");
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
 TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
   const std::string level = Read(packed.Root(), "scenes/level1.json");
   // The level's map closed at once, by an end byte where its first key should be: the rest of
@@ -179,25 +230,87 @@ TEST_F(PackedScenes, DamagedOnesAreRejectedWithTheFileAndTheFault) {
     const char* message;
   };
   const Case cases[] = {
-      {"cut short", level.substr(0, level.size() / 2), "scenes/bad.json: malformed packed scene: "},
-      {"closed early", closedEarly, "scenes/bad.json: malformed packed scene"},
+      {"cut short", level.substr(0, level.size() / 2), "scenes/bad.json: malformed packed data: "},
+      {"closed early", closedEarly,
+       "scenes/bad.json: malformed packed data: bytes after the end of the document at byte 2"},
       // An array in an array, 600 deep, in the one root object's "objects".
       {"nested too deep", "\xa1\x67objects" + std::string(600, '\x81') + "\xf6",
        "scenes/bad.json: arrays and objects nest deeper than 512 levels"},
-      {"a map with a number for a key", "\xa1\x01\x02", "scenes/bad.json: malformed packed scene"},
+      {"nested too deep with open lengths", "\xbf\x67objects" + std::string(600, '\x9f'),
+       "scenes/bad.json: arrays and objects nest deeper than 512 levels"},
+      {"a map with a number for a key", "\xa1\x01\x02",
+       "scenes/bad.json: malformed packed data: a key that is not a text at byte 1"},
+      {"more after the document", level + "\xf6",
+       "scenes/bad.json: malformed packed data: bytes after the end"},
+      {"a tagged value", "\xa1\x67objects\xc0\x80",
+       "scenes/bad.json: malformed packed data: a kind of value that no packed file holds"},
+      {"a count beyond the file", "\xa1\x67objects\x9b\xff\xff\xff\xff\xff\xff\xff\xff",
+       "scenes/bad.json: malformed packed data: cut short"},
+      {"an open array never closed", "\xbf\x67objects\x9f\xf6",
+       "scenes/bad.json: malformed packed data: cut short"},
       // Numbers come as their decimal text in byte strings: "1.5" is one, "1.5x" and "" are not.
       {"a number's text with more after it",
        "\xa1\x67objects\x44"
        "1.5x",
-       "scenes/bad.json: malformed packed scene: a number's text is no number"},
+       "scenes/bad.json: malformed packed data: a number's text is no number"},
       {"a number's text that is empty", "\xa1\x67objects\x40",
-       "scenes/bad.json: malformed packed scene: a number's text is no number"},
+       "scenes/bad.json: malformed packed data: a number's text is no number"},
   };
   for (const Case& bad : cases) {
     TemplateLibrary templates(packed.Root());
     const SceneBuild build = BuildScene(bad.bytes, "scenes/bad.json", templates);
     EXPECT_TRUE(build.roots.empty()) << bad.name;
     EXPECT_EQ(build.error.rfind(bad.message, 0), 0u) << bad.name << ": " << build.error;
+  }
+}
+
+// A number that is no whole number comes as its decimal text in a byte string, and reads as the
+// double the text stands for: exactly where the packer's floats lie, within a few units in the
+// last place beyond.
+TEST(PackedNumbers, ReadAsTheDoubleTheirTextStandsFor) {
+  struct Case {
+    const char* text;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"0.1", true},
+      {"-1.25", true},
+      {"1.0666667", true},
+      {"3e-05", true},
+      {"+7.5E+2", true},
+      {".5", true},
+      {"5.", true},
+      {"1e+30", true},
+      {"3.40282347e+38", false},
+      {"1.17549435e-38", false},
+      {"1.4e-45", false},
+      {"9007199254740993", true},
+      {"123456789012345678901", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.text;
+    const std::string bytes = "\x81" + std::string(1, static_cast<char>(0x40 + text.size())) + text;
+    nlohmann::json document;
+    std::string error;
+    ASSERT_TRUE(ParseDataDocument(bytes, "n.json", document, error)) << error;
+    const double expected = std::strtod(c.text, nullptr);
+    const double read = document.at(0).get<double>();
+    if (c.exact) {
+      EXPECT_EQ(read, expected);
+    } else {
+      EXPECT_NEAR(read, expected, std::abs(expected) * 1e-15);
+    }
+  }
+  for (const char* bad : {"1e400", "1.5.2", "1e", "e5", "-", "0x10", " 1", "nan"}) {
+    const std::string text = bad;
+    nlohmann::json document;
+    std::string error;
+    EXPECT_FALSE(
+        ParseDataDocument("\x81" + std::string(1, static_cast<char>(0x40 + text.size())) + text,
+                          "n.json", document, error))
+        << bad;
+    EXPECT_NE(error.find("a number's text is no number"), std::string::npos) << error;
   }
 }
 

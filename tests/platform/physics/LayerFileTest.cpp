@@ -22,13 +22,13 @@ TEST(PhysicsLayerFile, IsReadAndItsFaultsAreReportedWithTheFileName) {
       {R"({"layers": ["Default", "Road", "Pieces"], "ignore": [["Road", "Pieces"]]})", nullptr, 3},
       {R"({"layers": ["Default"]})", nullptr, 1},
       {R"({"layers": ["Default", "Road"], "ignore": [["Road", "Raod"]]})",
-       "layers.json: \"ignore\" entry 1 [\"Road\",\"Raod\"]: layer \"Raod\" is not in", 2},
+       "layers.json: \"ignore\" entry 1: layer \"Raod\" is not in", 2},
       {R"({"layers": ["Default", "Road"], "ignore": [["Road"]]})", "expected a pair", 2},
       {R"({"layers": ["Default", "Road"], "ingore": []})", "unknown key \"ingore\"", 2},
       {R"({"layers": ["Default", "Road", "Road"]})", "layer \"Road\" is listed twice", 1},
       {R"({"layers": ["Road"]})", "must include \"Default\"", 1},
       {R"({"layers": "Default"})", "must be a list of layer names", 1},
-      {R"({"layers": [)", "expected {\"layers\"", 1},
+      {R"({"layers": [)", "layers.json: malformed JSON", 1},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -153,6 +153,43 @@ TEST_F(Renderer3D, ScreenQuadsLieOverTheSceneInPixelsFromTheBottomLeftInListOrde
   EXPECT_LT(Difference(Pixel(21, 6), Hex(0xFFFFFF)), kTolerance);
 }
 
+TEST_F(Renderer3D, GlyphsAndPlainQuadsBetweenQuadsOfOnePictureShareItsDraw) {
+  Load(Box("Box", {0, 0, 5}, "#4D96FF", "unlit", 3.0f));
+  Overlay& overlay = Overlay::Of(*game);
+  // The picture's alpha, 0.75, is below the glyphs' edge: glyphs read from it would not show.
+  const std::uint32_t red = overlay.Pictures().Add("red", {1, 1, {0xE6, 0x39, 0x46, 0xC0}});
+  const std::uint32_t green = overlay.Pictures().Add("green", {1, 1, {0x6B, 0xCB, 0x77, 0xFF}});
+  const std::uint32_t glyphs = overlay.Pictures().Add("glyphs", {1, 1, {0, 0, 0, 0xFF}});
+  struct Fill final : EngineSystem {
+    std::uint32_t red, green, glyphs;
+    Fill(std::uint32_t red, std::uint32_t green, std::uint32_t glyphs)
+        : red(red), green(green), glyphs(glyphs) {}
+    void OnLateFrame(Engine& engine) override {
+      auto& quads = Overlay::Of(engine).ScreenQuads();
+      const Vec4 white(1);
+      quads.push_back({{0, 0}, {70, 30}, {0, 0}, {1, 1}, Vec4(0, 0, 0, 1), 0});  // under them all
+      quads.push_back({{4, 4}, {14, 14}, {0, 0}, {1, 1}, white, red});
+      quads.push_back({{16, 4}, {26, 14}, {0, 0}, {1, 1}, Vec4(Hex(0xFFB703), 1), glyphs, 0.9f});
+      quads.push_back({{28, 4}, {38, 14}, {0, 0}, {1, 1}, Vec4(Hex(0xFB8500), 1), 0});
+      quads.push_back({{40, 4}, {50, 14}, {0, 0}, {1, 1}, white, red});
+      quads.push_back({{52, 4}, {62, 14}, {0, 0}, {1, 1}, white, green});
+      quads.push_back({{4, 16}, {14, 26}, {0, 0}, {1, 1}, Vec4(Hex(0xFFB703), 1), glyphs, 0.9f});
+    }
+  };
+  game->AddSystem(std::make_unique<Fill>(red, green, glyphs));
+  Render();
+
+  EXPECT_EQ(renderer->Stats().drawCalls, 1 + 1 + 2)
+      << "the sky, the box, the quads up to the green picture and from it on";
+  const Vec3 overBlack = Hex(0xE63946) * 0.75f;
+  EXPECT_LT(Difference(Pixel(9, 9), overBlack), kTolerance);
+  EXPECT_LT(Difference(Pixel(21, 9), Hex(0xFFB703)), kTolerance) << "the glyphs, not the picture";
+  EXPECT_LT(Difference(Pixel(33, 9), Hex(0xFB8500)), kTolerance) << "plain, not the picture";
+  EXPECT_LT(Difference(Pixel(45, 9), overBlack), kTolerance);
+  EXPECT_LT(Difference(Pixel(57, 9), Hex(0x6BCB77)), kTolerance);
+  EXPECT_LT(Difference(Pixel(9, 21), Hex(0xFFB703)), kTolerance) << "glyphs beside another picture";
+}
+
 TEST_F(Renderer3D, WorldQuadsStandInTheSceneFacingAlongTheirMinusZ) {
   Load(Box("Behind", {0, 0, 8}, "#4D96FF", "unlit", 4.0f));
   Overlay& overlay = Overlay::Of(*game);
