@@ -368,9 +368,9 @@ const ui = (x, fromMiddle) => ({
 });
 const settingsPoints = {
   gear: { x: ((1080 - 125) * phone.width) / 1080, y: (125 * phone.width) / 1080 },
-  sound: ui(540, 125),
-  vibration: ui(540, -65),
-  done: ui(540, -274),
+  sound: ui(540, 235),
+  vibration: ui(540, 45),
+  done: ui(540, -355),
 };
 const tapAt = (page, point) => page.touchscreen.tap(point.x, point.y);
 // Waits until an interface element has come to rest: the same place on screen over ten animation
