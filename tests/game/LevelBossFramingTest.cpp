@@ -14,6 +14,7 @@
 #include "player/UpgradeManager.h"
 #include "support/Journal.h"
 #include "support/LevelRun.h"
+#include "support/PlayScreens.h"
 
 using namespace engine;
 
@@ -22,15 +23,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWatchedFrames = 90;  // the camera's way from its upgrade pose to the fight's
 
-struct Screen {
-  const char* label;
-  int width;
-  int height;
-};
-const Screen kScreens[] = {
-    {"a small phone", 320, 568}, {"a phone", 390, 844},        {"a large phone", 430, 932},
-    {"the window", 540, 960},    {"a wide window", 1280, 720},
-};
+using Screen = test::PlayScreen;
 
 // The box on a screen, in pixels from the bottom left, of every drawn part of the boss.
 UiBox BossOnScreen(const SceneObject& boss, const Camera& camera, Vec2 screen) {
@@ -82,7 +75,7 @@ class LevelBossFraming : public ::testing::TestWithParam<int> {
     const SceneObject& bar = *scene.Find("Canvas/Safe Frame/Boss Bar");
     const SceneObject& restart = *scene.Find("Canvas/Screens/Restart Button");
     for (int frame = 0; frame < kWatchedFrames; ++frame) {
-      for (const Screen& screen : kScreens) {
+      for (const Screen& screen : test::kPlayScreens) {
         const Vec2 size(screen.width, screen.height);
         engine.GetInput().SetScreen(screen.width, screen.height, {0, 0, size.x, size.y});
         const std::optional<UiBox> barBox = UiSystem::Of(engine).ScreenBoxOf(bar);

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/Journal.h"
+#include "support/PlayScreens.h"
 #include "ui/SettingToggle.h"
 #include "ui/SettingsMenu.h"
 
@@ -29,20 +30,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Screen {
-  const char* label;
-  int width;
-  int height;
-};
-const Screen kScreens[] = {
-    {"a small phone", 320, 568}, {"a phone", 390, 844},        {"a large phone", 430, 932},
-    {"the window", 540, 960},    {"a wide window", 1280, 720},
-};
-
-// Screen sizes name the cases of the test.
-void PrintTo(const Screen& screen, std::ostream* out) {
-  *out << screen.label;
-}
+using Screen = test::PlayScreen;
 
 constexpr float kLeastButtonHeight = 150;  // units of the 1080x1920 reference
 
@@ -188,7 +176,7 @@ TEST_P(SettingsLayout, EveryButtonAndTextFitsInThePanelWholeOnTheScreen) {
   ExpectLaidOut("the pause menu");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SettingsLayout, ::testing::ValuesIn(kScreens),
+INSTANTIATE_TEST_SUITE_P(Screens, SettingsLayout, ::testing::ValuesIn(test::kPlayScreens),
                          [](const auto& info) {
                            std::string name = info.param.label;
                            for (char& c : name) c = std::isalnum(c) ? c : '_';
