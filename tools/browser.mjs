@@ -35,3 +35,14 @@ export function launchChromium(extraArgs = [], droppedDefaults = []) {
     ],
   });
 }
+
+// A phone's slow network, 1.6 Mbit/s down and 150 ms each way, on a page's CDP session.
+export async function emulatePhoneNetwork(cdp) {
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: 150,
+    downloadThroughput: 1.6e6 / 8,
+    uploadThroughput: 0.75e6 / 8,
+  });
+}

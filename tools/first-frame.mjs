@@ -11,7 +11,7 @@
 //   node tools/first-frame.mjs [SITE_DIR] [--runs N] [--slowdown R] [--beside DIR] [--phone-network]
 //   (default build/web/site, 7 runs, a slowdown of 4; --slowdown 1 measures at 1x only)
 import path from 'node:path';
-import { launchChromium } from './browser.mjs';
+import { emulatePhoneNetwork, launchChromium } from './browser.mjs';
 import { startServer } from './serve.mjs';
 import { trivialPage as makeTrivialPage } from './trivial-page.mjs';
 
@@ -119,15 +119,7 @@ async function measure(name, rate, warm) {
     }
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-    if (phoneNetwork) {
-      await cdp.send('Network.enable');
-      await cdp.send('Network.emulateNetworkConditions', {
-        offline: false,
-        latency: 150,
-        downloadThroughput: 1.6e6 / 8,
-        uploadThroughput: 0.75e6 / 8,
-      });
-    }
+    if (phoneNetwork) await emulatePhoneNetwork(cdp);
     await page.goto(pages[name].url);
     const cold = await firstFrame(page, pages[name].menuShown);
     if (warm) {

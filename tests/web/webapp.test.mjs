@@ -2,6 +2,7 @@
 // the adaptive picture quality. Playing offline is in hosting.test.mjs.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { emulatePhoneNetwork } from '../../tools/browser.mjs';
 import { menuShown, openGame, phone, useBrowser } from './support.mjs';
 
 const shared = useBrowser();
@@ -15,13 +16,7 @@ test('the progress bar counts the bytes received up to the whole download', asyn
   const page = await context.newPage();
   // A slow phone network, so that the download takes a few seconds.
   const session = await context.newCDPSession(page);
-  await session.send('Network.enable');
-  await session.send('Network.emulateNetworkConditions', {
-    offline: false,
-    latency: 150,
-    downloadThroughput: 1.6e6 / 8,
-    uploadThroughput: 0.75e6 / 8,
-  });
+  await emulatePhoneNetwork(session);
   await page.addInitScript(() => {
     window.progressSeen = [];
     new MutationObserver(() => {
